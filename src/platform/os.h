@@ -1,0 +1,60 @@
+// What the plugin takes from the operating system and the C runtime of the
+// server process. The names that exist on Windows are used as they are there;
+// the few extras live in namespace os.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>  // rand/srand: the server's C runtime (see below)
+#include <ctime>
+
+using HMODULE = void*;
+using DWORD = unsigned long;
+
+// Flag of LoadLibraryExA: map the library as data, run none of its code.
+inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 2;
+
+// Loads a library by a Windows path relative to the working directory.
+HMODULE LoadLibraryExA(const char* fileName, void* file, DWORD flags);
+// Copies string `id` of the library's string table into `buffer` (at most
+// bufferMax - 1 characters and a terminating zero); returns the length, 0 when
+// the string does not exist.
+int LoadStringW(HMODULE module, unsigned int id, wchar_t* buffer, int bufferMax);
+bool FreeLibrary(HMODULE module);
+// The handle of an already loaded module ("server.dll", "common.dll").
+HMODULE GetModuleHandleA(const char* moduleName);
+// Creates a folder; false when it exists already or cannot be made.
+bool CreateDirectoryA(const char* path, void* security);
+// Writes the current directory (no trailing separator); returns its length.
+DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
+
+// rand() and srand() are those of the server's C runtime: an LCG with
+//   state = state * 214013 + 2531011, rand() = (state >> 16) & 0x7FFF,
+// so rand() lies in 0..32767. On Linux the host executable supplies them with
+// exactly these semantics (they take precedence over the C library's).
+inline constexpr int CRT_RAND_MAX = 0x7FFF;
+
+namespace os {
+
+// One value from the system's non-deterministic random source.
+uint32_t randomDeviceValue();
+
+// The calendar time in seconds since 1970.
+std::time_t now();
+
+// The process's monotonic clock in nanoseconds.
+int64_t monotonicNanos();
+
+// Opens a file by a Windows path (either separator, any letter case),
+// relative to the working directory; like fopen otherwise.
+std::FILE* openFile(const char* path, const char* mode);
+
+// Code addresses as the 32-bit game modules hold them. On the 32-bit server
+// these are plain casts; elsewhere the host maps functions to 32-bit tokens.
+uint32_t codeAddress(const void* function);
+// The function whose 32-bit code address is `address`, or nullptr.
+void* codeAtAddress(uint32_t address);
+// A function of a game module at a fixed offset of its image.
+void* codeAtOffset(HMODULE module, uint32_t offset);
+
+}  // namespace os
