@@ -1,0 +1,96 @@
+#include "frame/hooks.h"
+
+#include "frame/callback_boundary.h"
+#include "frame/commands.h"
+#include "frame/plugin.h"
+#include "frame/timers.h"
+
+// Every handler resets the return code before it hands the event on, so that a
+// value left by an earlier callback never leaks into this one.
+
+void OnLoadSettings() {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+bool OnUserCommand(uint clientID, const std::wstring& command) {
+  return guardCallback(false, [&] { return dispatchUserCommand(clientID, command); });
+}
+
+void OnCharacterSelect(const CHARACTER_ID&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnLoginAfter(const SLoginInfo&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnConnect(uint) { pluginReturnCode = DEFAULT_RETURNCODE; }
+
+void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnSubmitChat(uint, unsigned long, const void*, uint, int) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+bool OnStartupAfter(uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+  return true;
+}
+
+void OnClearClientInfo(uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+int OnUpdate() {
+  return guardCallback(0, [] { return runTimers(); });
+}
+
+void OnShipDestroyed(DamageList*, CShip*, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnBaseEnterAfter(uint, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnGoodSell(const SGFGoodSellInfo&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnGoodBuy(const SGFGoodBuyInfo&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnCharacterSelectAfter(const CHARACTER_ID&, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+void OnLocationExit(uint, uint) {
+  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+}
+
+template <typename Function>
+static void* handlerAddress(Function* function) {
+  return reinterpret_cast<void*>(function);
+}
+
+const HookEntry hookTable[16] = {
+    {handlerAddress(OnLoadSettings), PLUGIN_LoadSettings},
+    {handlerAddress(OnUserCommand), PLUGIN_UserCmd_Process},
+    {handlerAddress(OnCharacterSelect), PLUGIN_HkIServerImpl_CharacterSelect},
+    {handlerAddress(OnLoginAfter), PLUGIN_HkIServerImpl_Login_AFTER},
+    {handlerAddress(OnConnect), PLUGIN_HkIServerImpl_OnConnect},
+    {handlerAddress(OnCreateNewCharacterAfter), PLUGIN_HkIServerImpl_CreateNewCharacter_AFTER},
+    {handlerAddress(OnSubmitChat), PLUGIN_HkIServerImpl_SubmitChat},
+    {handlerAddress(OnStartupAfter), PLUGIN_HkIServerImpl_Startup_AFTER},
+    {handlerAddress(OnClearClientInfo), PLUGIN_ClearClientInfo},
+    {handlerAddress(OnUpdate), PLUGIN_HkIServerImpl_Update},
+    {handlerAddress(OnShipDestroyed), PLUGIN_ShipDestroyed},
+    {handlerAddress(OnBaseEnterAfter), PLUGIN_HkIServerImpl_BaseEnter_AFTER},
+    {handlerAddress(OnGoodSell), PLUGIN_HkIServerImpl_GFGoodSell},
+    {handlerAddress(OnGoodBuy), PLUGIN_HkIServerImpl_GFGoodBuy_AFTER},
+    {handlerAddress(OnCharacterSelectAfter), PLUGIN_HkIServerImpl_CharacterSelect_AFTER},
+    {handlerAddress(OnLocationExit), PLUGIN_HkIServerImpl_LocationExit},
+};

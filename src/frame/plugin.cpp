@@ -1,0 +1,19 @@
+#include "frame/plugin.h"
+
+#include "frame/hooks.h"
+
+PLUGIN_RETURNCODE pluginReturnCode = DEFAULT_RETURNCODE;
+bool pluginEnabled = false;
+
+PLUGIN_INFO* Get_PluginInfo() {
+  auto* info = new PLUGIN_INFO();
+  info->sName = ">VEXA< Server Plugin";
+  info->sShortName = ">VEXA< Server Plugin";
+  info->bMayPause = true;
+  info->bMayUnload = true;
+  info->ePluginReturnCode = &pluginReturnCode;
+  for (const HookEntry& hook : hookTable) info->lstHooks.push_back({hook.handler, hook.callback, 0});
+  return info;
+}
+
+PLUGIN_RETURNCODE Get_PluginReturnCode() { return pluginReturnCode; }

@@ -1,0 +1,17 @@
+// The timers the server tick drives.
+#pragma once
+
+#include "platform/host.h"
+
+// One timer: a function run every `interval` milliseconds.
+struct TimerEntry {
+  void (*function)();
+  mstime interval;
+  mstime lastRun;  // 0 at load, so the first tick runs every timer
+};
+
+// The timer table, run in order.
+extern TimerEntry timers[3];
+
+// Runs every timer whose interval has passed; each at most once per call.
+int runTimers();
