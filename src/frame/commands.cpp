@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 
 #include "frame/plugin.h"
+#include "navigation/waypoints.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const UserCommand userCommands[11] = {
     {L"/template*", templateCommand, L"Usage: /template", true},
     {L"/base", reservedCommand, L"Usage: /base", true},
     {L"/register", reservedCommand, L"Usage: /register", true},
-    {L"/wps", reservedCommand, L"Usage: /wps", false},
+    {L"/wps", waypointsCommand, L"Usage: /wps", false},
     {L"/mission", reservedCommand, L"Usage: /mission", true},
     {L"/activemission", reservedCommand, L"Usage: /activemission", true},
     {L"/clearmission", reservedCommand, L"Usage: /clearmission", true},

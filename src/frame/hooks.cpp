@@ -4,6 +4,7 @@
 #include "frame/commands.h"
 #include "frame/plugin.h"
 #include "frame/timers.h"
+#include "navigation/waypoints.h"
 
 // Every handler resets the return code before it hands the event on, so that a
 // value left by an earlier callback never leaks into this one.
@@ -39,8 +40,8 @@ bool OnStartupAfter(uint) {
   return true;
 }
 
-void OnClearClientInfo(uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnClearClientInfo(uint clientID) {
+  guardCallback([&] { resetClientWaypoints(clientID); });
 }
 
 int OnUpdate() {

@@ -1,6 +1,8 @@
 #include "frame/timers.h"
 
+#include "channel/client_channel.h"
 #include "frame/plugin.h"
+#include "navigation/waypoints.h"
 
 namespace {
 
@@ -10,8 +12,8 @@ void reservedTimer() {}
 }  // namespace
 
 TimerEntry timers[3] = {
-    {reservedTimer, 1000, 0},  // waypoint update of all players in groups
-    {reservedTimer, 1000, 0},  // expiry of unacknowledged launcher messages
+    {updateWaypoints, 1000, 0},
+    {expirePendingMessages, 1000, 0},
     {reservedTimer, 1000, 0},  // PvE mission waves
 };
 

@@ -1,0 +1,208 @@
+#include "navigation/waypoints.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "channel/client_channel.h"
+#include "channel/layout.h"
+#include "frame/player.h"
+#include "frame/plugin.h"
+
+std::list<WaypointEntry> waypointEntries;
+
+namespace {
+
+std::wstring activeCharacterName(uint clientID) {
+  const wchar_t* name = Players.GetActiveCharacterName(clientID);
+  return name ? name : L"";
+}
+
+std::list<GROUP_MEMBER> groupMembersOf(const std::wstring& charName) {
+  std::list<GROUP_MEMBER> members;
+  HkGetGroupMembers(charName, members);
+  return members;
+}
+
+// A decimal float as the standard conversion reads it: leading blanks, then a
+// number; the rest of the text is ignored.
+std::optional<float> readFloat(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(begin, &end);
+  if (end == begin || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+// A decimal unsigned 32-bit number: leading blanks, then digits.
+std::optional<uint> readSystemId(const std::string& text) {
+  std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
+  if (start == std::string::npos) return std::nullopt;
+  const char first = text[start];
+  if (!(first >= '0' && first <= '9') && first != '+') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str() + start, &end, 10);
+  if (end == text.c_str() + start || errno == ERANGE || value > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint>(value);
+}
+
+std::string formatFloat(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  return buffer;
+}
+
+std::wstring formatFloatWide(float value) { return stows(formatFloat(value)); }
+
+}  // namespace
+
+void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points, const std::wstring& label) {
+  clearClientWaypoints(clientID);
+  for (const WaypointPoint& point : points) waypointEntries.push_back({point.position, point.systemId, clientID, label});
+}
+
+void clearClientWaypoints(uint clientID) {
+  waypointEntries.remove_if([clientID](const WaypointEntry& entry) { return entry.clientId == clientID; });
+}
+
+std::vector<WaypointPoint> clientWaypoints(uint clientID) {
+  std::vector<WaypointPoint> points;
+  for (const WaypointEntry& entry : waypointEntries)
+    if (entry.clientId == clientID) points.push_back({entry.position, entry.systemId});
+  return points;
+}
+
+std::vector<WaypointEntry> groupWaypoints(uint clientID) {
+  std::vector<WaypointEntry> entries;
+  for (const GROUP_MEMBER& member : groupMembersOf(activeCharacterName(clientID)))
+    for (const WaypointEntry& entry : waypointEntries)
+      if (entry.clientId == member.iClientID) entries.push_back(entry);
+  return entries;
+}
+
+bool groupHasWaypoints(uint clientID) {
+  const std::list<GROUP_MEMBER> members = groupMembersOf(activeCharacterName(clientID));
+  if (members.size() < 2) return false;
+  for (const GROUP_MEMBER& member : members)
+    if (!clientWaypoints(member.iClientID).empty()) return true;
+  return false;
+}
+
+std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body) {
+  std::vector<WaypointPoint> points;
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t stop = body.find(';', start);
+    if (stop == std::string_view::npos) stop = body.size();
+    const std::string record(body.substr(start, stop - start));
+    start = stop + 1;
+    const std::size_t comma1 = record.find(',');
+    const std::size_t comma2 = comma1 == std::string::npos ? std::string::npos : record.find(',', comma1 + 1);
+    if (comma2 == std::string::npos) return std::nullopt;
+    const std::size_t lineFeed = record.find('\n', comma2 + 1);
+    const std::string zText = record.substr(comma2 + 1, lineFeed == std::string::npos ? std::string::npos
+                                                                                     : lineFeed - comma2 - 1);
+    const std::string systemText = lineFeed == std::string::npos ? "" : record.substr(lineFeed + 1);
+    const auto x = readFloat(record.substr(0, comma1));
+    const auto y = readFloat(record.substr(comma1 + 1, comma2 - comma1 - 1));
+    const auto z = readFloat(zText);
+    const auto system = readSystemId(systemText);
+    if (!x || !y || !z || !system) return std::nullopt;
+    points.push_back({{*x, *y, *z}, *system});
+  }
+  return points;
+}
+
+std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries) {
+  std::string text;
+  for (const WaypointEntry& entry : entries) {
+    text += formatFloat(entry.position.x) + "," + formatFloat(entry.position.y) + "," +
+            formatFloat(entry.position.z) + ";" + std::to_string(entry.systemId) + ";" + wstos(entry.label) + ";";
+  }
+  return text;
+}
+
+void handleWaypointRequest(uint clientID, std::string_view body) {
+  const auto points = parseWaypointBody(body);
+  if (!points) return;
+  setClientWaypoints(clientID, *points, activeCharacterName(clientID));
+  sendGroupWaypoints(clientID);
+}
+
+void sendGroupWaypoints(uint clientID) {
+  const std::string text = formatGroupWaypoints(groupWaypoints(clientID));
+  if (!text.empty()) sendPayload(clientID, kPayloadWaypoints, text);
+}
+
+void updateWaypoints() {
+  for (PlayerData* player = Players.traverse_active(nullptr); player; player = Players.traverse_active(player)) {
+    const uint clientID = player->iOnlineID;
+    // A player still choosing a character has no group points; the players
+    // after him in the walk still get theirs.
+    if (!isPlayerInGame(clientID, true)) continue;
+    if (groupHasWaypoints(clientID)) {
+      sendGroupWaypoints(clientID);
+      ConPrint(L"Update Waypoints" + std::to_wstring(clientID) + L"\n");
+    }
+  }
+}
+
+bool waypointsCommand(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
+  const std::vector<WaypointPoint> points = clientWaypoints(clientID);
+  if (points.empty()) {
+    PrintUserCmdText(clientID, L"Keine Wegpunkte vorhanden.");
+    return true;
+  }
+  for (const WaypointPoint& point : points) {
+    PrintUserCmdText(clientID, L"Wegpunkt: Position(" + formatFloatWide(point.position.x) + L", " +
+                                   formatFloatWide(point.position.y) + L", " + formatFloatWide(point.position.z) +
+                                   L"), System: " + std::to_wstring(point.systemId));
+  }
+  return true;
+}
+
+void resetClientWaypoints(uint clientID) {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  clearClientWaypoints(clientID);
+  sendPayload(clientID, kPayloadClearWaypoints, "");
+}
+
+void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition) {
+  HKPLAYERINFO leader;
+  if (HkGetPlayerInfo(charName, leader, false) != HKE_OK) return;
+  const RoutePoint target{targetPosition, targetSystem};
+  for (const GROUP_MEMBER& member : groupMembersOf(charName)) {
+    HKPLAYERINFO info;
+    if (HkGetPlayerInfo(member.wscCharname, info, false) != HKE_OK) continue;
+    if (info.iSystem != leader.iSystem) continue;
+    uint baseID = 0;
+    pub::Player::GetBase(member.iClientID, baseID);
+    Matrix orientation;
+    if (baseID == 0) {
+      RoutePoint start{{}, leader.iSystem};
+      pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
+      requestBestPath(member.iClientID, start, target);
+      ConPrint(L"Wegpunkt für Gruppenmitglied " + member.wscCharname + L" gesetzt.\n");
+    } else {
+      const Universe::IBase* base = Universe::get_base(baseID);
+      if (!base) continue;
+      RoutePoint start{{}, base->iSystemID};
+      pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
+      requestBestPath(member.iClientID, start, target);
+      ConPrint(L"Wegpunkt für Gruppenmitglied (docked) " + member.wscCharname + L" gesetzt.\n");
+    }
+  }
+}
+
+void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude) {
+  for (const GROUP_MEMBER& member : members) {
+    int memberRep = 0;
+    int npcRep = 0;
+    pub::Player::GetRep(member.iClientID, memberRep);
+    pub::SpaceObj::GetRep(npcShipID, npcRep);
+    pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
+    ConPrint(L"Reputation geändert für " + member.wscCharname + L"\n");
+  }
+}
