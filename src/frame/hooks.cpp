@@ -1,5 +1,6 @@
 #include "frame/hooks.h"
 
+#include "channel/client_requests.h"
 #include "frame/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
@@ -31,8 +32,11 @@ void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint) {
   guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
 }
 
-void OnSubmitChat(uint, unsigned long, const void*, uint, int) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnSubmitChat(uint fromClientID, unsigned long size, const void* data, uint toClientID, int) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    if (handleLauncherMessage(fromClientID, toClientID, size, data)) pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
+  });
 }
 
 bool OnStartupAfter(uint) {
