@@ -1,5 +1,7 @@
 #include "frame/player.h"
 
+#include "platform/game.h"
+
 bool isPlayerInGame(uint clientID, bool characterRequired) {
   if (clientID < 1 || clientID > MAX_CLIENT_ID || !HkIsValidClientID(clientID)) return false;
   if (!characterRequired) return true;
@@ -7,3 +9,16 @@ bool isPlayerInGame(uint clientID, bool characterRequired) {
   std::wstring fileName;
   return HkGetCharFileName(L"id " + std::to_wstring(clientID), fileName) == HKE_OK;
 }
+
+std::wstring activeCharacterName(uint clientID) {
+  const wchar_t* name = Players.GetActiveCharacterName(clientID);
+  return name ? name : L"";
+}
+
+std::string characterFileOf(const std::wstring& charName) {
+  std::wstring fileName;
+  if (HkGetCharFileName(charName, fileName) != HKE_OK) return "";
+  return wstos(fileName);
+}
+
+std::string activeCharacterFile(uint clientID) { return characterFileOf(activeCharacterName(clientID)); }

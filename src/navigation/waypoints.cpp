@@ -13,11 +13,6 @@ std::list<WaypointEntry> waypointEntries;
 
 namespace {
 
-std::wstring activeCharacterName(uint clientID) {
-  const wchar_t* name = Players.GetActiveCharacterName(clientID);
-  return name ? name : L"";
-}
-
 std::list<GROUP_MEMBER> groupMembersOf(const std::wstring& charName) {
   std::list<GROUP_MEMBER> members;
   HkGetGroupMembers(charName, members);
