@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Sets everything up and runs all tests: installs what is missing, builds with
+# the address and undefined-behaviour sanitizers, starts a private MariaDB,
+# runs every test with CTest, gives each benchmark a short run and stops the
+# database again. Exits with the tests' status.
+#
+#   scripts/test.sh [CTEST-ARGUMENTS...]
+#
+# VEXA_BUILD_DIR chooses the build folder (default build-ci).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VEXA_BUILD_DIR:-$repo/build-ci}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+"$repo/scripts/setup.sh"
+
+cmake -S "$repo" -B "$build" -DVEXA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$jobs"
+
+dbdir="$build/db"
+trap '"$repo/scripts/db.sh" stop "$dbdir"' EXIT
+"$repo/scripts/db.sh" start "$dbdir"
+# shellcheck disable=SC1091
+source "$dbdir/env.sh"
+
+# The sanitizers stop at the first error and print a stack.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
+
+# Each benchmark runs for a moment: a check that it still works, not a
+# measurement (the sanitizers are on).
+if [[ -d "$build/bench" ]]; then
+  while IFS= read -r benchmark; do
+    echo "benchmark: $(basename "$benchmark")"
+    if ! "$benchmark" --benchmark_min_time=0.01; then
+      echo "benchmark $(basename "$benchmark") failed" >&2
+      if ((status == 0)); then status=1; fi
+    fi
+  done < <(find "$build/bench" -maxdepth 1 -type f -executable -name '*bench*' | sort)
+fi
+
+exit "$status"
