@@ -1,0 +1,26 @@
+// The store of open bounties on characters (table bountyhunt). A character
+// is its character file name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One row of the bounty list.
+struct BountyEntry {
+  std::string kind;      // always "BOUNTY"
+  std::string charname;  // the character that carries the bounty
+  int32_t credits = 0;   // the low 32 bits of the stored sum
+};
+
+// True when the character carries a bounty; false on a database error.
+bool hasBounty(const std::string& charfile);
+// The character's bounty sum; 0 when none (or on a database error).
+int64_t getBountyCredits(const std::string& charfile);
+// Adds to the character's bounty (one row per character), renaming it.
+void addBounty(const std::string& charfile, const std::string& charname, int64_t amount);
+// Every bounty in the order the database gives them; on a database error the
+// entries read before it.
+std::vector<BountyEntry> listBounties();
+// Removes the character's bounty.
+void deleteBounty(const std::string& charfile);

@@ -1,0 +1,55 @@
+// The store of kill counters, experience points and skills (tables mp_kills,
+// skills, skills_settings, and the character type in mp_chars). A character
+// is its character file name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The skill row of one character.
+struct SkillLevels {
+  std::string charfile;
+  int32_t tradecreditsboost = 0;  // level of Trade Credits Boost (PVE1)
+  int32_t autotradewaypoint = 0;  // 1 = Trade AutoWaypoint (PVE2) enabled
+  int32_t pvekillreward = 0;      // level of PVE Kill Reward Boost (PVE3)
+  int32_t waypointbot = 0;        // 1 = Waypoint Bot (PVE4) enabled
+};
+
+// The XP costs of the ten levels of one skill.
+struct SkillSettings {
+  std::string skillname;
+  std::array<int32_t, 10> levelCost{};  // levelCost[0] = cost of level 1 (lvl1) ... [9] = lvl10
+  std::string requiredSkill;            // carried; no rule uses it
+};
+
+// Counters: each adds 1, creating the character's row when needed.
+void addPveKill(const std::string& charfile);
+void addPvpKill(const std::string& charfile);
+void addPvpDeath(const std::string& charfile);
+void addPveDeath(const std::string& charfile);
+
+// Adds XP; a new row starts with the amount.
+void addXp(const std::string& charfile, int32_t amount);
+// Subtracts XP, never below 0; a new row starts at 0.
+void subtractXp(const std::string& charfile, int32_t amount);
+// The character's XP; 0 when it has no row (or on a database error).
+int64_t getXp(const std::string& charfile);
+
+// The character's type as stored ("PLAYER_PVE", "PLAYER_PVP", ...); empty
+// when it has no row (or on a database error).
+std::string getSkillTree(const std::string& charfile);
+
+// The character's skill levels, all 0 without a row. A database error is
+// written to standard error and thrown on (sql::SQLException).
+SkillLevels getSkills(const std::string& charfile);
+// Updates the character's skill row, inserting it when there is none.
+void saveSkills(const SkillLevels& levels);
+
+// The costs of a skill. Throws std::runtime_error "Skill not found: <key>"
+// when it has no row; a database error is written to standard error and
+// thrown on (sql::SQLException).
+SkillSettings getSkillSettings(const std::string& skillname);
+
+// The cost of `level` (1..10); 0 for any other level. No database.
+int32_t costForLevel(const SkillSettings& settings, int32_t level);

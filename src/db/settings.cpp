@@ -1,0 +1,7 @@
+#include "db/settings.h"
+
+std::string SQLServerIP;
+std::string SQLServerPort;
+std::string SQLServerUser;
+std::string SQLServerPass;
+std::string SQLServerDatabase;

@@ -1,0 +1,12 @@
+// The five database settings, read from the [SQL] section of config.cfg at
+// start-up and used by every store operation. Empty until read; nothing
+// checks them (a wrong value shows up as a database error).
+#pragma once
+
+#include <string>
+
+extern std::string SQLServerIP;        // host of the database server
+extern std::string SQLServerPort;      // TCP port, kept as text
+extern std::string SQLServerUser;      // user name
+extern std::string SQLServerPass;      // password; a secret, never printed
+extern std::string SQLServerDatabase;  // schema selected after connecting

@@ -1,0 +1,51 @@
+#include "db/system_store.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "db/connection.h"
+#include "platform/host.h"
+
+namespace {
+
+// The statements of the system store.
+namespace statements {
+constexpr const char* kSystemTax = "SELECT tax FROM vexa_systems WHERE system_id = ?";
+}  // namespace statements
+
+// The tax text as a number: base 10, leading white space skipped, an
+// optional sign, stopping at the first non-digit. Throws std::invalid_argument
+// or std::out_of_range with the texts the server's runtime gives them.
+int64_t parseTax(const std::string& text) {
+  try {
+    return std::stoll(text);
+  } catch (const std::invalid_argument&) {
+    throw std::invalid_argument("invalid stoll argument");
+  } catch (const std::out_of_range&) {
+    throw std::out_of_range("stoll argument out of range");
+  }
+}
+
+}  // namespace
+
+int64_t getSystemTax(uint32_t systemID) {
+  std::string tax;
+  try {
+    DbConnection connection = openDbConnection();
+    DbStatement query = prepare(*connection, statements::kSystemTax);
+    query->setUInt(1, systemID);
+    DbResult rows(query->executeQuery());
+    if (!rows->next()) return 0;
+    tax = rows->getString("tax");
+  } catch (const sql::SQLException& error) {
+    reportSqlError(error.what());
+    return 0;
+  }
+  if (tax.empty()) return 0;
+  try {
+    return parseTax(tax);
+  } catch (const std::logic_error& error) {
+    ConPrint(L"Error converting tax to long long: " + stows(error.what()) + L"\n");
+    return 0;
+  }
+}
