@@ -2,6 +2,7 @@
 
 #include "frame/plugin.h"
 #include "navigation/waypoints.h"
+#include "progression/skills.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ const UserCommand userCommands[11] = {
     {L"/mission", reservedCommand, L"Usage: /mission", true},
     {L"/activemission", reservedCommand, L"Usage: /activemission", true},
     {L"/clearmission", reservedCommand, L"Usage: /clearmission", true},
-    {L"/char", reservedCommand, L"Usage: /char", false},
-    {L"/skill", reservedCommand, L"Usage: /skill", false},
+    {L"/char", charUserCommand, L"Usage: /char", false},
+    {L"/skill", skillUserCommand, L"Usage: /skill", false},
     {L"/enc", reservedCommand, L"Usage: /enc", false},
 };
 
