@@ -6,6 +6,7 @@
 #include "frame/plugin.h"
 #include "frame/timers.h"
 #include "navigation/waypoints.h"
+#include "progression/kill_rewards.h"
 
 // Every handler resets the return code before it hands the event on, so that a
 // value left by an earlier callback never leaks into this one.
@@ -52,8 +53,8 @@ int OnUpdate() {
   return guardCallback(0, [] { return runTimers(); });
 }
 
-void OnShipDestroyed(DamageList*, CShip*, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnShipDestroyed(DamageList* damage, CShip* ship, uint killed) {
+  guardCallback([&] { handleShipDestroyed(damage, ship, killed); });
 }
 
 void OnBaseEnterAfter(uint, uint) {

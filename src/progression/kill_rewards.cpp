@@ -1,0 +1,97 @@
+#include "progression/kill_rewards.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "db/bounty_store.h"
+#include "db/progress_store.h"
+#include "frame/player.h"
+#include "frame/plugin.h"
+#include "npc/npc_registry.h"
+
+namespace {
+
+using std::to_wstring;
+
+// Pays the victim's bounty to the killer and closes it. Cash changes are
+// 32-bit: a larger sum is paid up to the largest amount one change can carry
+// and the rest stays on the victim as bounty.
+void payBounty(uint killerID, const std::wstring& killerName, uint victimID, const std::string& victimFile) {
+  const int64_t bounty = getBountyCredits(victimFile);
+  const int64_t paid = std::clamp<int64_t>(bounty, 0, std::numeric_limits<int32_t>::max());
+  HkAddCash(killerName, static_cast<int32_t>(paid));
+  PrintUserCmdText(killerID, L"Payed " + ToMoneyStr(static_cast<int32_t>(paid)) + L"Credits");
+  deleteBounty(victimFile);
+  if (bounty > paid) addBounty(victimFile, wstos(activeCharacterName(victimID)), bounty - paid);
+}
+
+void playerDestroyed(const DamageList* blow, uint victimID) {
+  ConPrint(L"a player was killed\n");
+  if (!blow) return;
+  const DamageList damage = *blow;
+  if (damage.get_cause() == DC_NONE) return;
+  const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
+  const std::string victimFile = activeCharacterFile(victimID);
+  // A player's own blow earns him nothing: his death counts as one not
+  // caused by another player.
+  if (killerID == 0 || killerID == victimID) {
+    addPveDeath(victimFile);
+    return;
+  }
+  const std::string killerFile = activeCharacterFile(killerID);
+  addPvpDeath(victimFile);
+  addPvpKill(killerFile);
+  addXp(killerFile, kPvpKillXp);
+  PrintUserCmdText(killerID, L"Earned 500 XP! Current XP: " + to_wstring(getXp(killerFile)));
+  if (hasBounty(victimFile)) payBounty(killerID, activeCharacterName(killerID), victimID, victimFile);
+}
+
+void npcDestroyed(const DamageList* blow, CShip* ship) {
+  ConPrint(L"a npc was killed\n");
+  if (!blow) return;
+  const DamageList damage = *blow;
+  if (damage.get_cause() != DC_NONE) {
+    const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
+    if (killerID == 0) {
+      ConPrint(L"by an npc\n");
+    } else {
+      ConPrint(L"by a player\n");
+      const std::string killerFile = activeCharacterFile(killerID);
+      addPveKill(killerFile);
+      const int32_t level = getSkills(killerFile).pvekillreward;
+      const int32_t xpAmount = npcKillXp(level);
+      addXp(killerFile, xpAmount);
+      const int64_t xp = getXp(killerFile);
+      std::wstring message = L"Earned " + to_wstring(xpAmount) + L" XP! Current XP: " + to_wstring(xp) + L".";
+      if (level > 0) {
+        const int32_t bonus = level * 1000;
+        HkAddCash(activeCharacterName(killerID), bonus);
+        message += L" Additional " + to_wstring(bonus) + L" Credits earned from PVE Kill Reward Boost Skill Level " +
+                   to_wstring(level) + L".";
+      }
+      PrintUserCmdText(killerID, message);
+    }
+  }
+  onNpcDestroyed(ship->get_id());
+}
+
+}  // namespace
+
+int32_t npcKillXp(int32_t level) { return level < 7 ? 50 : (level - 5) * 50; }
+
+void handleShipDestroyed(const DamageList* damage, CShip* ship, uint killed) {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  if (killed != 1 || !ship) return;
+  try {
+    const uint victimID = ship->GetOwnerPlayer();
+    if (victimID != 0) {
+      playerDestroyed(damage, victimID);
+    } else {
+      npcDestroyed(damage, ship);
+    }
+  } catch (...) {
+    // A failed store read ends the handling quietly; an NPC whose reward
+    // failed stays registered until the next clean-up.
+  }
+}
