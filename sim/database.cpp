@@ -31,6 +31,7 @@ std::unique_ptr<sql::Connection> connectTo(const DbSettings& settings) {
   options["userName"] = sql::SQLString(settings.user);
   options["password"] = sql::SQLString(settings.password);
   options["OPT_CHARSET_NAME"] = sql::SQLString("utf8mb4");
+  options["characterSetResults"] = sql::SQLString("utf8mb4");
   std::unique_ptr<sql::Connection> connection(sql::mysql::get_driver_instance()->connect(options));
   if (!settings.schema.empty()) connection->setSchema(settings.schema);
   return connection;

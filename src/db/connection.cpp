@@ -12,8 +12,10 @@ namespace {
 constexpr const char* kTestStatement = "SELECT * FROM con_test;";
 
 // The plugin's narrow text is Windows-1252 (the host's wstos/stows); the
-// server's name for that code page is latin1. Without it the connector would
-// declare utf8mb4 and the server would refuse or mangle every non-ASCII name.
+// server's name for that code page is latin1. It is declared for what the
+// plugin sends and for the results; without it the connector would send as
+// utf8mb4 (the server refuses or mangles every non-ASCII name) and take
+// results in each column's own character set.
 constexpr const char* kConnectionCharset = "latin1";
 
 // Narrow to wide with the standard conversion of the current locale; a text
@@ -41,6 +43,7 @@ DbConnection openDbConnection() {
   options["userName"] = sql::SQLString(SQLServerUser);
   options["password"] = sql::SQLString(SQLServerPass);
   options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
+  options["characterSetResults"] = sql::SQLString(kConnectionCharset);
   DbConnection connection(driver->connect(options));
   connection->setSchema(SQLServerDatabase);
   return connection;

@@ -3,6 +3,8 @@
 // is its character file name.
 #pragma once
 
+#include <cppconn/exception.h>
+
 #include <array>
 #include <cstdint>
 #include <string>

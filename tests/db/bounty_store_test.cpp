@@ -1,0 +1,91 @@
+// The bounty store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "db/bounty_store.h"
+#include "db_test.h"
+
+namespace {
+
+using BountyStoreTest = DbTest;
+
+TEST_F(BountyStoreTest, BountiesOnOneCharacterAddUpUnderTheLastName) {
+  addBounty("f1", "Old Name", 1000);
+  addBounty("f1", "New Name", 500);
+  EXPECT_EQ(sql("SELECT charfile, credits, charname FROM bountyhunt"),
+            std::vector<std::string>{"f1 | 1500 | New Name"});
+  EXPECT_TRUE(hasBounty("f1"));
+  EXPECT_EQ(getBountyCredits("f1"), 1500);
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(BountyStoreTest, CharacterWithoutBountyHasNone) {
+  addBounty("f1", "One", 10);
+  EXPECT_FALSE(hasBounty("f2"));
+  EXPECT_EQ(getBountyCredits("f2"), 0);
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(BountyStoreTest, DeletedBountyIsGone) {
+  addBounty("f1", "One", 10);
+  addBounty("f2", "Two", 20);
+  deleteBounty("f1");
+  EXPECT_FALSE(hasBounty("f1"));
+  EXPECT_EQ(getBountyCredits("f1"), 0);
+  EXPECT_TRUE(hasBounty("f2"));
+  deleteBounty("f9");  // nothing to delete
+  EXPECT_EQ(value("SELECT COUNT(*) FROM bountyhunt"), "1");
+}
+
+TEST_F(BountyStoreTest, ListGivesEveryBountyWithItsLow32Bits) {
+  addBounty("f1", "Small", 1500);
+  addBounty("f2", "Large", 2147483648LL);     // 2^31
+  addBounty("f3", "Huge", 4294967296LL + 7);  // 2^32 + 7
+  addBounty("f4", "Negative", -5);
+  std::vector<BountyEntry> list = listBounties();
+  std::sort(list.begin(), list.end(),
+            [](const BountyEntry& a, const BountyEntry& b) { return a.charname < b.charname; });
+  ASSERT_EQ(list.size(), 4u);
+  static const struct {
+    const char* charname;
+    int32_t credits;
+  } expected[] = {{"Huge", 7}, {"Large", INT32_MIN}, {"Negative", -5}, {"Small", 1500}};
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].kind, "BOUNTY");
+    EXPECT_EQ(list[i].charname, expected[i].charname);
+    EXPECT_EQ(list[i].credits, expected[i].credits) << expected[i].charname;
+  }
+  EXPECT_EQ(getBountyCredits("f2"), 2147483648LL);
+  EXPECT_EQ(getBountyCredits("f3"), 4294967303LL);
+}
+
+TEST_F(BountyStoreTest, ListOfNoBountiesIsEmpty) {
+  EXPECT_TRUE(listBounties().empty());
+}
+
+// The second statement of addBounty fails: nothing changes.
+TEST_F(BountyStoreTest, FailingAddChangesNothing) {
+  addBounty("f1", "Fine", 100);
+  refuseRow("bountyhunt", "charname", "Boom", "UPDATE");
+  addBounty("f1", "Boom", 50);
+  EXPECT_EQ(console(), "SQLException: refused Boom\n");
+  EXPECT_EQ(sql("SELECT credits, charname FROM bountyhunt"), std::vector<std::string>{"100 | Fine"});
+
+  clearOutput();
+  refuseRow("bountyhunt", "charname", "Boom", "INSERT");
+  addBounty("f2", "Boom", 50);
+  EXPECT_EQ(console(), "SQLException: refused Boom\n");
+  EXPECT_FALSE(hasBounty("f2"));
+}
+
+TEST_F(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
+  const std::string name = "D'\xC9mile \\ \x80";  // Windows-1252: "É", "€"
+  addBounty("f'1", name, 5);
+  EXPECT_EQ(value("SELECT charname FROM bountyhunt"), "D'\xC3\x89mile \\ \xE2\x82\xAC");
+  ASSERT_EQ(listBounties().size(), 1u);
+  EXPECT_EQ(listBounties().front().charname, name);
+  EXPECT_TRUE(hasBounty("f'1"));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The start-up connection test, the error report and the secret password.
+#include <gtest/gtest.h>
+
+#include "db/account_store.h"
+#include "db/connection.h"
+#include "db/settings.h"
+#include "db_test.h"
+
+namespace {
+
+using ConnectionTest = DbTest;
+
+TEST_F(ConnectionTest, TestOfAReachableDatabaseFinishesTheConsoleLine) {
+  EXPECT_TRUE(testDbConnection());
+  EXPECT_EQ(console(), "done\n");
+}
+
+TEST_F(ConnectionTest, TestWithoutConTestTableReportsTheServersMessage) {
+  exec("DROP TABLE con_test");
+  EXPECT_FALSE(testDbConnection());
+  EXPECT_EQ(console(), "SQLException: Table '" + database.schema + ".con_test' doesn't exist\n");
+}
+
+TEST_F(ConnectionTest, FailedConnectionsReportAndGiveFalse) {
+  static const struct {
+    const char* name;
+    void (*breakSettings)(DbTest&);
+    const char* message;
+  } cases[] = {
+      {"closed port", [](DbTest& test) { test.useClosedPort(); },
+       "SQLException: Can't connect to server on '127.0.0.1'"},
+      {"unknown schema", [](DbTest&) { SQLServerDatabase = "vexa_no_such_schema"; },
+       "SQLException: Unknown database 'vexa_no_such_schema'\n"},
+      {"wrong password", [](DbTest&) { SQLServerPass = "wrong-password-1"; }, "SQLException: Access denied"},
+      {"all settings empty",
+       [](DbTest&) {
+         SQLServerIP.clear();
+         SQLServerPort.clear();
+         SQLServerUser.clear();
+         SQLServerPass.clear();
+         SQLServerDatabase.clear();
+       },
+       "SQLException: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pointAtDatabase();
+    clearOutput();
+    c.breakSettings(*this);
+    EXPECT_FALSE(testDbConnection());
+    EXPECT_NE(console().find(c.message), std::string::npos) << console();
+    EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
+    EXPECT_EQ(console().substr(console().size() - 1), "\n");
+    EXPECT_EQ(console().find("done"), std::string::npos);
+  }
+}
+
+TEST_F(ConnectionTest, ErrorReportIsTwoConsolePrintsWithoutCode) {
+  reportSqlError("Something went wrong");
+  EXPECT_EQ(console(), "SQLException: Something went wrong\n");
+}
+
+TEST_F(ConnectionTest, ErrorReportWidensNonAsciiMessages) {
+  reportSqlError("Fehler bei J\xE4ger");  // Windows-1252 "ä"
+  EXPECT_EQ(console(), "SQLException: Fehler bei J\xC3\xA4ger\n");
+}
+
+// A server message that happens to contain the password (here: a trigger
+// that names the refused value) is reported with the password cut out.
+TEST_F(ConnectionTest, PasswordNeverReachesTheConsole) {
+  refuseRow("mp_ids", "id_name", database.password);
+  ensureAccount(database.password);
+  EXPECT_EQ(console(), "SQLException: refused ***\n");
+  EXPECT_EQ(console().find(database.password), std::string::npos);
+  EXPECT_EQ(standardError(), "");
+}
+
+TEST_F(ConnectionTest, WrongPasswordIsNotShown) {
+  SQLServerPass = "Secret-Pa55word";
+  EXPECT_FALSE(testDbConnection());
+  EXPECT_EQ(console().find("Secret-Pa55word"), std::string::npos) << console();
+  EXPECT_NE(console().find("Access denied"), std::string::npos) << console();
+}
+
+TEST(SecretTest, PasswordIsCutOutOfEveryMessage) {
+  SQLServerPass = "pw";
+  EXPECT_EQ(withoutSecret("a pw b pwpw"), "a *** b ******");
+  SQLServerPass.clear();
+  EXPECT_EQ(withoutSecret("a pw b"), "a pw b");
+}
+
+}  // namespace
