@@ -3,6 +3,7 @@
 
 #include "db/account_store.h"
 #include "db/connection.h"
+#include "db/progress_store.h"
 #include "db/settings.h"
 #include "db_test.h"
 
@@ -73,6 +74,22 @@ TEST_F(ConnectionTest, PasswordNeverReachesTheConsole) {
   EXPECT_EQ(console(), "SQLException: refused ***\n");
   EXPECT_EQ(console().find(database.password), std::string::npos);
   EXPECT_EQ(standardError(), "");
+}
+
+// An operator who swaps the password and schema lines of config.cfg gets
+// the server's refusal naming the "schema": the password is cut out of the
+// console line and of the standard-error line of the skill reads.
+TEST_F(ConnectionTest, PasswordGivenAsSchemaIsCutOutOfEveryReport) {
+  SQLServerDatabase = SQLServerPass;
+  EXPECT_FALSE(testDbConnection());
+  EXPECT_NE(console().find("SQLException: "), std::string::npos);
+  EXPECT_NE(console().find("'***'"), std::string::npos) << console();
+  EXPECT_EQ(console().find(database.password), std::string::npos) << console();
+
+  EXPECT_THROW(getSkills("pilot"), sql::SQLException);
+  EXPECT_NE(standardError().find("SQL Exception: "), std::string::npos);
+  EXPECT_NE(standardError().find("'***'"), std::string::npos) << standardError();
+  EXPECT_EQ(standardError().find(database.password), std::string::npos) << standardError();
 }
 
 TEST_F(ConnectionTest, WrongPasswordIsNotShown) {
