@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -306,3 +307,29 @@ class IClientImpl {
   virtual bool Send_FLPACKET_SERVER_CREATESOLAR(uint clientID, FLPACKET_CREATESOLAR& notice) = 0;
 };
 IClientImpl* GetClientInterface();
+
+// The code at fixed places of the game's modules (offsets from the module's
+// load address) as plugins reach it and as the game reaches a plugin's entries
+// there. On the 32-bit server the glue at these places is machine code; the
+// simulated server calls and provides functions of exactly these types.
+namespace GameCode {
+// Called by the new-character patch at server.dll 0x6BDA1 while the server
+// writes a new character's file: the nickname of the reputation group chosen
+// for the character, and the open file.
+using NewCharacterEntry = void (*)(const char* groupNickname, std::FILE* file);
+// server.dll 0x84C08 holds the code address of this function: the server's
+// formatted print into a file.
+using FilePrint = int (*)(std::FILE* file, const char* format, ...);
+// Jumped to by the dock patch at server.dll 0x2C24C: the docking ship, the
+// dock object, the target's base (0 when the target is no base) and the dock
+// record's flag as the server found it; returns the flag the dock goes on with
+// (false: the dock does not happen).
+using DockEntry = bool (*)(CShip* ship, uint dockID, uint baseID, bool flag);
+// Jumped to by the patch at common.dll 0x576CB: the tested flag word and the
+// word of the second object; true resumes at 0x576D3, false at 0x576FC.
+using CommonFlagEntry = bool (*)(uint flags, uint word);
+// server.dll 0x163F0: prepares a solar-creation notice.
+using PrepareSolarNotice = void (*)(FLPACKET_CREATESOLAR& notice);
+// server.dll 0x27950: fills the notice for a game object.
+using FillSolarNotice = void (*)(FLPACKET_CREATESOLAR& notice, CObject* object);
+}  // namespace GameCode

@@ -1,0 +1,393 @@
+// The commands of vexa-sim, each a call into the simulated server.
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files.h"
+#include "script.h"
+#include "server.h"
+#include "text.h"
+#include "transcript.h"
+#include "world.h"
+
+namespace sim {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+struct Command {
+  CommandInfo info;
+  std::size_t minArgs;
+  std::size_t maxArgs;  // SIZE_MAX: any number
+  void (*run)(const Tokens& args, const RunnerSettings& settings);
+};
+
+long long parseInteger(const std::string& text, const std::string& what) {
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 0);
+  if (text.empty() || *end != '\0' || errno == ERANGE)
+    throw ActionError(what + " must be a whole number, not " + text);
+  return value;
+}
+
+int parseInt(const std::string& text, const std::string& what) {
+  const long long value = parseInteger(text, what);
+  if (value < INT32_MIN || value > INT32_MAX) throw ActionError(what + " lies outside 32 bits: " + text);
+  return static_cast<int>(value);
+}
+
+float parseFloat(const std::string& text, const std::string& what) {
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (text.empty() || *end != '\0') throw ActionError(what + " must be a number, not " + text);
+  return value;
+}
+
+uint parseClient(const std::string& text) {
+  const long long id = parseInteger(text, "a client");
+  if (id < 1 || id > MAX_CLIENT_ID) throw ActionError("client IDs are 1 to 249, not " + text);
+  return static_cast<uint>(id);
+}
+
+// A ship: a client number (his ship in space) or npc:ID.
+uint parseShip(const std::string& text) {
+  if (text.rfind("npc:", 0) == 0) {
+    const auto id = static_cast<uint>(parseInteger(text.substr(4), "an NPC ship"));
+    const ShipState* s = ship(id);
+    if (!s || s->owner) throw ActionError("there is no NPC ship " + text.substr(4));
+    return id;
+  }
+  const uint clientID = parseClient(text);
+  const ClientState& c = requirePlayer(clientID);
+  if (!c.shipID) throw ActionError("client " + text + " is docked");
+  return c.shipID;
+}
+
+// A target: none, a ship, or an object by nickname.
+uint parseObject(const std::string& text) {
+  if (text == "none") return 0;
+  if (text.rfind("npc:", 0) == 0 || (!text.empty() && text[0] >= '0' && text[0] <= '9'))
+    return parseShip(text);
+  const uint id = CreateID(text.c_str());
+  if (!solar(id)) throw ActionError("there is no object " + text);
+  return id;
+}
+
+uint parseRecipient(const std::string& text) {
+  static const struct {
+    const char* name;
+    uint id;
+  } names[] = {{"universe", 0x10000}, {"system", 0x10001}, {"local", 0x10002}, {"group", 0x10003}};
+  for (const auto& n : names)
+    if (text == n.name) return n.id;
+  const long long id = parseInteger(text, "a recipient");
+  if (id < 0 || id > UINT32_MAX) throw ActionError("a recipient is a 32-bit number");
+  return static_cast<uint>(id);
+}
+
+std::string joined(const Tokens& args, std::size_t from) {
+  std::string text;
+  for (std::size_t i = from; i < args.size(); ++i) text += (i > from ? " " : "") + args[i];
+  return text;
+}
+
+void info(const std::string& text) {
+  transcript().add("info", text);
+}
+
+std::string at(const Vector& v) {
+  return "(" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + ")";
+}
+
+void showClient(uint id) {
+  const ClientState& c = world().clients[id];
+  std::string line = "client " + std::to_string(id) + " account " + c.account;
+  if (c.character.empty()) {
+    line += ", choosing a character";
+  } else {
+    const CharacterRecord* record = activeCharacter(id);
+    line += ", " + utf8FromWide(c.character) + " (file " + record->fileName + ", cash " +
+            std::to_string(record->cash) + ")";
+    if (c.baseID) line += " docked at " + baseName(c.baseID);
+    if (const ShipState* s = ship(c.shipID))
+      line += " in space in " + systemName(s->systemID) + " at " + at(s->position) + " ship " +
+              std::to_string(s->id) + (s->target ? " target " + std::to_string(s->target) : "");
+  }
+  if (!c.group.empty()) {
+    line += ", group";
+    for (uint m : c.group) line += " " + std::to_string(m);
+  }
+  if (ClientInfo[id].tmKickTime) line += ", kick at " + std::to_string(ClientInfo[id].tmKickTime);
+  info(line);
+}
+
+void runStatus(const Tokens& args, const RunnerSettings&) {
+  if (args.size() == 2) {
+    const uint id = parseClient(args[1]);
+    requireClient(id);
+    showClient(id);
+    return;
+  }
+  const auto& w = world();
+  info("time " + std::to_string(w.clockMs) + " ms, " + std::to_string(w.systems.size()) + " systems, " +
+       std::to_string(w.bases.size()) + " bases, " + std::to_string(w.groups.size()) + " reputation groups");
+  for (uint id = 1; id <= MAX_CLIENT_ID; ++id)
+    if (w.clients[id].connected) showClient(id);
+  for (const auto& [id, s] : w.ships)
+    if (!s.owner)
+      info("npc ship " + std::to_string(id) + " in " + systemName(s.systemID) + " at " + at(s.position));
+}
+
+void runHelp(const Tokens& args, const RunnerSettings& settings) {
+  for (const CommandInfo& c : commandList()) {
+    if (args.size() == 2 && args[1] != c.name) continue;
+    std::string line = std::string(c.name) + (c.arguments[0] ? " " : "") + c.arguments;
+    if (line.size() < 40) line += std::string(40 - line.size(), ' ');
+    settings.print("  " + line + " " + c.effect);
+  }
+}
+
+void runLogin(const Tokens& a, const RunnerSettings&) {
+  login(parseClient(a[1]), a[2]);
+}
+void runCreate(const Tokens& a, const RunnerSettings&) {
+  createCharacter(parseClient(a[1]), wideFromUtf8(a[2]), a.size() > 3 ? a[3] : "PLAYER_PVE");
+}
+void runSelect(const Tokens& a, const RunnerSettings&) {
+  selectCharacter(parseClient(a[1]), wideFromUtf8(a[2]));
+}
+void runLogout(const Tokens& a, const RunnerSettings&) {
+  disconnect(parseClient(a[1]), "logout");
+}
+void runDock(const Tokens& a, const RunnerSettings&) {
+  dock(parseClient(a[1]), a[2]);
+}
+void runLaunch(const Tokens& a, const RunnerSettings&) {
+  launch(parseClient(a[1]));
+}
+void runJump(const Tokens& a, const RunnerSettings&) {
+  jump(parseClient(a[1]), a[2]);
+}
+void runFly(const Tokens& a, const RunnerSettings&) {
+  fly(parseClient(a[1]), Vector{parseFloat(a[2], "x"), parseFloat(a[3], "y"), parseFloat(a[4], "z")});
+}
+void runSay(const Tokens& a, const RunnerSettings&) {
+  say(parseClient(a[1]), wideFromUtf8(joined(a, 2)), 0x10001);
+}
+void runChat(const Tokens& a, const RunnerSettings&) {
+  say(parseClient(a[1]), wideFromUtf8(joined(a, 3)), parseRecipient(a[2]));
+}
+void runLauncher(const Tokens& a, const RunnerSettings&) {
+  if (a[2].size() != 1) throw ActionError("CHAR is one character (the request's first byte), not " + a[2]);
+  launcherRequest(parseClient(a[1]), static_cast<unsigned char>(a[2][0]),
+                  a.size() > 3 ? wstos(wideFromUtf8(a[3])) : "");
+}
+void runAck(const Tokens& a, const RunnerSettings&) {
+  const int payload = parseInt(a[2], "a PayloadID");
+  if (payload < 0 || payload > 255) throw ActionError("a PayloadID is 0 to 255");
+  launcherAck(parseClient(a[1]), static_cast<unsigned char>(payload));
+}
+void runBuy(const Tokens& a, const RunnerSettings&) {
+  buy(parseClient(a[1]), a[2], parseInt(a[3], "COUNT"));
+}
+void runSell(const Tokens& a, const RunnerSettings&) {
+  sell(parseClient(a[1]), a[2], parseInt(a[3], "COUNT"));
+}
+void runCash(const Tokens& a, const RunnerSettings&) {
+  setCash(parseClient(a[1]), parseInt(a[2], "AMOUNT"));
+}
+void runGroup(const Tokens& a, const RunnerSettings&) {
+  std::vector<uint> members;
+  for (std::size_t i = 1; i < a.size(); ++i) members.push_back(parseClient(a[i]));
+  formGroup(members);
+}
+void runTarget(const Tokens& a, const RunnerSettings&) {
+  setTarget(parseClient(a[1]), parseObject(a[2]));
+}
+
+void runKill(const Tokens& a, const RunnerSettings&) {
+  const uint victim = parseShip(a[1]);
+  uint inflictor = 0;
+  bool causeGiven = false;
+  int cause = 0;
+  for (std::size_t i = 2; i < a.size(); i += 2) {
+    if (i + 1 >= a.size()) throw ActionError(a[i] + " needs a value");
+    if (a[i] == "by")
+      inflictor = parseShip(a[i + 1]);
+    else if (a[i] == "cause") {
+      cause = parseInt(a[i + 1], "a cause");
+      causeGiven = true;
+    } else
+      throw ActionError("kill VICTIM [by KILLER] [cause N], not " + a[i]);
+  }
+  if (!causeGiven) cause = inflictor ? DC_GUN : DC_NONE;
+  destroyShip(victim, inflictor, static_cast<DamageCause>(cause));
+}
+
+void runNpc(const Tokens& a, const RunnerSettings&) {
+  const SystemRecord* system = systemByNickname(a[1]);
+  if (!system) throw ActionError("there is no system " + a[1]);
+  placeNpc(system->info->id, Vector{parseFloat(a[2], "x"), parseFloat(a[3], "y"), parseFloat(a[4], "z")},
+           a.size() > 5 ? a[5] : "");
+}
+void runDespawn(const Tokens& a, const RunnerSettings&) {
+  removeShip(parseShip(a[1]));
+}
+
+void runTick(const Tokens& a, const RunnerSettings&) {
+  const long long ms = a.size() > 1 ? parseInteger(a[1], "MS") : 1000;
+  if (ms < 0) throw ActionError("time runs forward only");
+  advanceTime(static_cast<mstime>(ms));
+}
+
+void runTime(const Tokens& a, const RunnerSettings&) {
+  std::time_t when;
+  if (a.size() == 2) {
+    when = static_cast<std::time_t>(parseInteger(a[1], "the time"));
+  } else {
+    std::tm parts{};
+    if (std::sscanf((a[1] + " " + a[2]).c_str(), "%d-%d-%d %d:%d:%d", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6)
+      throw ActionError("time YYYY-MM-DD HH:MM:SS, or seconds since 1970");
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    parts.tm_isdst = -1;
+    when = std::mktime(&parts);
+  }
+  setCalendar(when);
+  char text[64];
+  std::tm local{};
+  localtime_r(&when, &local);
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  info(std::string("the calendar reads ") + text);
+}
+
+void runRandom(const Tokens& a, const RunnerSettings&) {
+  auto& w = world();
+  w.randomValues.clear();
+  w.randomIndex = 0;
+  if (a.size() == 2 && a[1] == "off") {
+    info("the random source is the system's");
+    return;
+  }
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    const long long v = parseInteger(a[i], "a random value");
+    if (v < 0 || v > UINT32_MAX) throw ActionError("random values are 32-bit");
+    w.randomValues.push_back(static_cast<uint32_t>(v));
+  }
+  info("the random source is fixed");
+}
+
+void runSrand(const Tokens& a, const RunnerSettings&) {
+  srand(static_cast<unsigned>(parseInteger(a[1], "the seed")));
+}
+
+void runSqlCommand(const Tokens& a, const RunnerSettings& settings) {
+  if (!settings.haveDatabase)
+    throw ActionError("no database: run with --fresh-db, or give the [SQL] section in config.cfg");
+  for (const std::string& line : runSql(settings.database, joined(a, 1))) transcript().add("sql", line);
+}
+
+void runFile(const Tokens& a, const RunnerSettings&) {
+  const std::filesystem::path path = resolveWindowsPath(a[1]);
+  std::error_code error;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const std::string text = a.size() > 2 ? joined(a, 2) : "";
+  out << text;
+  if (!out) throw ActionError("cannot write " + a[1]);
+  info("wrote " + a[1] + " (" + std::to_string(text.size()) + " bytes)");
+}
+
+void runTrace(const Tokens& a, const RunnerSettings&) {
+  if (a[1] != "on" && a[1] != "off") throw ActionError("trace on|off");
+  world().traceCallbacks = a[1] == "on";
+}
+
+const std::size_t kAny = SIZE_MAX;
+
+const Command kCommands[] = {
+    {{"help", "[COMMAND]", "lists the commands"}, 0, 1, runHelp},
+    {{"login", "CLIENT ACCOUNT", "a client connects and logs in (21, 147, 45)"}, 2, 2, runLogin},
+    {{"create", "CLIENT NAME [PLAYER_PVE|PLAYER_PVP]", "creates a character of the client's account (61)"},
+     2,
+     3,
+     runCreate},
+    {{"select", "CLIENT NAME", "selects a character (15, 16) and enters its base (18)"}, 2, 2, runSelect},
+    {{"logout", "CLIENT", "the client disconnects (147)"}, 1, 1, runLogout},
+    {{"dock", "CLIENT BASE|OBJECT", "docks at a base, or at another object of the system (base 0)"},
+     2,
+     2,
+     runDock},
+    {{"launch", "CLIENT", "leaves the base (81) and launches next to it"}, 1, 1, runLaunch},
+    {{"jump", "CLIENT SYSTEM", "moves the ship to another system"}, 2, 2, runJump},
+    {{"fly", "CLIENT X Y Z", "moves the ship to a point"}, 4, 4, runFly},
+    {{"say", "CLIENT TEXT...", "types a chat line to the system channel (1, 187 for \"/\")"},
+     2,
+     kAny,
+     runSay},
+    {{"chat", "CLIENT RECIPIENT TEXT...", "a chat line to universe|system|local|group|CLIENT|0xID"},
+     3,
+     kAny,
+     runChat},
+    {{"launcher", "CLIENT CHAR [TEXT]", "the launcher sends a request on 0x20000"}, 2, 3, runLauncher},
+    {{"ack", "CLIENT PAYLOADID", "the launcher acknowledges a message on 0x20001"}, 2, 2, runAck},
+    {{"buy", "CLIENT GOOD COUNT", "buys at the docked base (67)"}, 3, 3, runBuy},
+    {{"sell", "CLIENT GOOD COUNT", "sells at the docked base (36)"}, 3, 3, runSell},
+    {{"cash", "CLIENT AMOUNT", "sets the character's cash"}, 2, 2, runCash},
+    {{"group", "CLIENT [CLIENT...]", "the clients form a group; one client leaves his group"},
+     1,
+     kAny,
+     runGroup},
+    {{"target", "CLIENT CLIENT|npc:ID|OBJECT|none", "sets the ship's target"}, 2, 2, runTarget},
+    {{"kill", "CLIENT|npc:ID [by CLIENT|npc:ID] [cause N]", "destroys a ship (156)"}, 1, 5, runKill},
+    {{"npc", "SYSTEM X Y Z [FACTION]", "places an NPC ship"}, 4, 5, runNpc},
+    {{"despawn", "npc:ID", "an NPC ship vanishes without being destroyed"}, 1, 1, runDespawn},
+    {{"tick", "[MS]", "advances the time (default 1000 ms), a server tick (0) every 100 ms"}, 0, 1, runTick},
+    {{"time", "YYYY-MM-DD HH:MM:SS|SECONDS", "sets the calendar clock (local time)"}, 1, 2, runTime},
+    {{"random", "VALUE...|off", "fixes the system's random source (values in order, then the last)"},
+     1,
+     kAny,
+     runRandom},
+    {{"srand", "SEED", "seeds the runtime's rand()"}, 1, 1, runSrand},
+    {{"sql", "\"STATEMENT\"", "runs SQL on the configured database"}, 1, kAny, runSqlCommand},
+    {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
+    {{"trace", "on|off", "shows every callback raised and its return code"}, 1, 1, runTrace},
+    {{"status", "[CLIENT]", "shows clients, ships and the clock"}, 0, 1, runStatus},
+    {{"expect", "TEXT", "fails unless the last command's output contains TEXT"}, 1, 1, nullptr},
+    {{"expect-not", "TEXT", "fails if the last command's output contains TEXT"}, 1, 1, nullptr},
+};
+
+}  // namespace
+
+const std::vector<CommandInfo>& commandList() {
+  static const std::vector<CommandInfo> list = [] {
+    std::vector<CommandInfo> l;
+    for (const Command& c : kCommands) l.push_back(c.info);
+    return l;
+  }();
+  return list;
+}
+
+void runCommand(const std::vector<std::string>& tokens, const RunnerSettings& settings) {
+  for (const Command& c : kCommands) {
+    if (tokens[0] != c.info.name || !c.run) continue;
+    const std::size_t args = tokens.size() - 1;
+    if (args < c.minArgs || args > c.maxArgs)
+      throw ActionError(std::string("usage: ") + c.info.name + " " + c.info.arguments);
+    c.run(tokens, settings);
+    return;
+  }
+  std::string suggestion;
+  for (const Command& c : kCommands)
+    if (std::string(c.info.name).rfind(tokens[0].substr(0, 2), 0) == 0)
+      suggestion += (suggestion.empty() ? "" : ", ") + std::string(c.info.name);
+  throw ActionError("unknown command" +
+                    (suggestion.empty() ? std::string("; type help") : "; did you mean " + suggestion + "?"));
+}
+
+}  // namespace sim

@@ -1,0 +1,94 @@
+// What the host shows: console text, lines in a player's chat, and raw chat
+// messages sent to a client (the launcher's channel among them).
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "text.h"
+#include "transcript.h"
+#include "world.h"
+
+namespace {
+
+constexpr uint kLauncherChannel = 0x20000;
+constexpr uint kLauncherAckChannel = 0x20001;
+
+std::string clientTag(const char* kind, uint clientID) {
+  const bool online = sim::connectedClient(clientID) != nullptr;
+  return std::string(online ? kind : "lost") + " " + std::to_string(clientID);
+}
+
+std::string channelName(uint channel) {
+  switch (channel) {
+    case 0x10000:
+      return "universe";
+    case 0x10001:
+      return "system";
+    case 0x10002:
+      return "local";
+    case 0x10003:
+      return "group";
+    default:
+      break;
+  }
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%X", channel);
+  return channel >= 1 && channel <= MAX_CLIENT_ID ? std::to_string(channel) : buffer;
+}
+
+}  // namespace
+
+void ConPrint(const wchar_t* format, ...) {
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    va_list args;
+    va_start(args, format);
+    const int written = std::vswprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    if (written >= 0) {
+      ConPrint(std::wstring(buffer.data(), static_cast<std::size_t>(written)));
+      return;
+    }
+    if (buffer.size() > (1u << 20)) {
+      sim::transcript().add("error", "ConPrint: the format could not be printed");
+      return;
+    }
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+void ConPrint(const std::wstring& text) {
+  sim::transcript().console(sim::utf8FromWide(text));
+}
+
+void PrintUserCmdText(uint clientID, const std::wstring& text) {
+  sim::transcript().add(clientTag("chat", clientID), sim::utf8FromWide(text), clientID);
+}
+
+HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel) {
+  sim::Event event;
+  event.client = clientID;
+  event.channel = channel;
+  event.bytes.assign(data, data + size);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  if (channel == kLauncherChannel && size >= 1) {
+    event.tag = clientTag("launcher", clientID);
+    event.text = std::to_string(bytes[0]) + " " + sim::quoted1252(std::string(data + 1, size - 1));
+  } else if (channel == kLauncherAckChannel && size >= 8) {
+    event.tag = clientTag("ack", clientID);
+    event.text = std::to_string(bytes[0]) + " " + sim::quoted1252(std::string(data + 8, size - 8));
+    for (uint i = 1; i < 8; ++i) {
+      if (bytes[i] != 0) {
+        event.text += " header " + sim::hexBytes(bytes, 8);
+        break;
+      }
+    }
+  } else {
+    event.tag = clientTag("send", clientID);
+    event.text = "to " + channelName(channel) + ": " + sim::hexBytes(bytes, size);
+  }
+  sim::transcript().add(std::move(event));
+  return sim::connectedClient(clientID) ? HKE_OK : HKE_INVALID_CLIENT_ID;
+}

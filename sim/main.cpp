@@ -1,0 +1,158 @@
+// vexa-sim: the simulated FLHook host and game server. It runs the plugins of
+// an install tree's flhook_plugins folder against scripted or typed players.
+//
+//   vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "plugin_host.h"
+#include "private_root.h"
+#include "script.h"
+#include "server.h"
+#include "stderr_capture.h"
+#include "transcript.h"
+#include "world.h"
+#include "world_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  fs::path root = VEXA_DEFAULT_ROOT;
+  fs::path sqlDir = fs::path(VEXA_SOURCE_DIR) / "db";
+  bool freshDb = false;
+  bool trace = false;
+  std::vector<std::string> scripts;
+};
+
+const char* const kUsage =
+    "usage: vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]\n"
+    "  --root DIR     the install tree (DIR/EXE is the server's folder, DIR/DATA the game data)\n"
+    "  --fresh-db     a new database from VEXA_DB_HOST/PORT/USER/PASS/NAME, on a private copy of DIR/EXE\n"
+    "  --sql-dir DIR  where schema.sql and seed_skills.sql are (for --fresh-db)\n"
+    "  --trace        show every callback raised and its return code\n"
+    "With no script, commands are read from the terminal; type help.\n";
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--root" || arg == "--sql-dir") && i + 1 < argc) {
+      (arg == "--root" ? options.root : options.sqlDir) = argv[++i];
+    } else if (arg == "--fresh-db") {
+      options.freshDb = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::cerr << "vexa-sim: unknown option " << arg << "\n" << kUsage;
+      return false;
+    } else {
+      options.scripts.push_back(fs::absolute(arg).string());
+    }
+  }
+  return true;
+}
+
+void interactive(sim::ScriptRunner& runner) {
+  const bool terminal = isatty(STDIN_FILENO);
+  std::string line;
+  for (int number = 1;; ++number) {
+    if (terminal) std::cout << "vexa> " << std::flush;
+    if (!std::getline(std::cin, line)) break;
+    if (line == "quit" || line == "exit") break;
+    runner.runLine(line, "line " + std::to_string(number));
+  }
+  if (terminal) std::cout << "\n";
+}
+
+int run(const Options& options) {
+  // Calendar times are shown and logged in UTC, so transcripts do not depend on the machine.
+  setenv("TZ", "UTC", 1);
+  tzset();
+
+  std::unique_ptr<sim::PrivateRoot> privateRoot;
+  sim::RunnerSettings settings;
+  fs::path exeFolder = options.root / "EXE";
+  if (options.freshDb) {
+    sim::DbSettings server;
+    if (!sim::dbSettingsFromEnvironment(server)) {
+      std::cerr << "vexa-sim: --fresh-db needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and "
+                   "VEXA_DB_NAME\n";
+      return 2;
+    }
+    settings.database = sim::createFreshDatabase(server, (options.sqlDir / "schema.sql").string(),
+                                                 (options.sqlDir / "seed_skills.sql").string());
+    settings.haveDatabase = true;
+    privateRoot = std::make_unique<sim::PrivateRoot>(options.root);
+    privateRoot->writePluginSettings(settings.database);
+    exeFolder = privateRoot->path() / "EXE";
+  }
+  if (!fs::is_directory(exeFolder)) {
+    std::cerr << "vexa-sim: " << exeFolder.string() << " is no folder; give the install tree with --root\n";
+    return 2;
+  }
+  fs::current_path(exeFolder);
+
+  sim::reset();
+  sim::world().traceCallbacks = options.trace;
+  sim::transcript().sink = [](const sim::Event& event) { std::cout << event.line() << "\n"; };
+  sim::StderrCapture capture;
+  std::FILE* errors = capture.original();
+  settings.print = [](const std::string& text) { std::cout << text << "\n" << std::flush; };
+  settings.report = [errors](const std::string& text) {
+    std::cout << std::flush;
+    std::fprintf(errors, "vexa-sim: %s\n", text.c_str());
+    std::fflush(errors);
+  };
+
+  sim::loadGameWorld();
+  for (const std::string& error : sim::pluginHost().loadFolder("flhook_plugins"))
+    sim::transcript().add("error", error);
+  sim::startServer();
+  sim::transcript().flushConsole();
+  capture.drain();
+  if (!settings.haveDatabase) settings.haveDatabase = sim::pluginDatabaseSettings(settings.database);
+
+  sim::ScriptRunner runner(settings);
+  runner.afterCommand = [&capture] { capture.drain(); };
+  if (options.scripts.empty()) {
+    interactive(runner);
+  } else {
+    for (const std::string& script : options.scripts) {
+      std::ifstream in(script);
+      if (!in) {
+        settings.report("cannot read " + script);
+        return 2;
+      }
+      if (!runner.runStream(in, fs::path(script).filename().string())) break;
+    }
+  }
+  capture.drain(true);
+  std::cout << std::flush;
+  return runner.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) return 2;
+  try {
+    return run(options);
+  } catch (const std::exception& error) {
+    std::cerr << "vexa-sim: " << error.what() << "\n";
+    return 2;
+  }
+}

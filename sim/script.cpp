@@ -1,0 +1,172 @@
+#include "script.h"
+
+#include <sstream>
+
+#include "server.h"
+#include "transcript.h"
+
+namespace sim {
+
+bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::string& error) {
+  tokens.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string token;
+    if (c != '"') {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n')
+        token += line[i++];
+      tokens.push_back(token);
+      continue;
+    }
+    ++i;
+    bool closed = false;
+    while (i < line.size()) {
+      const char q = line[i++];
+      if (q == '"') {
+        closed = true;
+        break;
+      }
+      if (q != '\\') {
+        token += q;
+        continue;
+      }
+      if (i >= line.size()) break;
+      const char e = line[i++];
+      switch (e) {
+        case 'n':
+          token += '\n';
+          break;
+        case 't':
+          token += '\t';
+          break;
+        case 'r':
+          token += '\r';
+          break;
+        case '\\':
+          token += '\\';
+          break;
+        case '"':
+          token += '"';
+          break;
+        case 'x': {
+          auto hex = [](char h) {
+            return h >= '0' && h <= '9'   ? h - '0'
+                   : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                   : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                          : -1;
+          };
+          if (i + 2 > line.size() || hex(line[i]) < 0 || hex(line[i + 1]) < 0) {
+            error = "\\x needs two hexadecimal digits";
+            return false;
+          }
+          token += static_cast<char>(hex(line[i]) * 16 + hex(line[i + 1]));
+          i += 2;
+          break;
+        }
+        default:
+          error = std::string("unknown escape \\") + e;
+          return false;
+      }
+    }
+    if (!closed) {
+      error = "a quote is not closed";
+      return false;
+    }
+    tokens.push_back(token);
+  }
+  return true;
+}
+
+ScriptRunner::ScriptRunner(RunnerSettings settings) : settings_(std::move(settings)) {}
+
+std::vector<std::string> ScriptRunner::lastOutput() const {
+  std::vector<std::string> lines;
+  const auto& events = transcript().events();
+  for (std::size_t i = outputFrom_; i < outputTo_ && i < events.size(); ++i)
+    lines.push_back(events[i].line());
+  return lines;
+}
+
+bool ScriptRunner::check(bool wanted, const std::string& text, const std::string& where) {
+  std::string output;
+  for (const std::string& line : lastOutput()) output += line + "\n";
+  const bool found = output.find(text) != std::string::npos;
+  if (found == wanted) return true;
+  std::string message = where + ": expected the output " + (wanted ? "to contain " : "not to contain ") +
+                        "\"" + text + "\"; the last command's output was:";
+  if (output.empty())
+    message += " (nothing)";
+  else
+    message += "\n" + output.substr(0, output.size() - 1);
+  if (settings_.report) settings_.report(message);
+  exitCode_ = 1;
+  return false;
+}
+
+bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
+  std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return true;
+  if (line.compare(first, 2, "# ") == 0) {
+    if (settings_.echoCommands && settings_.print) {
+      std::string heading = line.substr(first + 2);
+      while (!heading.empty() && (heading.back() == '\r' || heading.back() == ' ')) heading.pop_back();
+      settings_.print("== " + heading + " ==");
+    }
+    return true;
+  }
+  std::vector<std::string> tokens;
+  std::string error;
+  if (!tokenize(line, tokens, error)) {
+    if (settings_.report) settings_.report(where + ": " + error);
+    exitCode_ = 2;
+    return false;
+  }
+  if (tokens.empty()) return true;
+  if (tokens[0] == "expect" || tokens[0] == "expect-not") {
+    if (tokens.size() != 2) {
+      if (settings_.report)
+        settings_.report(where + ": " + tokens[0] + " takes one TEXT (quote it when it has blanks)");
+      exitCode_ = 2;
+      return false;
+    }
+    return check(tokens[0] == "expect", tokens[1], where);
+  }
+  if (settings_.echoCommands && settings_.print) {
+    std::string echo = line.substr(first);
+    while (!echo.empty() && (echo.back() == '\r' || echo.back() == '\n')) echo.pop_back();
+    settings_.print("> " + echo);
+  }
+  return runCommand(tokens, where);
+}
+
+bool ScriptRunner::runCommand(const std::vector<std::string>& tokens, const std::string& where) {
+  outputFrom_ = transcript().size();
+  bool ok = true;
+  try {
+    sim::runCommand(tokens, settings_);
+  } catch (const std::exception& failure) {
+    if (settings_.report) settings_.report(where + ": " + tokens[0] + ": " + failure.what());
+    exitCode_ = 2;
+    ok = false;
+  }
+  transcript().flushConsole();
+  if (afterCommand) afterCommand();
+  transcript().flushConsole();
+  outputTo_ = transcript().size();
+  return ok;
+}
+
+bool ScriptRunner::runStream(std::istream& in, const std::string& name) {
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number)
+    if (!runLine(line, name + ":" + std::to_string(number))) return false;
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,73 @@
+#include "transcript.h"
+
+#include <utility>
+
+namespace sim {
+
+std::string Event::line() const {
+  return "[" + tag + "] " + text;
+}
+
+void Transcript::add(Event event) {
+  events_.push_back(std::move(event));
+  if (sink) sink(events_.back());
+}
+
+void Transcript::add(std::string tag, std::string text, unsigned client) {
+  Event event;
+  event.tag = std::move(tag);
+  event.text = std::move(text);
+  event.client = client;
+  add(std::move(event));
+}
+
+void Transcript::console(const std::string& utf8) {
+  consoleText_ += utf8;
+  for (char c : utf8) {
+    if (c == '\n') {
+      Event event;
+      event.tag = "console";
+      event.text = std::move(pendingConsole_);
+      pendingConsole_.clear();
+      add(std::move(event));
+    } else {
+      pendingConsole_ += c;
+    }
+  }
+}
+
+void Transcript::flushConsole() {
+  if (pendingConsole_.empty()) return;
+  Event event;
+  event.tag = "console";
+  event.text = std::move(pendingConsole_);
+  pendingConsole_.clear();
+  events_.push_back(std::move(event));
+  if (sink) sink(events_.back());
+}
+
+std::vector<std::string> Transcript::linesFrom(std::size_t from) const {
+  std::vector<std::string> lines;
+  for (std::size_t i = from; i < events_.size(); ++i) lines.push_back(events_[i].line());
+  return lines;
+}
+
+std::vector<const Event*> Transcript::eventsFrom(std::size_t from, const std::string& tag) const {
+  std::vector<const Event*> found;
+  for (std::size_t i = from; i < events_.size(); ++i)
+    if (events_[i].tag == tag) found.push_back(&events_[i]);
+  return found;
+}
+
+void Transcript::clear() {
+  events_.clear();
+  consoleText_.clear();
+  pendingConsole_.clear();
+}
+
+Transcript& transcript() {
+  static Transcript instance;
+  return instance;
+}
+
+}  // namespace sim

@@ -1,0 +1,57 @@
+// The observable output of the simulated server, in the order it happened: one
+// event per line, each with a tag naming its kind and client and the exact
+// text. vexa-sim prints it as it grows; tests inspect it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Event {
+  std::string tag;                   // "console", "chat 3", "launcher 3", ...
+  std::string text;                  // UTF-8
+  std::vector<unsigned char> bytes;  // the raw message where there is one
+  unsigned client = 0;
+  unsigned channel = 0;
+
+  // "[tag] text", the form vexa-sim prints.
+  std::string line() const;
+};
+
+class Transcript {
+ public:
+  // Records one event. A console line is recorded when it is complete, so an
+  // event raised while a console line is still open comes before that line.
+  void add(Event event);
+  void add(std::string tag, std::string text, unsigned client = 0);
+  // Console text as ConPrint wrote it; every "\n" completes a console event.
+  void console(const std::string& utf8);
+  // Emits a console line that has no "\n" yet as its own event.
+  void flushConsole();
+
+  const std::vector<Event>& events() const { return events_; }
+  // Everything ConPrint wrote, exactly, as UTF-8.
+  const std::string& consoleText() const { return consoleText_; }
+  // The events from index `from` on, as printed lines.
+  std::vector<std::string> linesFrom(std::size_t from) const;
+  // The events from index `from` on with this tag.
+  std::vector<const Event*> eventsFrom(std::size_t from, const std::string& tag) const;
+  std::size_t size() const { return events_.size(); }
+  void clear();
+
+  // Called with every new event (vexa-sim prints through it).
+  std::function<void(const Event&)> sink;
+
+ private:
+  std::vector<Event> events_;
+  std::string consoleText_;
+  std::string pendingConsole_;
+};
+
+// The transcript of the process.
+Transcript& transcript();
+
+}  // namespace sim
