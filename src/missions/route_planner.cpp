@@ -1,0 +1,171 @@
+#include "missions/route_planner.h"
+
+#include <cstdlib>
+#include <deque>
+#include <queue>
+#include <unordered_map>
+
+#include "gamedata/universe.h"
+#include "platform/game.h"
+
+namespace {
+
+constexpr int kSystemsExamined = 25;  // of the universe enumeration
+constexpr int kDestinationDraws = 25;
+constexpr int kMinimumRouteSystems = 3;  // a drawn system is kept once its route has more than 2
+constexpr float kLowestAttitude = -0.4f;
+
+// The link graph by system index, and hop counts from each system asked
+// about so far. Links never change after start-up.
+struct RouteIndex {
+  std::size_t linkCount = 0;  // the size of systemLinks when built
+  bool unitWeights = true;    // hop counts equal Dijkstra's only when every weight is 1
+  std::unordered_map<std::string, int> indexOf;
+  std::vector<std::vector<int>> neighbours;
+  std::vector<std::vector<int>>
+      hops;  // [from][to]: links on a shortest route, -1 unreachable; filled per source
+};
+
+RouteIndex routeIndex;
+
+const std::vector<int>& hopsFrom(int source) {
+  std::vector<int>& row = routeIndex.hops[source];
+  if (!row.empty()) return row;
+  row.assign(routeIndex.neighbours.size(), -1);
+  std::deque<int> queue{source};
+  row[source] = 0;
+  while (!queue.empty()) {
+    int current = queue.front();
+    queue.pop_front();
+    for (int next : routeIndex.neighbours[current])
+      if (row[next] < 0) {
+        row[next] = row[current] + 1;
+        queue.push_back(next);
+      }
+  }
+  return row;
+}
+
+}  // namespace
+
+void buildRouteIndex() {
+  routeIndex = RouteIndex{};
+  routeIndex.linkCount = systemLinks.size();
+  auto index = [](const std::string& nickname) {
+    auto [it, inserted] =
+        routeIndex.indexOf.try_emplace(nickname, static_cast<int>(routeIndex.indexOf.size()));
+    if (inserted) routeIndex.neighbours.emplace_back();
+    return it->second;
+  };
+  for (const SystemLink& link : systemLinks) {
+    if (link.weight != 1) routeIndex.unitWeights = false;
+    int a = index(link.first), b = index(link.second);
+    routeIndex.neighbours[a].push_back(b);
+    routeIndex.neighbours[b].push_back(a);
+  }
+  routeIndex.hops.resize(routeIndex.neighbours.size());
+}
+
+std::vector<std::string> shortestPath(const std::string& from, const std::string& to) {
+  if (systemLinks.empty()) return {};
+  std::unordered_map<std::string, std::vector<std::pair<std::string, int>>> adjacency;
+  for (const SystemLink& link : systemLinks) {
+    adjacency[link.first].emplace_back(link.second, link.weight);
+    adjacency[link.second].emplace_back(link.first, link.weight);
+  }
+  struct Entry {
+    std::string nickname;
+    int distance;
+    std::string predecessor;
+  };
+  // A new entry rises only past entries of strictly greater distance.
+  auto greater = [](const Entry& a, const Entry& b) { return a.distance > b.distance; };
+  std::priority_queue<Entry, std::vector<Entry>, decltype(greater)> heap(greater);
+  std::unordered_map<std::string, int> distance;
+  std::unordered_map<std::string, std::string> predecessor;
+  heap.push({from, 0, ""});
+  distance[from] = 0;
+  bool reached = false;
+  while (!heap.empty()) {
+    Entry entry = heap.top();
+    heap.pop();
+    if (entry.nickname == to) {
+      reached = true;
+      break;
+    }
+    auto links = adjacency.find(entry.nickname);
+    if (links == adjacency.end()) continue;
+    for (const auto& [neighbour, weight] : links->second) {
+      int d = entry.distance + weight;
+      auto known = distance.find(neighbour);
+      if (known != distance.end() && d >= known->second) continue;
+      distance[neighbour] = d;
+      predecessor[neighbour] = entry.nickname;
+      heap.push({neighbour, d, entry.nickname});
+    }
+  }
+  if (!reached) return {};
+  std::vector<std::string> route;
+  for (std::string current = to; current != from; current = predecessor[current]) route.push_back(current);
+  route.push_back(from);
+  return {route.rbegin(), route.rend()};
+}
+
+int jumpCount(const std::string& from, const std::string& to) {
+  if (systemLinks.empty()) return 0;
+  if (routeIndex.linkCount != systemLinks.size()) buildRouteIndex();
+  if (!routeIndex.unitWeights) return static_cast<int>(shortestPath(from, to).size());
+  if (from == to) return 1;  // the search starts at `from` and ends there at once
+  auto a = routeIndex.indexOf.find(from), b = routeIndex.indexOf.find(to);
+  if (a == routeIndex.indexOf.end() || b == routeIndex.indexOf.end()) return 0;
+  int hops = hopsFrom(a->second)[b->second];
+  return hops < 0 ? 0 : hops + 1;
+}
+
+uint chooseDestinationSystem(uint clientID) {
+  uint currentSystem = 0;
+  pub::Player::GetSystem(clientID, currentSystem);
+  char currentNickname[1024] = "";
+  pub::GetSystemNickname(currentNickname, sizeof currentNickname, currentSystem);
+
+  std::vector<std::string> candidates;
+  const Universe::ISystem* system = Universe::GetFirstSystem();
+  for (int examined = 0; system != nullptr && examined < kSystemsExamined;
+       ++examined, system = Universe::GetNextSystem()) {
+    for (const std::string& fragment : missionDestinationSystems)
+      if (system->nickname.find(fragment) != std::string::npos) {
+        candidates.push_back(system->nickname);
+        break;
+      }
+  }
+  if (candidates.empty()) return 0;
+
+  std::string drawn;
+  for (int draw = 0; draw < kDestinationDraws; ++draw) {
+    drawn = candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+    if (jumpCount(currentNickname, drawn) >= kMinimumRouteSystems) break;
+  }
+  return Universe::get_system_id(drawn.c_str());
+}
+
+MissionDestination chooseDestinationBase(uint systemID, uint clientID) {
+  if (systemID == 0) return {};
+  std::vector<MissionDestination> candidates;
+  for (const BASE_INFO& base : lstBases) {
+    if (base.iSystemID != systemID) continue;
+    int solarReputation = 0;
+    pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
+    uint faction = 0;
+    pub::Reputation::GetAffiliation(solarReputation, faction);
+    if (faction == static_cast<uint>(-1)) continue;
+    int playerReputation = 0;
+    pub::Player::GetRep(clientID, playerReputation);
+    float attitude = 0;
+    pub::Reputation::GetGroupFeelingsTowards(playerReputation, faction, attitude);
+    if (!(attitude >= kLowestAttitude)) continue;  // also refuses NaN
+    if (ToLower(base.scBasename).find("base") == std::string::npos) continue;
+    candidates.push_back({base.iBaseID, base.iSystemID, base.scBasename});
+  }
+  if (candidates.empty()) return {};
+  return candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+}

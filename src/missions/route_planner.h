@@ -1,0 +1,38 @@
+// The route planner of trade missions: hop counts between systems over the
+// jump links of the catalogue, and the choice of a destination system and base.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+// Where a trade mission leads; all zero and empty when nothing was found.
+struct MissionDestination {
+  uint baseID = 0;
+  uint systemID = 0;
+  std::string baseNickname;  // in the case the host's base list holds it
+};
+
+// One shortest route from `from` to `to` over systemLinks (Dijkstra over the
+// link weights, every link used both ways), both ends included; empty when
+// there is no route or no link at all.
+std::vector<std::string> shortestPath(const std::string& from, const std::string& to);
+
+// The number of systems on that route: 1 for the same system, 2 for
+// neighbours, 0 without a route. Answered from hop counts over an adjacency
+// built once (buildRouteIndex); equal to shortestPath's length for every pair.
+int jumpCount(const std::string& from, const std::string& to);
+
+// Builds the adjacency that jumpCount uses from systemLinks; loadGameData calls
+// it after loading the links, code that fills systemLinks by hand afterwards.
+void buildRouteIndex();
+
+// A destination system for a trade mission of the client: drawn from the
+// first 25 systems of the universe that match missionDestinationSystems,
+// preferring one at least 3 systems away; 0 when no system matches.
+uint chooseDestinationSystem(uint clientID);
+
+// A random base of the system whose faction the player does not feel below
+// -0.4 about and whose nickname contains "base" in any letter case.
+MissionDestination chooseDestinationBase(uint systemID, uint clientID);
