@@ -1,0 +1,57 @@
+// The timer table driven by the server tick.
+#include <gtest/gtest.h>
+
+#include "frame/timers.h"
+#include "world.h"
+
+namespace {
+
+int runs[3];
+void countFirst() { ++runs[0]; }
+void countSecond() { ++runs[1]; }
+void countThird() { ++runs[2]; }
+
+class Timers : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim::reset();
+    for (int i = 0; i < 3; ++i) {
+      saved[i] = timers[i];
+      runs[i] = 0;
+    }
+    timers[0] = {countFirst, 1000, 0};
+    timers[1] = {countSecond, 1000, 0};
+    timers[2] = {countThird, 1000, 0};
+  }
+  void TearDown() override {
+    for (int i = 0; i < 3; ++i) timers[i] = saved[i];
+  }
+  TimerEntry saved[3];
+};
+
+TEST_F(Timers, FirstTickRunsEveryTimerThenOncePerInterval) {
+  runTimers();
+  EXPECT_EQ(runs[0] + runs[1] + runs[2], 3);
+  for (int tick = 0; tick < 9; ++tick) {
+    sim::world().clockMs += 100;
+    runTimers();
+  }
+  EXPECT_EQ(runs[0], 1);  // 900 ms later: not yet
+  sim::world().clockMs += 100;
+  runTimers();
+  EXPECT_EQ(runs[0], 2);
+  EXPECT_EQ(runs[1], 2);
+  EXPECT_EQ(runs[2], 2);
+}
+
+TEST_F(Timers, LongGapRunsEachTimerOnceNotTwice) {
+  runTimers();
+  sim::world().clockMs += 2500;
+  runTimers();
+  EXPECT_EQ(runs[0], 2);
+  EXPECT_EQ(runs[1], 2);
+  EXPECT_EQ(runs[2], 2);
+  EXPECT_EQ(timers[0].lastRun, sim::world().clockMs);
+}
+
+}  // namespace
