@@ -4,12 +4,17 @@
 #include <string>
 
 #include "db/connection.h"
+#include "gamedata/resource_strings.h"
+#include "platform/game.h"
 #include "platform/host.h"
 
 namespace {
 
 // The statements of the system store.
 namespace statements {
+constexpr const char* kRegisterSystem =
+    "INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (?, ?, ?) "
+    "ON DUPLICATE KEY UPDATE nickname = VALUES(nickname)";
 constexpr const char* kSystemTax = "SELECT tax FROM vexa_systems WHERE system_id = ?";
 }  // namespace statements
 
@@ -27,6 +32,26 @@ int64_t parseTax(const std::string& text) {
 }
 
 }  // namespace
+
+void registerSystems() {
+  loadResourceDlls();
+  try {
+    DbConnection connection = openDbConnection();
+    DbStatement upsert = prepare(*connection, statements::kRegisterSystem);
+    for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
+         system = Universe::GetNextSystem()) {
+      const std::string name = wstos(resourceString(system->strid_name));
+      upsert->setUInt(1, system->id);
+      upsert->setString(2, name);
+      upsert->setString(3, "");
+      // An upsert that changes nothing reports 0 rows: only new systems and
+      // new names are named.
+      if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + stows(name) + L"\n");
+    }
+  } catch (const sql::SQLException& error) {
+    reportSqlError(error.what());
+  }
+}
 
 int64_t getSystemTax(uint32_t systemID) {
   std::string tax;
