@@ -1,0 +1,43 @@
+// Test helper: a small game install tree in a scratch folder (EXE and DATA),
+// loaded into the catalogue the way the start-up does.
+#pragma once
+
+#include <string>
+
+#include "gamedata/game_data.h"
+#include "scratch_dir.h"
+#include "transcript.h"
+#include "world.h"
+
+namespace testing_support {
+
+class GameTree {
+ public:
+  GameTree() { std::filesystem::create_directories(dir_.path() / "EXE"); }
+
+  // Writes a file under the tree's root, e.g. "DATA/UNIVERSE/universe.ini".
+  GameTree& file(const std::string& path, const std::string& text) {
+    dir_.write(path, text);
+    return *this;
+  }
+  const std::filesystem::path& root() const { return dir_.path(); }
+
+  // Empties the catalogue and the simulator's output, loads the game data with
+  // EXE as the working directory and returns what was written to the console.
+  std::string load() const {
+    sim::reset();
+    resetGameData();
+    WorkingDirectory cwd(dir_.path() / "EXE");
+    loadGameData();
+    return sim::transcript().consoleText();
+  }
+
+ private:
+  ScratchDir dir_;
+};
+
+// The console line of a missing systems_shortest_path.ini.
+inline const std::string kNoPathsLine =
+    "ParsePathsFromFile-Error: Could not open file ../data/UNIVERSE/systems_shortest_path.ini";
+
+}  // namespace testing_support
