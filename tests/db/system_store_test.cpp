@@ -59,6 +59,7 @@ class SystemRegistrationTest : public DbTest {
     savedDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(VEXA_ROOT "/EXE");
     sim::loadGameWorld();
+    loadResourceDlls();  // for the expected names; registerSystems loads them itself
     ASSERT_GE(sim::world().systems.size(), 12u);
     clearOutput();
   }
