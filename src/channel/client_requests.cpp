@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "channel/character_requests.h"
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "navigation/waypoints.h"
@@ -46,6 +47,9 @@ void serveRequest(uint clientID, char kind, std::string_view text) {
     case kRequestGroupWaypoints:
       sendGroupWaypoints(clientID);
       break;
+    case kRequestCharacter:
+      handleCharacterRequest(clientID, text);
+      break;
     default:
       break;
   }
@@ -82,7 +86,12 @@ bool handleLauncherMessage(uint senderID, uint recipientID, std::size_t size, co
   if (payloadID == 0) return true;
   const std::string_view text = bytes.substr(1);
   sendAck(senderID, payloadID, kind == kRequestVersion ? text : std::string_view());
-  serveRequest(senderID, kind, text);
+  // A request whose work fails (a store read raising an error) ends without
+  // effect; the message stays taken out of the chat.
+  try {
+    serveRequest(senderID, kind, text);
+  } catch (...) {
+  }
   return true;
 }
 

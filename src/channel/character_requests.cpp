@@ -1,0 +1,61 @@
+#include "channel/character_requests.h"
+
+#include "channel/client_channel.h"
+#include "channel/layout.h"
+#include "frame/player.h"
+#include "progression/skills.h"
+
+namespace {
+
+// The skill names the launcher sends with "LVLUP:", and what they upgrade.
+const struct {
+  const char* launcherName;
+  const wchar_t* identifier;
+} kLaunchedSkills[] = {
+    {"Trade Credits Boost", L"PVE1"},
+    {"Auto Trade Waypoint", L"PVE2"},
+    {"PVE Kill Reward", L"PVE3"},
+    {"WayPoint Bot", L"PVE4"},
+};
+
+constexpr std::string_view kLevelUp = "LVLUP:";
+
+void sendCharacterSheet(uint clientID) {
+  const std::string charfile = activeCharacterFile(clientID);
+  CharacterSheet sheet;
+  sheet.xp = getXp(charfile);
+  sheet.skillTree = getSkillTree(charfile);
+  sheet.levels = getSkills(charfile);
+  const int32_t levels[4] = {sheet.levels.tradecreditsboost, sheet.levels.autotradewaypoint,
+                             sheet.levels.pvekillreward, sheet.levels.waypointbot};
+  const char* const keys[4] = {"tradecreditsboost", "autotradewaypoint", "pvekillreward", "waypointbot"};
+  for (int i = 0; i < 4; ++i) sheet.nextLevelCost[i] = costForLevel(getSkillSettings(keys[i]), levels[i] + 1);
+  sendPayload(clientID, kPayloadCharacter, formatCharacterSheet(sheet));
+}
+
+}  // namespace
+
+std::string formatCharacterSheet(const CharacterSheet& sheet) {
+  using std::to_string;
+  return "XP:" + to_string(sheet.xp) + ";SkillTree:" + sheet.skillTree +
+         ";TradeCreditsBoost:" + to_string(sheet.levels.tradecreditsboost) +
+         ";AutoTradeWaypoint:" + to_string(sheet.levels.autotradewaypoint) +
+         ";PVEKillReward:" + to_string(sheet.levels.pvekillreward) +
+         ";WayPointBot:" + to_string(sheet.levels.waypointbot) +
+         ";TradeCreditsDataXP:" + to_string(sheet.nextLevelCost[0]) +
+         ";AutoWaypointDataXP:" + to_string(sheet.nextLevelCost[1]) +
+         ";PveKillRewardDataXP:" + to_string(sheet.nextLevelCost[2]) +
+         ";WayPointDataXP:" + to_string(sheet.nextLevelCost[3]) + ";";
+}
+
+void handleCharacterRequest(uint clientID, std::string_view text) {
+  // Both requests act for the selected character; without one they do nothing.
+  if (HkIsInCharSelectMenu(clientID) || activeCharacterName(clientID).empty()) return;
+  if (text.substr(0, kLevelUp.size()) == kLevelUp) {
+    const std::string_view name = text.substr(kLevelUp.size());
+    for (const auto& skill : kLaunchedSkills)
+      if (name == skill.launcherName) skillCommand(clientID, skill.identifier);
+    return;
+  }
+  sendCharacterSheet(clientID);
+}
