@@ -1,0 +1,28 @@
+// UTF-8 conversions of character names.
+#include <gtest/gtest.h>
+
+#include "frame/utf8.h"
+
+namespace {
+
+TEST(Utf8, RoundTripsNames) {
+  static const wchar_t* const names[] = {L"", L"Alice", L"Jürgen Weiß", L"Ægir-\u20AC", L"\U0001F680 Rocket"};
+  for (const wchar_t* name : names) EXPECT_EQ(fromUtf8(toUtf8(name)), name);
+  EXPECT_EQ(toUtf8(L"Jürgen"), "J\xC3\xBCrgen");
+  EXPECT_EQ(toUtf8(L"\u20AC"), "\xE2\x82\xAC");
+}
+
+TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
+  static const struct {
+    const char* bytes;
+    const wchar_t* wide;
+  } cases[] = {
+      {"a\xFF" "b", L"a\uFFFDb"},
+      {"\xC3", L"\uFFFD"},                 // cut off
+      {"\xC0\xAF", L"\uFFFD\uFFFD"},       // overlong
+      {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.bytes), c.wide) << c.bytes;
+}
+
+}  // namespace
