@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "channel/bounty_hunt.h"
 #include "channel/character_requests.h"
 #include "channel/client_channel.h"
 #include "channel/layout.h"
@@ -49,6 +50,9 @@ void serveRequest(uint clientID, char kind, std::string_view text) {
       break;
     case kRequestCharacter:
       handleCharacterRequest(clientID, text);
+      break;
+    case kRequestBounty:
+      handleBountyRequest(clientID, text);
       break;
     default:
       break;

@@ -50,7 +50,7 @@ int64_t getBountyCredits(const std::string& charfile) {
   return 0;
 }
 
-void addBounty(const std::string& charfile, const std::string& charname, int64_t amount) {
+bool addBounty(const std::string& charfile, const std::string& charname, int64_t amount) {
   try {
     DbConnection connection = openDbConnection();
     bool found = false;
@@ -77,9 +77,11 @@ void addBounty(const std::string& charfile, const std::string& charname, int64_t
       insert->setString(3, charname);
       insert->executeUpdate();
     }
+    return true;
   } catch (const sql::SQLException& error) {
     reportSqlError(error.what());
   }
+  return false;
 }
 
 std::vector<BountyEntry> listBounties() {

@@ -17,8 +17,9 @@ struct BountyEntry {
 bool hasBounty(const std::string& charfile);
 // The character's bounty sum; 0 when none (or on a database error).
 int64_t getBountyCredits(const std::string& charfile);
-// Adds to the character's bounty (one row per character), renaming it.
-void addBounty(const std::string& charfile, const std::string& charname, int64_t amount);
+// Adds to the character's bounty (one row per character), renaming it; false
+// when a database error kept the amount from being stored.
+bool addBounty(const std::string& charfile, const std::string& charname, int64_t amount);
 // Every bounty in the order the database gives them; on a database error the
 // entries read before it.
 std::vector<BountyEntry> listBounties();

@@ -8,6 +8,7 @@
 #include "db/progress_store.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
+#include "frame/utf8.h"
 #include "npc/npc_registry.h"
 
 namespace {
@@ -23,7 +24,7 @@ void payBounty(uint killerID, const std::wstring& killerName, uint victimID, con
   HkAddCash(killerName, static_cast<int32_t>(paid));
   PrintUserCmdText(killerID, L"Payed " + ToMoneyStr(static_cast<int32_t>(paid)) + L"Credits");
   deleteBounty(victimFile);
-  if (bounty > paid) addBounty(victimFile, wstos(activeCharacterName(victimID)), bounty - paid);
+  if (bounty > paid) addBounty(victimFile, toUtf8(activeCharacterName(victimID)), bounty - paid);
 }
 
 void playerDestroyed(const DamageList* blow, uint victimID) {

@@ -1,0 +1,87 @@
+#include "channel/bounty_hunt.h"
+
+#include <cctype>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "channel/client_channel.h"
+#include "channel/client_requests.h"
+#include "channel/layout.h"
+#include "db/bounty_store.h"
+#include "frame/player.h"
+#include "frame/utf8.h"
+
+namespace {
+
+constexpr std::string_view kNewTarget = "NEWTARGET";
+constexpr std::string_view kSetBounty = "SETBOUNTY:";
+
+enum class AmountError { kNone, kNoNumber, kOutOfRange };
+
+// A signed 32-bit decimal as the standard conversion reads it: leading white
+// space, an optional sign, then digits up to the first other character.
+std::optional<int32_t> readAmount(std::string_view text, AmountError& error) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t digits = i;
+  int64_t value = 0;
+  bool tooLarge = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (!tooLarge) value = value * 10 + (text[i] - '0');
+    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) tooLarge = true;
+  }
+  if (i == digits) {
+    error = AmountError::kNoNumber;
+    return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (tooLarge || value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+    error = AmountError::kOutOfRange;
+    return std::nullopt;
+  }
+  error = AmountError::kNone;
+  return static_cast<int32_t>(value);
+}
+
+void answerNewTarget(uint clientID) {
+  const uint target = targetedPlayer(clientID);
+  if (target == 0) return;
+  const bool carries = hasBounty(activeCharacterFile(target));
+  sendPayload(clientID, kPayloadBounty, carries ? "TARGETHASBOUNTY" : "TARGETHASNOBOUNTY");
+}
+
+void orderBounty(uint clientID, std::string_view amountText) {
+  const std::wstring requester = activeCharacterName(clientID);
+  if (requester.empty()) return;
+  AmountError error;
+  const std::optional<int32_t> amount = readAmount(amountText, error);
+  if (!amount) {
+    std::cerr << (error == AmountError::kNoNumber ? "Invalid bounty amount format" : "Bounty amount out of range")
+              << std::endl;
+    return;
+  }
+  int cash = 0;
+  if (HkGetCash(requester, cash) != HKE_OK) cash = 0;
+  if (*amount <= 0 || *amount > cash) return;
+  const uint target = targetedPlayer(clientID);
+  if (target == 0) return;
+  const std::wstring targetName = activeCharacterName(target);
+  const std::string targetFile = characterFileOf(targetName);
+  if (HkAddCash(requester, -*amount) != HKE_OK) return;
+  // The credits are taken first; a bounty the store could not keep gives them back.
+  if (!addBounty(targetFile, toUtf8(targetName), *amount)) HkAddCash(requester, *amount);
+}
+
+}  // namespace
+
+void handleBountyRequest(uint clientID, std::string_view text) {
+  if (text == kNewTarget) {
+    answerNewTarget(clientID);
+  } else if (text.substr(0, kSetBounty.size()) == kSetBounty) {
+    orderBounty(clientID, text.substr(kSetBounty.size()));
+  }
+}
