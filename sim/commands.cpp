@@ -360,6 +360,10 @@ const Command kCommands[] = {
     {{"status", "[CLIENT]", "shows clients, ships and the clock"}, 0, 1, runStatus},
     {{"expect", "TEXT", "fails unless the last command's output contains TEXT"}, 1, 1, nullptr},
     {{"expect-not", "TEXT", "fails if the last command's output contains TEXT"}, 1, 1, nullptr},
+    {{"expect-count", "N TEXT", "fails unless exactly N lines of the last command's output contain TEXT"},
+     2,
+     2,
+     nullptr},
 };
 
 }  // namespace

@@ -125,6 +125,8 @@ int run(const Options& options) {
   capture.drain();
   if (!settings.haveDatabase) settings.haveDatabase = sim::pluginDatabaseSettings(settings.database);
 
+  // A terminal shows what was typed already.
+  if (options.scripts.empty() && isatty(STDIN_FILENO)) settings.echoCommands = false;
   sim::ScriptRunner runner(settings);
   runner.afterCommand = [&capture] { capture.drain(); };
   if (options.scripts.empty()) {

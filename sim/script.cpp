@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "server.h"
@@ -109,6 +110,22 @@ bool ScriptRunner::check(bool wanted, const std::string& text, const std::string
   return false;
 }
 
+bool ScriptRunner::checkCount(std::size_t wanted, const std::string& text, const std::string& where) {
+  std::size_t found = 0;
+  std::string output;
+  for (const std::string& line : lastOutput()) {
+    if (line.find(text) != std::string::npos) ++found;
+    output += "\n" + line;
+  }
+  if (found == wanted) return true;
+  if (settings_.report)
+    settings_.report(where + ": expected " + std::to_string(wanted) + " lines with \"" + text + "\", found " +
+                     std::to_string(found) +
+                     "; the last command's output was:" + (output.empty() ? " (nothing)" : output));
+  exitCode_ = 1;
+  return false;
+}
+
 bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
   std::size_t first = line.find_first_not_of(" \t\r");
   if (first == std::string::npos) return true;
@@ -128,6 +145,16 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
     return false;
   }
   if (tokens.empty()) return true;
+  if (tokens[0] == "expect-count") {
+    char* end = nullptr;
+    const long wanted = tokens.size() == 3 ? std::strtol(tokens[1].c_str(), &end, 10) : -1;
+    if (tokens.size() != 3 || *end != '\0' || wanted < 0) {
+      if (settings_.report) settings_.report(where + ": expect-count takes a COUNT and one TEXT");
+      exitCode_ = 2;
+      return false;
+    }
+    return checkCount(static_cast<std::size_t>(wanted), tokens[2], where);
+  }
   if (tokens[0] == "expect" || tokens[0] == "expect-not") {
     if (tokens.size() != 2) {
       if (settings_.report)

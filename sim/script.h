@@ -1,7 +1,7 @@
 // vexa-sim's command language: one command per line, blanks between tokens, a
 // token with blanks in double quotes (with \" \\ \n \t \xNN inside them), and
-// "#" outside quotes starting a comment. `expect TEXT` and `expect-not TEXT`
-// check the output of the last command before them.
+// "#" outside quotes starting a comment. `expect TEXT`, `expect-not TEXT` and
+// `expect-count N TEXT` check the output of the last command before them.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,7 @@ class ScriptRunner {
  private:
   bool runCommand(const std::vector<std::string>& tokens, const std::string& where);
   bool check(bool wanted, const std::string& text, const std::string& where);
+  bool checkCount(std::size_t wanted, const std::string& text, const std::string& where);
 
   RunnerSettings settings_;
   std::size_t outputFrom_ = 0;

@@ -90,6 +90,7 @@ void writeCharacterFile(uint clientID, CharacterRecord& record) {
   std::fprintf(file, "[Player]\nname = %s\nbase = %s\nmoney = %d\nrep_group = %s\n",
                utf8FromWide(record.name).c_str(), baseName(record.baseID).c_str(), record.cash,
                record.repGroup.c_str());
+  const long reputationPlace = std::ftell(file);
   const ModuleImage& server = serverModule();
   if (void* entry = loadAndCallTarget(server, offsets::kNewCharacterRep)) {
     reinterpret_cast<GameCode::NewCharacterEntry>(entry)(record.repGroup.c_str(), file);
@@ -107,7 +108,11 @@ void writeCharacterFile(uint clientID, CharacterRecord& record) {
   std::fclose(file);
   std::vector<std::string> lines;
   record.fileKeys = parseCharacterFile(text, lines);
-  for (const std::string& line : lines)
+  // The lines written at the reputation place are shown; the rest is in the notice.
+  std::vector<std::string> written;
+  parseCharacterFile(
+      text.substr(std::min<std::size_t>(text.size(), static_cast<std::size_t>(reputationPlace))), written);
+  for (const std::string& line : written)
     transcript().add("charfile " + std::to_string(clientID), record.fileName + ": " + line, clientID);
 }
 
@@ -204,7 +209,8 @@ void createCharacter(uint clientID, const std::wstring& name, const std::string&
   record.cash = 2000;
   record.baseID = start ? start->info->iBaseID : 0;
   CharacterRecord& stored = world().characters[asciiLower(name)] = std::move(record);
-  notice(who(clientID) + " creates " + utf8FromWide(name) + " (" + type + ", file " + stored.fileName + ")");
+  notice(who(clientID) + " creates " + utf8FromWide(name) + " (" + type + ", file " + stored.fileName +
+         ", at " + baseName(stored.baseID) + " with " + std::to_string(stored.cash) + " credits)");
   writeCharacterFile(clientID, stored);
   AccountRecord& owner = *account(c.account);
   owner.characters.push_back(name);
