@@ -73,7 +73,9 @@ TEST(NpcShips, TableEqualsTheSearchPerNickname) {
     bool found = searchNpcShip(file, nickname, expected);
     auto it = table.find(nickname);
     ASSERT_EQ(it != table.end(), found) << nickname;
-    if (found) EXPECT_TRUE(sameShip(it->second, expected)) << nickname;
+    if (found) {
+      EXPECT_TRUE(sameShip(it->second, expected)) << nickname;
+    }
   }
   EXPECT_EQ(table.at("ship_early").loadout, "");  // listed before the nickname
   EXPECT_EQ(table.at("ship_early").level, "d3");

@@ -107,7 +107,9 @@ TEST(GoodsCatalogue, MarketsAndTheirCaseBlindLookup) {
     base.nickname = c.nickname;
     BaseMarket market;
     EXPECT_EQ(findMarketForBase(base, market), c.found) << c.nickname;
-    if (c.found) EXPECT_EQ(market.base, "Li01_01_Base");
+    if (c.found) {
+      EXPECT_EQ(market.base, "Li01_01_Base");
+    }
   }
 }
 

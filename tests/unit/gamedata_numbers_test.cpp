@@ -49,7 +49,9 @@ TEST(StrictNumbers, UnsignedAsOnTheServer) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome(parseUnsigned32, c.text), c.outcome) << c.text;
-    if (c.outcome == Outcome::Value) EXPECT_EQ(parseUnsigned32(c.text), c.value) << c.text;
+    if (c.outcome == Outcome::Value) {
+      EXPECT_EQ(parseUnsigned32(c.text), c.value) << c.text;
+    }
   }
 }
 
@@ -65,7 +67,9 @@ TEST(StrictNumbers, SignedAndFloat) {
   };
   for (const auto& c : signedCases) {
     EXPECT_EQ(outcome(parseSigned32, c.text), c.outcome) << c.text;
-    if (c.outcome == Outcome::Value) EXPECT_EQ(parseSigned32(c.text), c.value) << c.text;
+    if (c.outcome == Outcome::Value) {
+      EXPECT_EQ(parseSigned32(c.text), c.value) << c.text;
+    }
   }
   static const struct {
     const char* text;
@@ -77,7 +81,9 @@ TEST(StrictNumbers, SignedAndFloat) {
   };
   for (const auto& c : floatCases) {
     EXPECT_EQ(outcome(parseFloat32, c.text), c.outcome) << c.text;
-    if (c.outcome == Outcome::Value) EXPECT_FLOAT_EQ(parseFloat32(c.text), c.value) << c.text;
+    if (c.outcome == Outcome::Value) {
+      EXPECT_FLOAT_EQ(parseFloat32(c.text), c.value) << c.text;
+    }
   }
 }
 

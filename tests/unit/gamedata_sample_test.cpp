@@ -195,9 +195,13 @@ TEST(SampleTree, DisplayTextsOfTheCatalogueAndThePlugin) {
   for (const auto& [id, base] : baseById)
     EXPECT_FALSE(resourceString(base.strid_name).empty()) << base.nickname;
   for (const auto& [nickname, good] : goodByNickname)
-    if (good.category == "commodity") EXPECT_FALSE(resourceString(good.ids_name).empty()) << nickname;
+    if (good.category == "commodity") {
+      EXPECT_FALSE(resourceString(good.ids_name).empty()) << nickname;
+    }
   for (const auto& [nickname, faction] : factionByNickname)
-    if (nickname.rfind("PLAYER_", 0) != 0) EXPECT_FALSE(resourceString(faction.ids_name).empty()) << nickname;
+    if (nickname.rfind("PLAYER_", 0) != 0) {
+      EXPECT_FALSE(resourceString(faction.ids_name).empty()) << nickname;
+    }
   for (uint id : {16163u, 50000u, 50001u, 328240u, 196772u, 65763u, 261162u, 66147u})
     EXPECT_FALSE(resourceString(id).empty()) << id;
   for (HMODULE module : resourceDlls) FreeLibrary(module);
