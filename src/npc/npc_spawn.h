@@ -1,0 +1,30 @@
+// Creating one NPC ship in the game server: the ship, its name, reputation and
+// AI personality, and its entry in npcStates.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "gamedata/factions.h"
+#include "platform/game.h"
+
+// What to spawn, and for whom.
+struct NpcSpawnRequest {
+  std::wstring npcName;  // an npc.cfg definition; used without an archetype or outside missions
+  Vector position;       // the ship is placed 500 to 2000 units further on every axis
+  Matrix orientation;
+  std::string owner;  // character file name of the player it is spawned for
+  std::optional<NpcShipArch> archetype;
+  std::string affiliation;  // faction nickname
+};
+
+// The resource string of a pilot name made of two drawn name parts.
+inline constexpr uint kPilotNameResource = 16163;
+
+// The state graph name of an NPC class; "FIGHTER" for a class that names none.
+const char* stateGraphNameOf(int npcClass);
+
+// Spawns one ship in `systemID` and registers it in npcStates; returns its
+// object ID. A mission spawn with an archetype flies that archetype for the
+// request's faction, anything else the npc.cfg definition of npcName.
+uint spawnNpc(uint systemID, bool missionNpc, NpcSpawnRequest request);
