@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "frame/patches.h"
+#include "gamedata/game_data.h"
 #include "platform/host.h"
 
 namespace {
@@ -11,7 +13,15 @@ bool started = false;  // the load-time work runs once per process
 bool startUp(int reason) {
   srand(static_cast<unsigned>(os::now()));
   if (reason != kProcessAttach || started) return true;
-  ConPrint(L"Starting >VEXA< Server\n");
+  ConPrint(std::wstring(L"Starting >VEXA< Server\n"));
   started = true;
+
+  ConPrint(std::wstring(L"Patching - "));
+  applyLoadTimePatches();
+  ConPrint(std::wstring(L"done\n"));
+
+  ConPrint(std::wstring(L"Load Gamedata - "));
+  loadGameData();
+  ConPrint(std::wstring(L"done\n"));
   return true;
 }

@@ -4,6 +4,7 @@
 // The start-up reason of a library that is being attached to the process.
 inline constexpr int kProcessAttach = 1;
 
-// The load-time start-up; runs its work once per process for reason 1 and
-// always reports success.
+// The load-time start-up: seeds the runtime's generator on every call; for
+// reason 1, once per process, prints the banner, patches server.dll and
+// common.dll and loads the game data. Always reports success.
 bool startUp(int reason);

@@ -1,0 +1,86 @@
+#include "accounts/account_characters.h"
+
+#include <locale>
+
+#include "db/account_store.h"
+#include "frame/player.h"
+#include "frame/plugin.h"
+#include "platform/game.h"
+
+namespace {
+
+// The printable test of the server's runtime, which classifies wide
+// characters by Unicode whatever the locale ("Jürgen" is printable, a
+// control character is not). A C library whose "C" locale knows only ASCII
+// is asked through its UTF-8 variant of that locale.
+bool isPrintable(wchar_t c) {
+  static const std::locale classification = [] {
+    try {
+      return std::locale("C.UTF-8");
+    } catch (const std::runtime_error&) {
+      return std::locale::classic();
+    }
+  }();
+  return std::use_facet<std::ctype<wchar_t>>(classification).is(std::ctype_base::print, c);
+}
+
+bool isPrintableName(const std::wstring& name) {
+  if (name.empty()) return false;
+  for (wchar_t c : name)
+    if (!isPrintable(c)) return false;
+  return true;
+}
+
+// Two slots in a row without a name end the walk.
+constexpr int kEmptySlotsThatEnd = 2;
+
+}  // namespace
+
+AccountCharacters collectAccountCharacters(uint clientID) {
+  AccountCharacters characters;
+  const CAccount* account = Players.FindAccountFromClientID(clientID);
+  if (!account || !account->pFirstListNode) return characters;
+  // The slots form a ring. The walk ends when it meets the first name taken
+  // again, after two empty slots in a row, or at the latest when it is back
+  // at the slot it began with (a ring of unprintable names has neither).
+  const CAccountListNode* const start = account->pFirstListNode;
+  const CAccountListNode* node = start;
+  std::wstring firstTaken;
+  int emptyInRow = 0;
+  do {
+    const std::wstring& name = node->wszCharname;
+    if (name.empty()) {
+      if (++emptyInRow == kEmptySlotsThatEnd) break;
+    } else {
+      emptyInRow = 0;
+      if (isPrintableName(name)) {
+        if (name == firstTaken) break;
+        if (firstTaken.empty()) firstTaken = name;
+        characters.names.push_back(wstos(name));
+        characters.files.push_back(characterFileOf(name));
+      }
+    }
+    node = node->next;
+  } while (node && node != start);
+  return characters;
+}
+
+std::map<std::string, int32_t> collectCharacterCredits(const std::vector<std::string>& names) {
+  std::map<std::string, int32_t> credits;
+  for (const std::string& name : names) {
+    int cash = 0;
+    if (HkGetCash(stows(name), cash) != HKE_OK) cash = 0;
+    credits[name] = cash;
+  }
+  return credits;
+}
+
+void syncAccountCharacters(uint clientID) {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  const CAccount* account = Players.FindAccountFromClientID(clientID);
+  if (!account) return;
+  const std::string accountName = wstos(HkGetAccountDirName(account));
+  const AccountCharacters characters = collectAccountCharacters(clientID);
+  syncCharacters(accountName, characters.names, characters.files);
+  updateCharacterCredits(collectCharacterCredits(characters.names));
+}

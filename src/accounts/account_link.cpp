@@ -1,0 +1,62 @@
+#include "accounts/account_link.h"
+
+#include <cstdint>
+
+#include "channel/client_channel.h"
+#include "channel/layout.h"
+#include "db/account_store.h"
+#include "frame/plugin.h"
+#include "platform/game.h"
+
+namespace {
+
+constexpr uint32_t kLowestPin = 10000;
+constexpr uint32_t kPinCount = 90000;  // 10000..99999
+// The largest multiple of kPinCount that 32-bit draws reach: draws at or above
+// it are drawn again, so that every PIN is equally likely.
+constexpr uint64_t kUnbiasedLimit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % kPinCount;
+
+// The account name of the client's account, or empty when not logged in.
+std::string accountNameOf(uint clientID) {
+  const CAccount* account = Players.FindAccountFromClientID(clientID);
+  return account ? wstos(HkGetAccountDirName(account)) : std::string();
+}
+
+}  // namespace
+
+std::string makePin() {
+  uint32_t draw;
+  do {
+    draw = os::randomDeviceValue();
+  } while (draw >= kUnbiasedLimit);
+  return std::to_string(kLowestPin + draw % kPinCount);
+}
+
+void checkAccountLink(uint clientID) {
+  if (!pluginEnabled) return;
+  if (Players.FindAccountFromClientID(clientID)) {
+    const std::string accountName = accountNameOf(clientID);
+    ensureAccount(accountName);
+    if (getDiscordAccount(accountName).empty())
+      PrintUserCmdText(
+          clientID,
+          L"This ID is not connected to an Discord Account. Please type /register to connect this ID!");
+  }
+  sendPayload(clientID, kPayloadVersion, launcherVersion);
+}
+
+bool registerAccount(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
+  if (!Players.FindAccountFromClientID(clientID)) return true;
+  const std::string accountName = accountNameOf(clientID);
+  if (!getDiscordAccount(accountName).empty()) {
+    PrintUserCmdText(clientID, L"ID is already connected to an Discord-Account!");
+    return true;
+  }
+  const std::string pin = makePin();
+  if (!savePin(accountName, pin)) {
+    PrintUserCmdText(clientID, L"Error: Cant save Pin!");
+  } else {
+    PrintUserCmdText(clientID, L"Use this PIN with your Launcher: " + stows(pin));
+  }
+  return true;
+}

@@ -1,0 +1,92 @@
+#include "frame/settings.h"
+
+#include <string>
+
+#include "db/account_store.h"
+#include "db/connection.h"
+#include "db/settings.h"
+#include "db/system_store.h"
+#include "frame/plugin.h"
+#include "npc/npc_config.h"
+#include "platform/game.h"
+
+bool databaseReady = false;
+
+namespace {
+
+// The five keys of [SQL] and the setting each one fills.
+struct DatabaseKey {
+  const char* key;
+  std::string* setting;
+};
+const DatabaseKey kDatabaseKeys[] = {
+    {"SQLServerIP", &SQLServerIP},
+    {"SQLServerPort", &SQLServerPort},
+    {"SQLServerUser", &SQLServerUser},
+    {"SQLServerPass", &SQLServerPass},
+    {"SQLServerDatabase", &SQLServerDatabase},
+};
+constexpr unsigned kAllDatabaseKeys = (1u << std::size(kDatabaseKeys)) - 1;
+
+// [Config]: a later Enabled line overrides an earlier one.
+void readConfigSection(INI_Reader& ini) {
+  while (ini.read_value()) {
+    if (ini.is_value("Enabled")) pluginEnabled = ini.get_value_bool(0);
+  }
+}
+
+// Tests the database just configured and, when it answers, renumbers the
+// character table and registers the systems.
+void prepareDatabase() {
+  ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
+  if (testDbConnection()) {
+    rebuildCharacterIndex();
+    registerSystems();
+  }
+  databaseReady = true;
+}
+
+// [SQL]: every database key line counts (a repeated key again, the last value
+// wins); a section that names all five keys is tested on its own.
+void readSqlSection(INI_Reader& ini, unsigned& count) {
+  unsigned seen = 0;
+  while (ini.read_value()) {
+    for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
+      if (!ini.is_value(kDatabaseKeys[i].key)) continue;
+      *kDatabaseKeys[i].setting = ini.get_value_string(0);
+      seen |= 1u << i;
+      ++count;
+    }
+  }
+  if (seen == kAllDatabaseKeys) {
+    prepareDatabase();
+  } else {
+    ConPrint(std::wstring(L"ERROR: SQL CONFIG MISSING!\n"));
+  }
+}
+
+}  // namespace
+
+void loadSettings() {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  unsigned count = 0;
+  INI_Reader ini;
+  if (ini.open(kSettingsPath)) {
+    while (ini.read_header()) {
+      if (ini.is_header("Config")) {
+        readConfigSection(ini);
+      } else if (ini.is_header("SQL")) {
+        readSqlSection(ini, count);
+      }
+    }
+    ini.close();
+  }
+  ConPrint(L"CONFIG LOADED: %u ENTRYS\n", count);
+  if (pluginEnabled && databaseReady) {
+    loadNpcConfig();
+    addStateGraphNames();
+  } else {
+    ConPrint(std::wstring(L"PLUGIN DISABLED!\n"));
+    pluginEnabled = false;
+  }
+}

@@ -1,0 +1,15 @@
+// The plugin's settings: the [Config] and [SQL] sections of config.cfg, read
+// when the host asks for them (callback 191), and the start-up database work.
+#pragma once
+
+// The settings file, relative to the server's working directory.
+inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cfg";
+
+// True once a [SQL] section held all five database keys, whether or not the
+// connection test then succeeded.
+extern bool databaseReady;
+
+// Reads the settings file, tests and prepares the database for each complete
+// [SQL] section, loads the NPC file when the plugin is enabled and ready, and
+// leaves the plugin disabled otherwise. Every step reports on the console.
+void loadSettings();
