@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/game.h"
+#include "resource_text.h"
 #include "server.h"
 #include "text.h"
 #include "transcript.h"
@@ -14,17 +15,6 @@ namespace {
 const sim::ClientState* playing(uint clientID) {
   const sim::ClientState* c = sim::connectedClient(clientID);
   return c && !c->character.empty() ? c : nullptr;
-}
-
-std::string fmtText(const FmtStr& text) {
-  std::string out = std::to_string(text.resourceID());
-  if (!text.parts().empty()) {
-    out += "(";
-    for (std::size_t i = 0; i < text.parts().size(); ++i)
-      out += (i ? ", " : "") + std::to_string(text.parts()[i]);
-    out += ")";
-  }
-  return out;
 }
 
 }  // namespace
@@ -78,19 +68,19 @@ int ForceLand(uint clientID, uint baseID) {
 
 int PopUpDialog(uint clientID, const FmtStr& caption, const FmtStr& message, uint buttons) {
   if (!playing(clientID)) return 1;
-  sim::transcript().add(
-      "dialog " + std::to_string(clientID),
-      "caption " + fmtText(caption) + " message " + fmtText(message) + " buttons " + std::to_string(buttons),
-      clientID);
+  sim::transcript().add("dialog " + std::to_string(clientID),
+                        "caption " + sim::describe(caption) + " message " + sim::describe(message) +
+                            " buttons " + std::to_string(buttons),
+                        clientID);
   return 0;
 }
 
 int DisplayMissionMessage(uint clientID, const FmtStr& message, MissionMessageType type, bool flag) {
   if (!playing(clientID)) return 1;
-  sim::transcript().add(
-      "mission " + std::to_string(clientID),
-      fmtText(message) + " type " + std::to_string(static_cast<int>(type)) + " flag " + (flag ? "1" : "0"),
-      clientID);
+  sim::transcript().add("mission " + std::to_string(clientID),
+                        sim::describe(message) + " type " + std::to_string(static_cast<int>(type)) +
+                            " flag " + (flag ? "1" : "0"),
+                        clientID);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "modules.h"
+#include "resource_text.h"
 #include "text.h"
 #include "transcript.h"
 
@@ -27,6 +28,7 @@ void reset() {
   lstBases.clear();
   transcript().clear();
   resetModules();
+  forgetResourceLibraries();
   srand(1);
 }
 
