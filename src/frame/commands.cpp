@@ -1,5 +1,6 @@
 #include "frame/commands.h"
 
+#include "accounts/account_link.h"
 #include "frame/plugin.h"
 #include "navigation/waypoints.h"
 #include "progression/skills.h"
@@ -21,7 +22,7 @@ const UserCommand userCommands[11] = {
     {L"/template", templateCommand, L"Usage: /template", true},
     {L"/template*", templateCommand, L"Usage: /template", true},
     {L"/base", reservedCommand, L"Usage: /base", true},
-    {L"/register", reservedCommand, L"Usage: /register", true},
+    {L"/register", registerAccount, L"Usage: /register", true},
     {L"/wps", waypointsCommand, L"Usage: /wps", false},
     {L"/mission", reservedCommand, L"Usage: /mission", true},
     {L"/activemission", reservedCommand, L"Usage: /activemission", true},

@@ -1,9 +1,13 @@
 #include "frame/hooks.h"
 
+#include "accounts/account_characters.h"
+#include "accounts/account_link.h"
 #include "channel/client_requests.h"
 #include "frame/callback_boundary.h"
 #include "frame/commands.h"
+#include "frame/patches.h"
 #include "frame/plugin.h"
+#include "frame/settings.h"
 #include "frame/timers.h"
 #include "navigation/waypoints.h"
 #include "progression/kill_rewards.h"
@@ -12,25 +16,28 @@
 // value left by an earlier callback never leaks into this one.
 
 void OnLoadSettings() {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+  guardCallback([] { loadSettings(); });
 }
 
 bool OnUserCommand(uint clientID, const std::wstring& command) {
   return guardCallback(false, [&] { return dispatchUserCommand(clientID, command); });
 }
 
-void OnCharacterSelect(const CHARACTER_ID&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnCharacterSelect(const CHARACTER_ID&, uint clientID) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    checkAccountLink(clientID);
+  });
 }
 
-void OnLoginAfter(const SLoginInfo&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnLoginAfter(const SLoginInfo&, uint clientID) {
+  guardCallback([&] { syncAccountCharacters(clientID); });
 }
 
 void OnConnect(uint) { pluginReturnCode = DEFAULT_RETURNCODE; }
 
-void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint clientID) {
+  guardCallback([&] { syncAccountCharacters(clientID); });
 }
 
 void OnSubmitChat(uint fromClientID, unsigned long size, const void* data, uint toClientID, int) {
@@ -40,8 +47,8 @@ void OnSubmitChat(uint fromClientID, unsigned long size, const void* data, uint 
   });
 }
 
-bool OnStartupAfter(uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+bool OnStartupAfter(uint unused) {
+  guardCallback([&] { applyNewCharacterPatch(unused); });
   return true;
 }
 
