@@ -28,85 +28,66 @@ AllSkillSettings readAllSkillSettings() {
 
 void reply(uint clientID, const std::wstring& text) { PrintUserCmdText(clientID, text); }
 
-// A skill with levels ends at its last cost row; past it nothing is sold.
-bool refusePastMaxLevel(uint clientID, int level, const wchar_t* displayName) {
-  if (level < kMaxSkillLevel) return false;
-  reply(clientID, std::wstring(L"Skill '") + displayName + L"' is already at its highest level (" +
-                      to_wstring(kMaxSkillLevel) + L").");
-  return true;
+// How one skill is upgraded and what the replies say.
+struct UpgradeRule {
+  int32_t SkillLevels::*level;
+  const wchar_t* name;   // the display name in the replies
+  bool onOff;            // refused once enabled; otherwise capped at the last level
+  bool activationTexts;  // "Enabled." / "Not enough XP to activate." instead of the level texts
+  const wchar_t* xpUnit; // " XP" or "XP": two skills write their refusal without the blank
+};
+
+const UpgradeRule kTradeCreditsBoost{&SkillLevels::tradecreditsboost, L"Trade Credits Boost", false, false, L" XP"};
+const UpgradeRule kAutoTradeWaypoint{&SkillLevels::autotradewaypoint, L"Trade AutoWaypoint", true, true, L" XP"};
+const UpgradeRule kPveKillReward{&SkillLevels::pvekillreward, L"PVE Kill Reward Boost", false, false, L"XP"};
+const UpgradeRule kWaypointBot{&SkillLevels::waypointbot, L"Waypoint Bot", true, false, L"XP"};
+
+// Reads levels and XP afresh and spends the next level's cost when the XP
+// cover it (a 64-bit comparison). A skill with levels ends at its last cost
+// row; past it nothing is sold.
+void upgradeSkill(const std::string& charfile, uint clientID, const SkillSettings& settings,
+                  const UpgradeRule& rule) {
+  SkillLevels levels = getSkills(charfile);
+  const int64_t xp = getXp(charfile);
+  int32_t& level = levels.*rule.level;
+  const std::wstring skill = std::wstring(L"Skill '") + rule.name + L"'";
+  if (rule.onOff && level > 0) {
+    reply(clientID, skill + L" already Enabled.");
+    return;
+  }
+  if (!rule.onOff && level >= kMaxSkillLevel) {
+    reply(clientID, skill + L" is already at its highest level (" + to_wstring(kMaxSkillLevel) + L").");
+    return;
+  }
+  const int32_t newLevel = level + 1;
+  const int32_t cost = costForLevel(settings, newLevel);
+  if (xp >= static_cast<int64_t>(cost)) {
+    subtractXp(charfile, cost);
+    level = newLevel;
+    saveSkills(levels);
+    reply(clientID, rule.activationTexts ? skill + L" Enabled."
+                                         : skill + L" upgraded to level " + to_wstring(newLevel) + L".");
+  } else {
+    reply(clientID, std::wstring(rule.activationTexts ? L"Not enough XP to activate." : L"Not enough XP to level up.") +
+                        L" Required: " + to_wstring(cost) + rule.xpUnit + L", Available: " + to_wstring(xp) +
+                        rule.xpUnit + L".");
+  }
 }
 
 void upgradeTradeCreditsBoost(const std::string& charfile, uint clientID, const SkillSettings& settings) {
-  SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
-  if (refusePastMaxLevel(clientID, levels.tradecreditsboost, L"Trade Credits Boost")) return;
-  const int newLevel = levels.tradecreditsboost + 1;
-  const int32_t cost = costForLevel(settings, newLevel);
-  if (xp >= static_cast<int64_t>(cost)) {
-    subtractXp(charfile, cost);
-    levels.tradecreditsboost = newLevel;
-    saveSkills(levels);
-    reply(clientID, L"Skill 'Trade Credits Boost' upgraded to level " + to_wstring(newLevel) + L".");
-  } else {
-    reply(clientID, L"Not enough XP to level up. Required: " + to_wstring(cost) + L" XP, Available: " +
-                        to_wstring(xp) + L" XP.");
-  }
+  upgradeSkill(charfile, clientID, settings, kTradeCreditsBoost);
 }
 
 void activateAutoTradeWaypoint(const std::string& charfile, uint clientID, const SkillSettings& settings) {
-  SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
-  if (levels.autotradewaypoint > 0) {
-    reply(clientID, L"Skill 'Trade AutoWaypoint' already Enabled.");
-    return;
-  }
-  const int32_t cost = costForLevel(settings, 1);
-  if (xp >= static_cast<int64_t>(cost)) {
-    subtractXp(charfile, cost);
-    levels.autotradewaypoint = 1;
-    saveSkills(levels);
-    reply(clientID, L"Skill 'Trade AutoWaypoint' Enabled.");
-  } else {
-    reply(clientID, L"Not enough XP to activate. Required: " + to_wstring(cost) + L" XP, Available: " +
-                        to_wstring(xp) + L" XP.");
-  }
+  upgradeSkill(charfile, clientID, settings, kAutoTradeWaypoint);
 }
 
 void upgradePveKillReward(const std::string& charfile, uint clientID, const SkillSettings& settings) {
-  SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
-  if (refusePastMaxLevel(clientID, levels.pvekillreward, L"PVE Kill Reward Boost")) return;
-  const int newLevel = levels.pvekillreward + 1;
-  const int32_t cost = costForLevel(settings, newLevel);
-  if (xp >= static_cast<int64_t>(cost)) {
-    subtractXp(charfile, cost);
-    levels.pvekillreward = newLevel;
-    saveSkills(levels);
-    reply(clientID, L"Skill 'PVE Kill Reward Boost' upgraded to level " + to_wstring(newLevel) + L".");
-  } else {
-    reply(clientID, L"Not enough XP to level up. Required: " + to_wstring(cost) + L"XP, Available: " +
-                        to_wstring(xp) + L"XP.");
-  }
+  upgradeSkill(charfile, clientID, settings, kPveKillReward);
 }
 
 void activateWaypointBot(const std::string& charfile, uint clientID, const SkillSettings& settings) {
-  SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
-  if (levels.waypointbot > 0) {
-    reply(clientID, L"Skill 'Waypoint Bot' already Enabled.");
-    return;
-  }
-  const int newLevel = levels.waypointbot + 1;
-  const int32_t cost = costForLevel(settings, newLevel);
-  if (xp >= static_cast<int64_t>(cost)) {
-    subtractXp(charfile, cost);
-    levels.waypointbot = newLevel;
-    saveSkills(levels);
-    reply(clientID, L"Skill 'Waypoint Bot' upgraded to level " + to_wstring(newLevel) + L".");
-  } else {
-    reply(clientID, L"Not enough XP to level up. Required: " + to_wstring(cost) + L"XP, Available: " +
-                        to_wstring(xp) + L"XP.");
-  }
+  upgradeSkill(charfile, clientID, settings, kWaypointBot);
 }
 
 void printSkillList(uint clientID, const SkillLevels& levels, int64_t xp, const AllSkillSettings& settings) {
