@@ -183,7 +183,11 @@ std::FILE* os::openFile(const char* path, const char* mode) {
   if (update) baseMode += '+';
   baseMode += 'b';
 
-  std::FILE* file = std::fopen(sim::resolveWindowsPath(path).c_str(), baseMode.c_str());
+  std::string resolved = sim::resolveWindowsPath(path);
+  // Linux opens folders for reading; Windows does not.
+  struct stat info;
+  if (::stat(resolved.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
+  std::FILE* file = std::fopen(resolved.c_str(), baseMode.c_str());
   if (file == nullptr || binary) return file;
 
   auto* text = new sim::TextFile{file};

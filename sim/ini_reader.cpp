@@ -2,6 +2,7 @@
 // binary form) and then walked as a stream of sections and key lines.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -58,8 +59,10 @@ INI_Reader::~INI_Reader() {
 
 bool INI_Reader::open(const char* path, bool throwException) {
   close();
-  std::ifstream file(sim::resolveWindowsPath(path == nullptr ? "" : path), std::ios::binary);
-  if (path == nullptr || !file) {
+  std::string resolved = sim::resolveWindowsPath(path == nullptr ? "" : path);
+  std::ifstream file;
+  if (path != nullptr && !std::filesystem::is_directory(resolved)) file.open(resolved, std::ios::binary);
+  if (!file.is_open() || !file) {
     if (throwException)
       throw std::runtime_error(std::string("INI_Reader: cannot open ") + (path ? path : ""));
     return false;

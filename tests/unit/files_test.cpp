@@ -73,6 +73,8 @@ TEST(WindowsFiles, TextModeWritesAndReadsCrLf) {
   EXPECT_EQ(std::fread(raw, 1, sizeof raw, in), 14u);  // untranslated
   std::fclose(in);
   EXPECT_EQ(os::openFile("in.txt", "x"), nullptr);
+  std::filesystem::create_directories(dir.path() / "folder");
+  EXPECT_EQ(os::openFile("FOLDER", "r"), nullptr);  // a folder is no file, as on Windows
 }
 
 TEST(WindowsFiles, CurrentDirectory) {

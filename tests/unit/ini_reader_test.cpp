@@ -136,6 +136,8 @@ TEST(IniReader, StreamEndsAndReopens) {
   EXPECT_FALSE(reader.read_header());  // nothing open
   EXPECT_FALSE(reader.open((dir.path() / "missing.ini").c_str()));
   EXPECT_THROW(reader.open((dir.path() / "missing.ini").c_str(), true), std::exception);
+  EXPECT_FALSE(reader.open(dir.path().c_str()));  // a folder
+  EXPECT_FALSE(reader.open(""));
   ASSERT_TRUE(reader.open(file.c_str()));
   EXPECT_FALSE(reader.read_value());  // before the first header
   ASSERT_TRUE(reader.read_header());
