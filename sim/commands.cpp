@@ -303,6 +303,10 @@ void runFile(const Tokens& a, const RunnerSettings&) {
   info("wrote " + a[1] + " (" + std::to_string(text.size()) + " bytes)");
 }
 
+void runRehash(const Tokens&, const RunnerSettings&) {
+  reloadSettings();
+}
+
 void runTrace(const Tokens& a, const RunnerSettings&) {
   if (a[1] != "on" && a[1] != "off") throw ActionError("trace on|off");
   world().traceCallbacks = a[1] == "on";
@@ -356,6 +360,7 @@ const Command kCommands[] = {
     {{"srand", "SEED", "seeds the runtime's rand()"}, 1, 1, runSrand},
     {{"sql", "\"STATEMENT\"", "runs SQL on the configured database"}, 1, kAny, runSqlCommand},
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
+    {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
     {{"trace", "on|off", "shows every callback raised and its return code"}, 1, 1, runTrace},
     {{"status", "[CLIENT]", "shows clients, ships and the clock"}, 0, 1, runStatus},
     {{"expect", "TEXT", "fails unless the last command's output contains TEXT"}, 1, 1, nullptr},

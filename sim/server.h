@@ -20,6 +20,8 @@ struct ActionError : std::runtime_error {
 // After the plugins are loaded: the settings callback (191), then the server
 // starts (140).
 void startServer();
+// The host has the plugins load their settings again (191).
+void reloadSettings();
 
 // A client connects (21, 147) and logs in with an account, made when new (45).
 void login(uint clientID, const std::string& accountName);

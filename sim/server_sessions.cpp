@@ -156,6 +156,11 @@ void startServer() {
   runDeferred();
 }
 
+void reloadSettings() {
+  pluginHost().raise<void (*)()>(PLUGIN_LoadSettings);
+  runDeferred();
+}
+
 void login(uint clientID, const std::string& accountName) {
   ClientState* c = client(clientID);
   if (!c) throw ActionError("client IDs are 1 to " + std::to_string(MAX_CLIENT_ID));
