@@ -7,6 +7,8 @@
 #include "channel/character_requests.h"
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "missions/mission_commands.h"
+#include "missions/mission_list.h"
 #include "navigation/waypoints.h"
 #include "platform/game.h"
 
@@ -32,6 +34,20 @@ void checkVersion(uint clientID, std::string_view version) {
   if (kickTime == 0 || kickTime > now) kickTime = now;
 }
 
+// "GET" lists, "START:<id>" accepts, "CLEAR" clears; anything else does nothing.
+void serveMissionRequest(uint clientID, std::string_view text) {
+  if (text.starts_with("GET")) {
+    sendMissionList(clientID);
+  } else if (text.starts_with("START:")) {
+    const std::string_view identifier = text.substr(6);
+    std::wstring wide;
+    for (char byte : identifier) wide += static_cast<wchar_t>(static_cast<unsigned char>(byte));
+    acceptMission(clientID, wide);
+  } else if (text.starts_with("CLEAR")) {
+    clearActiveMission(clientID);
+  }
+}
+
 // Runs one request of a listed kind after its acknowledgement.
 void serveRequest(uint clientID, char kind, std::string_view text) {
   switch (kind) {
@@ -53,6 +69,9 @@ void serveRequest(uint clientID, char kind, std::string_view text) {
       break;
     case kRequestBounty:
       handleBountyRequest(clientID, text);
+      break;
+    case kRequestMissions:
+      serveMissionRequest(clientID, text);
       break;
     default:
       break;

@@ -2,6 +2,8 @@
 
 #include "accounts/account_link.h"
 #include "frame/plugin.h"
+#include "missions/encounter_command.h"
+#include "missions/mission_commands.h"
 #include "navigation/waypoints.h"
 #include "progression/skills.h"
 
@@ -24,12 +26,12 @@ const UserCommand userCommands[11] = {
     {L"/base", reservedCommand, L"Usage: /base", true},
     {L"/register", registerAccount, L"Usage: /register", true},
     {L"/wps", waypointsCommand, L"Usage: /wps", false},
-    {L"/mission", reservedCommand, L"Usage: /mission", true},
-    {L"/activemission", reservedCommand, L"Usage: /activemission", true},
-    {L"/clearmission", reservedCommand, L"Usage: /clearmission", true},
+    {L"/mission", missionUserCommand, L"Usage: /mission", true},
+    {L"/activemission", activeMissionUserCommand, L"Usage: /activemission", true},
+    {L"/clearmission", clearMissionUserCommand, L"Usage: /clearmission", true},
     {L"/char", charUserCommand, L"Usage: /char", false},
     {L"/skill", skillUserCommand, L"Usage: /skill", false},
-    {L"/enc", reservedCommand, L"Usage: /enc", false},
+    {L"/enc", encounterUserCommand, L"Usage: /enc", false},
 };
 
 void showDisabled(uint clientID) { PrintUserCmdText(clientID, L"VEXA-SERVER is disabled."); }

@@ -9,8 +9,12 @@
 #include "frame/plugin.h"
 #include "frame/settings.h"
 #include "frame/timers.h"
+#include "missions/mission_board.h"
+#include "missions/mission_commands.h"
+#include "missions/trade_progress.h"
 #include "navigation/waypoints.h"
 #include "progression/kill_rewards.h"
+#include "trade/trade_log.h"
 
 // Every handler resets the return code before it hands the event on, so that a
 // value left by an earlier callback never leaks into this one.
@@ -64,20 +68,34 @@ void OnShipDestroyed(DamageList* damage, CShip* ship, uint killed) {
   guardCallback([&] { handleShipDestroyed(damage, ship, killed); });
 }
 
-void OnBaseEnterAfter(uint, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnBaseEnterAfter(uint baseID, uint clientID) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    onBaseEnter(baseID, clientID);
+  });
 }
 
-void OnGoodSell(const SGFGoodSellInfo&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnGoodSell(const SGFGoodSellInfo& sale, uint clientID) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    logTrade(clientID, sale.iArchID, sale.iCount, "SELL");
+    onGoodSold(sale, clientID);
+  });
 }
 
-void OnGoodBuy(const SGFGoodBuyInfo&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnGoodBuy(const SGFGoodBuyInfo& purchase, uint clientID) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    logTrade(clientID, purchase.iGoodID, purchase.iCount, "BUY");
+    onGoodBought(purchase, clientID);
+  });
 }
 
-void OnCharacterSelectAfter(const CHARACTER_ID&, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnCharacterSelectAfter(const CHARACTER_ID&, uint clientID) {
+  guardCallback([&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    if (pluginEnabled) showActiveMissions(clientID);
+  });
 }
 
 void OnLocationExit(uint, uint) {

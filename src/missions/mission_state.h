@@ -21,7 +21,7 @@ struct TradeMission {
   int reward = 0;                       // credits on completion, before the skill bonus
   int amount = 0;                       // units to deliver
   int delivered = 0;                    // units delivered so far; 0 in every offer
-  uint offeringBaseId = 0;              // board the mission was accepted from; 0 in offers
+  uint offeringBaseId = 0;              // base whose board offers it; its offer leaves there on completion
 };
 
 // One PvE mission or encounter, offered or accepted; an empty holderName marks

@@ -1,0 +1,19 @@
+// "/enc": an ad-hoc PvE encounter for the player's group near where he is.
+#pragma once
+
+#include <string>
+
+#include "platform/game.h"
+
+// Starts an encounter against the enemies of the local faction (the base's
+// owner when docked) at a random point of the system and routes the group there.
+void encounterCommand(uint clientID);
+
+// Makes the encounter the client's active PvE mission, with `shipsPerWave` and
+// `waves` multiplied by the size of his group; false when he has one already.
+bool startEncounter(uint clientID, const Vector& position, const Matrix& orientation, uint systemID,
+                    int shipsPerWave, int waves, const std::string& faction);
+
+// The command-table handler of "/enc".
+bool encounterUserCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments,
+                          const wchar_t* usage);

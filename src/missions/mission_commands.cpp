@@ -1,0 +1,204 @@
+#include "missions/mission_commands.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <regex>
+
+#include "frame/player.h"
+#include "gamedata/resource_strings.h"
+#include "missions/mission_names.h"
+#include "missions/mission_state.h"
+#include "platform/game.h"
+#include "progression/skills.h"
+
+namespace {
+
+// T or PVE and a number, in any letter case; the whole text must match.
+const std::wregex& missionIdPattern() {
+  static const std::wregex pattern(L"(T|PVE)(\\d+)", std::regex::ECMAScript | std::regex::icase);
+  return pattern;
+}
+
+// The offer index a mission number selects: number - 1 as an unsigned value,
+// so 0 and numbers beyond 32 bits select nothing.
+std::size_t offerIndex(const std::wstring& digits) {
+  int64_t number = 0;
+  for (wchar_t digit : digits) {
+    number = number * 10 + (digit - L'0');
+    if (number > std::numeric_limits<int32_t>::max()) return std::numeric_limits<std::size_t>::max();
+  }
+  return static_cast<uint32_t>(static_cast<int32_t>(number) - 1);
+}
+
+uint dockedBase(uint clientID) {
+  uint baseID = 0;
+  pub::Player::GetBase(clientID, baseID);
+  return baseID;
+}
+
+// "Transport <amount> units of <good> to <base>. Jumps: <j>, Reward: <money> Credits."
+std::wstring tradeText(const TradeMission& mission, int units) {
+  return L"Transport " + std::to_wstring(units) + L" units of " + goodName(mission.good.nickname) + L" to " +
+         baseName(mission.destinationBaseId) + L". Jumps: " + std::to_wstring(mission.jumps) + L", Reward: " +
+         ToMoneyStr(mission.reward) + L" Credits.";
+}
+
+std::wstring pveText(const PveMission& mission) {
+  return factionName(mission.enemyFaction) + L". Reward: " + ToMoneyStr(mission.reward) + L" Credits.";
+}
+
+void acceptTrade(uint clientID, CharacterMissions& missions, uint baseID, std::size_t index) {
+  const auto* offers = tradeOffersAt(missions, baseID);
+  if (!offers || index >= offers->size()) {
+    PrintUserCmdText(clientID, L"Trade mission not found or no longer available.");
+    return;
+  }
+  if (!isEmpty(missions.activeTrade)) {
+    PrintUserCmdText(
+        clientID,
+        L"You already have an active trade mission. Please complete it before accepting a new one.");
+    return;
+  }
+  missions.activeTrade = (*offers)[index];
+  sendTradeWaypoint(clientID, missions.activeTrade.destinationBaseId);
+  loadResourceDlls();
+  const TradeMission& mission = missions.activeTrade;
+  PrintUserCmdText(clientID, L"Trade mission accepted: Transport " + goodName(mission.good.nickname) +
+                                 L" to " + baseName(mission.destinationBaseId) + L". Jumps: " +
+                                 std::to_wstring(mission.jumps) + L", Reward: " + ToMoneyStr(mission.reward) +
+                                 L" Credits.");
+}
+
+void acceptPve(uint clientID, CharacterMissions& missions, uint baseID, std::size_t index) {
+  auto offers = missions.pveOffers.find(baseID);
+  if (offers == missions.pveOffers.end() || index >= offers->second.size()) {
+    PrintUserCmdText(clientID, L"PvE mission not found or no longer available.");
+    return;
+  }
+  if (!isEmpty(missions.activePve)) {
+    PrintUserCmdText(
+        clientID, L"You already have an active PvE mission. Please complete it before accepting a new one.");
+    return;
+  }
+  PveMission& offer = offers->second[index];
+  offer.holderName = activeCharacterName(clientID);
+  missions.activePve = offer;
+  loadResourceDlls();
+  PrintUserCmdText(clientID, L"PvE mission accepted: Defeat " + pveText(missions.activePve));
+}
+
+}  // namespace
+
+void missionCommand(uint clientID, const std::wstring& argument) {
+  if (argument.empty()) {
+    listMissions(clientID);
+  } else if (std::regex_match(argument, missionIdPattern())) {
+    acceptMission(clientID, argument);
+  } else {
+    PrintUserCmdText(clientID,
+                     L"Invalid mission ID format. Please use the format /missions T<number> or PVE<number>.");
+  }
+}
+
+void listMissions(uint clientID) {
+  const uint baseID = dockedBase(clientID);
+  if (baseID == 0) {
+    PrintUserCmdText(clientID, L"You must be docked to see available missions.");
+    return;
+  }
+  loadResourceDlls();
+  const CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  const auto* trade = missions ? tradeOffersAt(*missions, baseID) : nullptr;
+  const auto* pve = missions ? pveOffersAt(*missions, baseID) : nullptr;
+  bool printed = false;
+  if (trade && !trade->empty()) {
+    PrintUserCmdText(clientID, L"Missions on " + baseName(baseID));
+    PrintUserCmdText(clientID, L"TradeMissions:");
+    int n = 0;
+    for (const TradeMission& offer : *trade)
+      PrintUserCmdText(clientID,
+                       L"Trade Mission (T" + std::to_wstring(++n) + L"): " + tradeText(offer, offer.amount));
+    printed = true;
+  }
+  if (pve && !pve->empty()) {
+    PrintUserCmdText(clientID, L"PvE Missions:");
+    int n = 0;
+    for (const PveMission& offer : *pve)
+      PrintUserCmdText(clientID, L"PvE Mission (PVE" + std::to_wstring(++n) + L"): Fight " + pveText(offer));
+    printed = true;
+  }
+  if (!printed) {
+    PrintUserCmdText(clientID, L"No missions available.");
+    return;
+  }
+  PrintUserCmdText(clientID, L"");
+  PrintUserCmdText(clientID, L"To accept a mission, type /mission <MissionID>. Example: /mission T1.");
+}
+
+void acceptMission(uint clientID, const std::wstring& identifier) {
+  const uint baseID = dockedBase(clientID);
+  if (baseID == 0) {
+    PrintUserCmdText(clientID, L"You must be docked to accept missions.");
+    return;
+  }
+  std::wsmatch parts;
+  if (!std::regex_match(identifier, parts, missionIdPattern())) {
+    PrintUserCmdText(clientID, L"Invalid mission ID. Please use the format /mission <Type><number>.");
+    return;
+  }
+  const std::wstring letters = parts[1].str();
+  const std::size_t index = offerIndex(parts[2].str());
+  CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  if (!missions) {
+    PrintUserCmdText(clientID, L"No missions found or no longer available.");
+    return;
+  }
+  // The pattern ignores letter case, the kinds do not: "t1" is no kind.
+  if (letters == L"T")
+    acceptTrade(clientID, *missions, baseID, index);
+  else if (letters == L"PVE")
+    acceptPve(clientID, *missions, baseID, index);
+  else
+    PrintUserCmdText(clientID, L"Invalid mission type. Use T for Trade or PVE for PvE.");
+}
+
+void showActiveMissions(uint clientID) {
+  const CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  if (!missions || (isEmpty(missions->activeTrade) && isEmpty(missions->activePve))) return;
+  loadResourceDlls();
+  const TradeMission& trade = missions->activeTrade;
+  if (!isEmpty(trade))
+    PrintUserCmdText(clientID, L"Active Trade Mission: " + tradeText(trade, trade.amount - trade.delivered));
+  if (!isEmpty(missions->activePve))
+    PrintUserCmdText(clientID, L"Active PvE Mission: Defeat " + pveText(missions->activePve));
+}
+
+void clearActiveMission(uint clientID) {
+  CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  bool cleared = false;
+  if (missions && !isEmpty(missions->activeTrade)) {
+    missions->activeTrade = {};
+    cleared = true;
+  }
+  if (missions && !isEmpty(missions->activePve)) {
+    missions->activePve = {};
+    cleared = true;
+  }
+  PrintUserCmdText(clientID, cleared ? L"Active mission cleared." : L"No active mission to clear.");
+}
+
+bool missionUserCommand(uint clientID, const std::wstring&, const std::wstring& arguments, const wchar_t*) {
+  missionCommand(clientID, arguments);
+  return true;
+}
+
+bool activeMissionUserCommand(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
+  showActiveMissions(clientID);
+  return true;
+}
+
+bool clearMissionUserCommand(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
+  clearActiveMission(clientID);
+  return true;
+}

@@ -1,0 +1,8 @@
+// The launcher's mission list (message 77).
+#pragma once
+
+#include "platform/host.h"
+
+// Sends the trade and PvE offers of the client's current base and every open
+// bounty as one message 77, or "No missions available." when there are none.
+void sendMissionList(uint clientID);

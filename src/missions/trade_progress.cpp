@@ -1,0 +1,105 @@
+#include "missions/trade_progress.h"
+
+#include <algorithm>
+#include <string>
+
+#include "db/progress_store.h"
+#include "frame/player.h"
+#include "missions/mission_board.h"
+#include "missions/mission_state.h"
+#include "platform/game.h"
+
+namespace {
+
+constexpr int kTradeXp = 1000;
+constexpr int kBonusPerLevel = 10000;
+constexpr std::size_t kRefilledBoard = 3;
+
+// The character's active trade mission when the event at the client's base
+// with this good counts for it; null otherwise. Creates no mission state.
+TradeMission* countingMission(uint clientID, uint goodID) {
+  CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  if (!missions || isEmpty(missions->activeTrade)) return nullptr;
+  TradeMission& mission = missions->activeTrade;
+  uint baseID = 0;
+  pub::Player::GetBase(clientID, baseID);
+  if (baseID != mission.destinationBaseId) return nullptr;
+  if (CreateID(mission.good.nickname.c_str()) != goodID) return nullptr;
+  return &mission;
+}
+
+bool sameOffer(const TradeMission& a, const TradeMission& b) {
+  return a.good.nickname == b.good.nickname && a.destinationBaseId == b.destinationBaseId &&
+         a.destinationSystemId == b.destinationSystemId && a.jumps == b.jumps && a.reward == b.reward &&
+         a.amount == b.amount && a.offeringBaseId == b.offeringBaseId;
+}
+
+// The completed offer leaves the board it was accepted from, so that it
+// cannot be taken again; the destination board loses every offer of the same
+// good to the same base, then gets new offers up to three.
+void updateBoards(uint clientID, CharacterMissions& missions, const TradeMission& done) {
+  if (auto board = missions.tradeOffers.find(done.offeringBaseId); board != missions.tradeOffers.end()) {
+    auto& offers = board->second;
+    auto offer = std::find_if(offers.begin(), offers.end(),
+                              [&](const TradeMission& candidate) { return sameOffer(candidate, done); });
+    if (offer != offers.end()) offers.erase(offer);
+  }
+  std::vector<TradeMission>& offers = missions.tradeOffers[done.destinationBaseId];
+  std::erase_if(offers, [&](const TradeMission& offer) {
+    return offer.good.nickname == done.good.nickname && offer.destinationBaseId == done.destinationBaseId;
+  });
+  while (offers.size() < kRefilledBoard) {
+    std::vector<TradeMission> added = generateTradeMissions(clientID, done.destinationBaseId, 1);
+    if (added.empty()) break;
+    offers.insert(offers.end(), added.begin(), added.end());
+  }
+}
+
+}  // namespace
+
+void onGoodSold(const SGFGoodSellInfo& sale, uint clientID) {
+  TradeMission* mission = countingMission(clientID, sale.iArchID);
+  if (!mission) return;
+  mission->delivered += sale.iCount;
+  if (mission->delivered < mission->amount) {
+    PrintUserCmdText(clientID, L"Goods delivered. Remaining: " +
+                                   std::to_wstring(mission->amount - mission->delivered) + L".");
+    return;
+  }
+  completeTradeMission(clientID);
+}
+
+void onGoodBought(const SGFGoodBuyInfo& purchase, uint clientID) {
+  TradeMission* mission = countingMission(clientID, purchase.iGoodID);
+  if (!mission) return;
+  mission->delivered = std::max(0, mission->delivered - purchase.iCount);
+  const int remaining = mission->amount - mission->delivered;
+  if (remaining > 0)
+    PrintUserCmdText(clientID, L"Goods purchased. Remaining delivery: " + std::to_wstring(remaining) + L".");
+}
+
+void completeTradeMission(uint clientID) {
+  const std::wstring name = activeCharacterName(clientID);
+  const std::string charfile = activeCharacterFile(clientID);
+  CharacterMissions* found = findMissions(charfile);
+  if (!found || isEmpty(found->activeTrade)) return;
+  CharacterMissions& missions = *found;
+  const TradeMission done = missions.activeTrade;
+
+  const int level = getSkills(charfile).tradecreditsboost;  // throws before anything is paid
+  PrintUserCmdText(clientID, L"Mission completed! Reward: " + std::to_wstring(done.reward) + L" Credits.");
+  int total = done.reward;
+  if (level > 0) {
+    const int bonus = level * kBonusPerLevel;
+    total = done.reward + bonus;
+    PrintUserCmdText(clientID, L"Additional " + std::to_wstring(bonus) +
+                                   L" Credits earned from Trade Credits Boost Skill Level " +
+                                   std::to_wstring(level) + L".");
+    PrintUserCmdText(clientID, L"Total Reward: " + std::to_wstring(total) + L" Credits.");
+  }
+  HkAddCash(name, total);
+  addXp(charfile, kTradeXp);
+  PrintUserCmdText(clientID, L"Earned 1000 XP! Current XP: " + std::to_wstring(getXp(charfile)));
+  updateBoards(clientID, missions, done);
+  missions.activeTrade = {};
+}

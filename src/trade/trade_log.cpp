@@ -1,0 +1,85 @@
+#include "trade/trade_log.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "frame/plugin.h"
+#include "gamedata/goods.h"
+#include "gamedata/universe.h"
+#include "platform/game.h"
+#include "platform/os.h"
+
+namespace {
+
+constexpr const char* kLogFolder = ".\\flhook_plugins\\VEXA";
+constexpr const char* kLogFile = ".\\flhook_plugins\\VEXA\\trade_log.txt";
+
+// The server's platform ends text lines with CR LF; the file is written in
+// binary mode with that line end, so it is the same on every platform.
+constexpr const char* kLineEnd = "\r\n";
+
+std::string localTimeText(std::time_t now) {
+  char text[32] = {};
+  std::tm local{};
+  if (const std::tm* parts = std::localtime(&now)) local = *parts;
+  std::strftime(text, sizeof text, "%d-%m-%Y %H:%M:%S", &local);
+  return text;
+}
+
+// The good's price as a 32-bit float times the base's factor, rounded down.
+uint32_t unitPrice(int price, float multiplier) {
+  const float value = static_cast<float>(price) * multiplier;
+  return static_cast<uint32_t>(static_cast<int64_t>(std::floor(value)));
+}
+
+}  // namespace
+
+void logTrade(uint clientID, uint goodID, int count, const std::string& action) {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  uint baseID = 0;
+  pub::Player::GetBase(clientID, baseID);
+  const std::string time = localTimeText(os::now());
+
+  CreateDirectoryA(kLogFolder, nullptr);
+  std::FILE* file = os::openFile(kLogFile, "ab");
+  if (!file) {
+    ConPrint(L"Error: Could not open tradelog\n");
+    return;
+  }
+  auto base = baseById.find(baseID);
+  auto commodity = commodityById.find(goodID);
+  BaseMarket market;
+  if (base == baseById.end() || commodity == commodityById.end()) {
+    ConPrint(L"Error: Unknown base or goods. IDS Logged. (" + HkGetBaseNickByID(baseID) + L")\n");
+    std::fprintf(file, "Unknown Base or Commodity;ID:%u or %u;%d;%s%s", baseID, goodID, count, time.c_str(),
+                 kLineEnd);
+  } else if (!findMarketForBase(base->second, market)) {
+    ConPrint(L"Error: No market information found for the base. (" + HkGetBaseNickByID(baseID) + L")\n");
+  } else {
+    const std::string& nickname = commodity->second.nickname;
+    const MarketGoodEntry* entry = nullptr;
+    for (const MarketGoodEntry& candidate : market.goods) {
+      if (candidate.nickname == nickname) {
+        entry = &candidate;
+        break;
+      }
+    }
+    auto good = entry ? goodByNickname.find(entry->nickname) : goodByNickname.end();
+    if (!entry) {
+      ConPrint(L"Error: No price information found for the good. (" + stows(market.base) + L" " +
+               stows(nickname) + L")\n");
+    } else if (good == goodByNickname.end()) {
+      ConPrint(L"Error: Good base price information not found. (" + stows(entry->nickname) + L")\n");
+    } else {
+      // 64 bits: a large trade must not wrap around.
+      const int64_t total =
+          static_cast<int64_t>(count) * unitPrice(good->second.price, entry->priceMultiplier);
+      std::fprintf(file, "%s;%s;%s;%d;%lld;%s%s", action.c_str(), base->second.nickname.c_str(),
+                   entry->nickname.c_str(), count, static_cast<long long>(total), time.c_str(), kLineEnd);
+    }
+  }
+  std::fflush(file);
+  std::fclose(file);
+}
