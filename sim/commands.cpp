@@ -303,6 +303,16 @@ void runFile(const Tokens& a, const RunnerSettings&) {
   info("wrote " + a[1] + " (" + std::to_string(text.size()) + " bytes)");
 }
 
+void runRead(const Tokens& a, const RunnerSettings&) {
+  std::ifstream in(resolveWindowsPath(a[1]), std::ios::binary);
+  if (!in) throw ActionError("cannot read " + a[1]);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    transcript().add("file " + a[1], utf8From1252(line));
+  }
+}
+
 void runRehash(const Tokens&, const RunnerSettings&) {
   reloadSettings();
 }
@@ -360,6 +370,7 @@ const Command kCommands[] = {
     {{"srand", "SEED", "seeds the runtime's rand()"}, 1, 1, runSrand},
     {{"sql", "\"STATEMENT\"", "runs SQL on the configured database"}, 1, kAny, runSqlCommand},
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
+    {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
     {{"trace", "on|off", "shows every callback raised and its return code"}, 1, 1, runTrace},
     {{"status", "[CLIENT]", "shows clients, ships and the clock"}, 0, 1, runStatus},

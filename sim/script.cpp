@@ -84,7 +84,10 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
   return true;
 }
 
-ScriptRunner::ScriptRunner(RunnerSettings settings) : settings_(std::move(settings)) {}
+// Before the first command, the output so far (the server's start) counts as
+// the last command's.
+ScriptRunner::ScriptRunner(RunnerSettings settings)
+    : settings_(std::move(settings)), outputTo_(transcript().size()) {}
 
 std::vector<std::string> ScriptRunner::lastOutput() const {
   std::vector<std::string> lines;

@@ -80,6 +80,26 @@ TEST_F(ScriptRunnerTest, ExpectationsLookAtTheLastCommandOnly) {
   EXPECT_EQ(printed[1], "> login 1 alice");
 }
 
+TEST_F(ScriptRunnerTest, BeforeTheFirstCommandTheServersStartIsTheOutput) {
+  sim::transcript().add("console", "Starting >VEXA< Server");
+  EXPECT_EQ(run("expect \"[console] Starting >VEXA< Server\"\n"
+                "login 1 alice\n"
+                "expect-not \"Starting\"\n"),
+            0);
+}
+
+TEST_F(ScriptRunnerTest, ExpectCountCountsLines) {
+  EXPECT_EQ(run("login 1 alice\n"
+                "login 2 bob\n"
+                "expect-count 2 \"[server] 2\"\n"
+                "expect-count 0 \"[server] 1\"\n"
+                "expect-count 3 \"[server] 2\"\n"),
+            1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("test.vsim:5: expected 3 lines with \"[server] 2\", found 2", 0), 0u)
+      << reports[0];
+}
+
 TEST_F(ScriptRunnerTest, FailedExpectationExitsOneAndNamesTheLine) {
   EXPECT_EQ(run("login 1 alice\n"
                 "expect \"logs in\"\n"
