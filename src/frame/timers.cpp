@@ -2,19 +2,13 @@
 
 #include "channel/client_channel.h"
 #include "frame/plugin.h"
+#include "missions/pve_waves.h"
 #include "navigation/waypoints.h"
-
-namespace {
-
-// Timers whose feature is not part of this build run and do nothing.
-void reservedTimer() {}
-
-}  // namespace
 
 TimerEntry timers[3] = {
     {updateWaypoints, 1000, 0},
     {expirePendingMessages, 1000, 0},
-    {reservedTimer, 1000, 0},  // PvE mission waves
+    {pveWaveTick, 1000, 0},
 };
 
 int runTimers() {

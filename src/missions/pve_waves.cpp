@@ -1,0 +1,183 @@
+#include "missions/pve_waves.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <list>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "db/progress_store.h"
+#include "frame/player.h"
+#include "navigation/waypoints.h"
+#include "npc/npc_registry.h"
+#include "npc/npc_spawn.h"
+
+namespace {
+
+constexpr float kWaveShipAttitude = -0.9f;
+
+// Where the registry's wave ships are: built once per tick in one pass over
+// npcStates and kept up to date with the ships the tick spawns, so that each
+// mission costs a hash lookup instead of a walk over the registry.
+class WaveShips {
+ public:
+  WaveShips() {
+    for (const auto& [id, state] : npcStates)
+      if (state.missionNpc) add(state.owner, state.systemId);
+  }
+  void add(const std::string& owner, uint systemID) {
+    systems_.insert(systemID);
+    systemsByOwner_[owner].insert(systemID);
+  }
+  bool anyIn(uint systemID) const { return systems_.count(systemID) != 0; }
+  bool ownerHasIn(const std::string& owner, uint systemID) const {
+    const auto it = systemsByOwner_.find(owner);
+    return it != systemsByOwner_.end() && it->second.count(systemID) != 0;
+  }
+
+ private:
+  std::unordered_set<uint> systems_;
+  std::unordered_map<std::string, std::unordered_set<uint>> systemsByOwner_;
+};
+
+std::list<GROUP_MEMBER> groupOf(const std::wstring& charName) {
+  std::list<GROUP_MEMBER> members;
+  HkGetGroupMembers(charName, members);
+  return members;
+}
+
+std::wstring sixDecimals(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  return stows(buffer);
+}
+
+float distance(const Vector& a, const Vector& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  const float dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// One member's payment, decided before anyone is paid.
+struct Payment {
+  GROUP_MEMBER member;
+  std::string charfile;
+  int level = 0;  // PVE3
+};
+
+// Every member's PVE3 level; nothing when a read fails, so that a completion
+// either pays the whole group or nobody (the next tick tries again).
+std::optional<std::vector<Payment>> readPayments(const std::list<GROUP_MEMBER>& members) {
+  std::vector<Payment> payments;
+  try {
+    for (const GROUP_MEMBER& member : members) {
+      const std::string charfile = characterFileOf(member.wscCharname);
+      payments.push_back({member, charfile, getSkills(charfile).pvekillreward});
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return payments;
+}
+
+void pay(const Payment& payment, int reward) {
+  const uint clientID = payment.member.iClientID;
+  int amount = reward;
+  if (payment.level > 0) {
+    const int bonus = payment.level * kPveRewardBonusPerLevel;
+    amount = reward + bonus;
+    PrintUserCmdText(clientID, L"Additional " + std::to_wstring(bonus) +
+                                   L" Credits earned from PvE Kill Reward Skill Level " +
+                                   std::to_wstring(payment.level) + L".");
+  }
+  PrintUserCmdText(clientID, L"Mission successfully completed! Reward: " + std::to_wstring(amount));
+  HkAddCash(payment.member.wscCharname, amount);
+  addXp(payment.charfile, kPveCompletionXp);
+  PrintUserCmdText(clientID, L"Earned 500 XP! Current XP: " + std::to_wstring(getXp(payment.charfile)));
+}
+
+// The holder's offer leaves the board it was offered on; the offers behind it
+// move up. Encounters have no board.
+void removeOffer(CharacterMissions& missions, const PveMission& mission) {
+  std::vector<PveMission>& offers = missions.pveOffers[mission.offeringBaseId];
+  for (auto it = offers.begin(); it != offers.end(); ++it) {
+    if (it->holderName == mission.holderName && it->waves == mission.waves &&
+        it->enemyFaction == mission.enemyFaction) {
+      offers.erase(it);
+      return;
+    }
+  }
+}
+
+bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
+  CharacterMissions* missions = findMissions(charfile);
+  if (!missions) return false;
+  PveMission& mission = missions->activePve;
+  if (isEmpty(mission) || !mission.triggered) return false;
+  if (ships.ownerHasIn(charfile, mission.systemId)) return false;
+  if (mission.wavesSpawned != mission.waves) return false;
+  const auto payments = readPayments(groupOf(mission.holderName));
+  if (!payments) return false;
+  for (const Payment& payment : *payments) pay(payment, mission.reward);
+  removeOffer(*missions, mission);
+  mission = PveMission{};
+  return true;
+}
+
+// One step of one character's active mission.
+void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships) {
+  PveMission& mission = missions.activePve;
+  if (isEmpty(mission)) return;
+  HKPLAYERINFO holder;
+  if (HkGetPlayerInfo(mission.holderName, holder, false) != HKE_OK) return;
+  if (holder.iShip == 0 || holder.iSystem != mission.systemId) return;
+  Vector position;
+  Matrix orientation;
+  pub::SpaceObj::GetLocation(holder.iShip, position, orientation);
+  // The first wave comes when the holder reaches the point; each further one
+  // once no wave ship of any mission is left in the system.
+  const bool spawnNow = !mission.triggered
+                            ? distance(position, mission.position) <= mission.triggerDistance
+                            : mission.wavesSpawned < mission.waves && !ships.anyIn(mission.systemId);
+  if (spawnNow) {
+    spawnWave(charfile, missions, position, orientation);
+    if (mission.npcsPerWave > 0) ships.add(charfile, mission.systemId);
+  }
+  completeIfDone(charfile, ships);
+}
+
+}  // namespace
+
+void pveWaveTick() {
+  pruneNpcStates();
+  WaveShips ships;
+  for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships);
+}
+
+void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
+               const Matrix& shipOrientation) {
+  PveMission& mission = missions.activePve;
+  const std::list<GROUP_MEMBER> members = groupOf(mission.holderName);
+  for (int i = 0; i < mission.npcsPerWave; ++i) {
+    NpcSpawnRequest request;
+    request.position = shipPosition;
+    request.orientation = shipOrientation;
+    request.owner = charfile;
+    request.archetype = mission.npcArchetype;
+    request.affiliation = mission.enemyFaction;
+    const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
+    setGroupAttitude(members, shipID, kWaveShipAttitude);
+    ConPrint(L"NPC gespawnt: " + mission.holderName + L" Position: " + sixDecimals(shipPosition.x) + L"," +
+             sixDecimals(shipPosition.y) + L"," + sixDecimals(shipPosition.z) + L" Loadout: " +
+             stows(mission.npcArchetype.loadout) + L" Fraktion: " + stows(mission.enemyFaction) + L"\n");
+  }
+  mission.wavesSpawned += 1;
+  mission.triggered = true;
+}
+
+bool checkPveCompletion(const std::string& charfile) {
+  return completeIfDone(charfile, WaveShips());
+}

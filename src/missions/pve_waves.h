@@ -1,0 +1,29 @@
+// The play-out of accepted PvE missions and encounters: waves of hostile ships
+// spawned around the holder once he reaches the mission point, and the payment
+// of his group when every wave ship is gone.
+#pragma once
+
+#include <string>
+
+#include "missions/mission_state.h"
+#include "platform/game.h"
+
+// Credits per PVE3 level added to each member's mission reward.
+inline constexpr int kPveRewardBonusPerLevel = 10000;
+// XP each member earns for a completed PvE mission.
+inline constexpr int kPveCompletionXp = 500;
+
+// Timer, every second whether the plugin is enabled or not: prunes the NPC
+// registry, then moves every character's active PvE mission on by one step.
+void pveWaveTick();
+
+// Spawns one wave of the character's active mission next to the holder's ship,
+// makes each ship hostile to the holder's group and counts the wave.
+void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
+               const Matrix& shipOrientation);
+
+// Completes the character's active mission once every wave is out and none of
+// its wave ships is left in the mission's system: pays every group member the
+// full reward with his own PVE3 bonus and 500 XP, takes the offer off its
+// board and empties the mission. True when it completed.
+bool checkPveCompletion(const std::string& charfile);
