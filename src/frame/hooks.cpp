@@ -12,6 +12,7 @@
 #include "missions/mission_board.h"
 #include "missions/mission_commands.h"
 #include "missions/trade_progress.h"
+#include "navigation/mission_guidance.h"
 #include "navigation/waypoints.h"
 #include "progression/kill_rewards.h"
 #include "trade/trade_log.h"
@@ -98,8 +99,8 @@ void OnCharacterSelectAfter(const CHARACTER_ID&, uint clientID) {
   });
 }
 
-void OnLocationExit(uint, uint) {
-  guardCallback([] { pluginReturnCode = DEFAULT_RETURNCODE; });
+void OnLocationExit(uint, uint clientID) {
+  guardCallback([&] { refreshMissionGuidance(clientID); });
 }
 
 template <typename Function>
