@@ -16,3 +16,8 @@ std::time_t os::now() {
   const auto& w = sim::world();
   return w.calendarBase + static_cast<std::time_t>((w.clockMs - w.calendarBaseMs) / 1000);
 }
+
+void sim::setCalendar(std::time_t when) {
+  world().calendarBase = when;
+  world().calendarBaseMs = world().clockMs;
+}

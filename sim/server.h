@@ -66,8 +66,6 @@ void setCash(uint clientID, int amount);
 
 // Advances the simulated time, running a server tick (0) every 100 ms.
 void advanceTime(mstime milliseconds);
-// Sets the calendar clock to a time; it runs on with the simulated time.
-void setCalendar(std::time_t when);
 // Runs the work that the plugin's calls left for after the current action.
 void runDeferred();
 

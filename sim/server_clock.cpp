@@ -38,11 +38,6 @@ void advanceTime(mstime milliseconds) {
   w.clockMs = until;
 }
 
-void setCalendar(std::time_t when) {
-  world().calendarBase = when;
-  world().calendarBaseMs = world().clockMs;
-}
-
 void runDeferred() {
   static bool running = false;
   if (running) return;

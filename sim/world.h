@@ -195,6 +195,9 @@ World& world();
 // keeping loaded plugins (tests reload the universe and register plugins anew).
 void reset();
 
+// Sets the calendar clock (os::now) to a time; it runs on with the simulated time.
+void setCalendar(std::time_t when);
+
 // Lookups; nullptr when absent.
 ClientState* client(uint clientID);
 ClientState* connectedClient(uint clientID);

@@ -1,0 +1,54 @@
+// A run with a fresh database works on a private copy of the install tree's
+// EXE folder, with the plugin's settings written for that database.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "private_root.h"
+#include "scratch_dir.h"
+#include "world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
+  testing_support::ScratchDir tree;
+  tree.write("EXE/freelancer.ini", "[Resources]\n");
+  tree.write("EXE/flhook_plugins/VEXA/config.cfg", "[Config]\nEnabled = false\n");
+  tree.write("DATA/initialworld.ini", "[Group]\n");
+  fs::path copy;
+  {
+    sim::PrivateRoot root(tree.path());
+    copy = root.path();
+    EXPECT_TRUE(fs::exists(copy / "EXE" / "freelancer.ini"));
+    EXPECT_TRUE(fs::is_symlink(copy / "DATA"));
+    EXPECT_TRUE(fs::exists(copy / "DATA" / "initialworld.ini"));
+    root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"});
+    EXPECT_EQ(testing_support::readFile(copy / "EXE/flhook_plugins/VEXA/config.cfg"),
+              "[Config]\nEnabled = true\n\n[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 3307\n"
+              "SQLServerUser = user\nSQLServerPass = secret\nSQLServerDatabase = vexa_test_1\n");
+    // The tree itself is untouched.
+    EXPECT_EQ(testing_support::readFile(tree.path() / "EXE/flhook_plugins/VEXA/config.cfg"),
+              "[Config]\nEnabled = false\n");
+
+    testing_support::WorkingDirectory cwd(copy / "EXE");
+    sim::DbSettings read;
+    ASSERT_TRUE(sim::pluginDatabaseSettings(read));
+    EXPECT_EQ(read.host, "127.0.0.1");
+    EXPECT_EQ(read.port, "3307");
+    EXPECT_EQ(read.schema, "vexa_test_1");
+  }
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_TRUE(fs::exists(tree.path() / "DATA" / "initialworld.ini"));  // the link went, not the data
+}
+
+TEST(PrivateRoot, SettingsWithoutACompleteSqlSectionGiveNoDatabase) {
+  testing_support::ScratchDir tree;
+  tree.write("EXE/flhook_plugins/VEXA/config.cfg", "[SQL]\nSQLServerIP = h\nSQLServerPort = 1\n");
+  testing_support::WorkingDirectory cwd(tree.path() / "EXE");
+  sim::DbSettings read;
+  EXPECT_FALSE(sim::pluginDatabaseSettings(read));
+}
+
+}  // namespace
