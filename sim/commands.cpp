@@ -181,10 +181,17 @@ void runSay(const Tokens& a, const RunnerSettings&) {
 void runChat(const Tokens& a, const RunnerSettings&) {
   say(parseClient(a[1]), wideFromUtf8(joined(a, 3)), parseRecipient(a[2]));
 }
+// The launcher's bytes: UTF-8 text of the script in the server's code page;
+// a token that is no UTF-8 (written with \xNN escapes) is taken byte for byte.
+std::string launcherBytes(const std::string& token) {
+  const std::wstring wide = wideFromUtf8(token);
+  return wide.find(L'\xFFFD') == std::wstring::npos ? wstos(wide) : token;
+}
+
 void runLauncher(const Tokens& a, const RunnerSettings&) {
   if (a[2].size() != 1) throw ActionError("CHAR is one character (the request's first byte), not " + a[2]);
   launcherRequest(parseClient(a[1]), static_cast<unsigned char>(a[2][0]),
-                  a.size() > 3 ? wstos(wideFromUtf8(a[3])) : "");
+                  a.size() > 3 ? launcherBytes(a[3]) : "");
 }
 void runAck(const Tokens& a, const RunnerSettings&) {
   const int payload = parseInt(a[2], "a PayloadID");
