@@ -5,6 +5,7 @@
 #include "missions/encounter_command.h"
 #include "missions/mission_commands.h"
 #include "navigation/waypoints.h"
+#include "npc/solars.h"
 #include "progression/skills.h"
 
 namespace {
@@ -15,15 +16,12 @@ bool templateCommand(uint clientID, const std::wstring&, const std::wstring&, co
   return true;
 }
 
-// A command whose feature is not part of this build: handled, nothing else.
-bool reservedCommand(uint, const std::wstring&, const std::wstring&, const wchar_t*) { return true; }
-
 }  // namespace
 
 const UserCommand userCommands[11] = {
     {L"/template", templateCommand, L"Usage: /template", true},
     {L"/template*", templateCommand, L"Usage: /template", true},
-    {L"/base", reservedCommand, L"Usage: /base", true},
+    {L"/base", baseCommand, L"Usage: /base", true},
     {L"/register", registerAccount, L"Usage: /register", true},
     {L"/wps", waypointsCommand, L"Usage: /wps", false},
     {L"/mission", missionUserCommand, L"Usage: /mission", true},
