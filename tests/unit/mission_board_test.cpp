@@ -1,0 +1,411 @@
+// The mission board on the sample universe: offers made once per character and
+// base, the goods they carry, pay by distance, the PvE offers and their
+// factions, and the launcher's mission list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+#include "channel/client_requests.h"
+#include "channel/layout.h"
+#include "frame/player.h"
+#include "gamedata/factions.h"
+#include "gamedata/goods.h"
+#include "gamedata/resource_strings.h"
+#include "gamedata/universe.h"
+#include "missions/mission_board.h"
+#include "missions/mission_list.h"
+#include "missions/route_planner.h"
+#include "platform/game.h"
+#include "sample_server.h"
+
+namespace {
+
+using testing_support::SampleServer;
+
+const char* const kAnnouncement = "Missions available. Type /mission to view the Mission list.";
+
+class MissionBoard : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<SampleServer>();
+    SampleServer::play(1, "alice", L"Alice");  // docked at Li01_01_Base, in Li01
+    base_ = CreateID("Li01_01_Base");
+  }
+  void TearDown() override { server_.reset(); }
+
+  static CharacterMissions& alice() { return missionsFor(characterFileOf(L"Alice")); }
+  static std::size_t mark() { return sim::transcript().size(); }
+
+  // Every later operation seeds its generators with the next of 1, 2, 3, ...
+  static void seedsFromOne(std::size_t count) {
+    auto& values = sim::world().randomValues;
+    values.resize(count);
+    std::iota(values.begin(), values.end(), 1u);
+    sim::world().randomIndex = 0;
+  }
+
+  // Links the player's system through `between` made-up systems to every
+  // other system, so that each lies `between` + 2 systems away.
+  static void linkEverySystemThrough(int between) {
+    systemLinks.clear();
+    std::string last = "Li01";
+    for (int i = 0; i < between; ++i) {
+      const std::string next = "Zz" + std::to_string(i);
+      systemLinks.push_back({last, next});
+      last = next;
+    }
+    for (const auto& [id, system] : systemById)
+      if (system.nickname != "Li01") systemLinks.push_back({last, system.nickname});
+    buildRouteIndex();
+  }
+
+  std::unique_ptr<SampleServer> server_;
+  uint base_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MissionBoard, FirstDockGeneratesAndLaterDocksOnlyAnnounce) {
+  std::size_t from = mark();
+  onBaseEnter(base_, 1);
+  const auto trade = alice().tradeOffers.at(base_);
+  const auto pve = alice().pveOffers.at(base_);
+  EXPECT_EQ(trade.size(), 5u);
+  EXPECT_EQ(pve.size(), 4u);
+  EXPECT_EQ(SampleServer::chat(1, from), std::vector<std::string>{kAnnouncement});
+
+  from = mark();
+  onBaseEnter(base_, 1);
+  EXPECT_EQ(SampleServer::chat(1, from), std::vector<std::string>{kAnnouncement});
+  ASSERT_EQ(alice().tradeOffers.at(base_).size(), 5u);
+  for (std::size_t i = 0; i < trade.size(); ++i) {
+    EXPECT_EQ(alice().tradeOffers.at(base_)[i].good.nickname, trade[i].good.nickname);
+    EXPECT_EQ(alice().tradeOffers.at(base_)[i].reward, trade[i].reward);
+  }
+  EXPECT_EQ(alice().pveOffers.at(base_).size(), 4u);
+}
+
+TEST_F(MissionBoard, OffersComeFromTheOfferableGoodsOfTheMarket) {
+  const MarketGoodEntry gold{"commodity_gold", 0, -1, 0, 500, false, 1.12f};
+  const MarketGoodEntry water{"commodity_water", 0, -1, 0, 500, false, 1.5f};
+  const MarketGoodEntry ore{"commodity_ore", 0, -1, 0, 500, false, 1.1f};
+  const MarketGoodEntry fuel{"commodity_fuel", 0, -1, 0, 500, true, 1.0f};
+  static const char* const kNoGoods = "Keine Handelsgüter ausgewählt.\n";
+  const struct {
+    const char* what;
+    std::vector<MarketGoodEntry> goods;
+    std::set<std::string> offered;
+    const char* console;
+  } cases[] = {
+      {"three offerable goods and one not for missions",
+       {fuel, gold, water, ore},
+       {"commodity_gold", "commodity_water", "commodity_ore"},
+       ""},
+      {"only goods not for missions", {fuel}, {}, kNoGoods},
+      {"an empty market", {}, {}, kNoGoods},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    missionsByCharacter.clear();
+    marketByBase.clear();
+    marketByBase["LI01_01_BASE"] = BaseMarket{"LI01_01_BASE", c.goods};
+    indexMarkets();
+    sim::transcript().clear();
+    onBaseEnter(base_, 1);
+    std::set<std::string> offered;
+    for (const TradeMission& offer : alice().tradeOffers.at(base_)) offered.insert(offer.good.nickname);
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(alice().tradeOffers.at(base_).size(), c.offered.size());
+    EXPECT_EQ(sim::transcript().consoleText().find(kNoGoods) != std::string::npos, *c.console != 0);
+    // No announcement without trade offers; the empty list is kept all the same.
+    EXPECT_EQ(SampleServer::chat(1).size(), c.offered.empty() ? 0u : 1u);
+    sim::transcript().clear();
+    onBaseEnter(base_, 1);
+    EXPECT_EQ(sim::transcript().consoleText(), "") << "nothing is generated again";
+  }
+}
+
+TEST_F(MissionBoard, ABaseOutsideTheCatalogueHasNoTradeOffers) {
+  EXPECT_TRUE(selectMissionGoods(12345, 5).empty());
+  EXPECT_EQ(sim::transcript().consoleText(),
+            "Keine Basis mit der ID gefunden: 12345\nKeine Handelsgüter ausgewählt.\n");
+}
+
+TEST_F(MissionBoard, PayRisesWithTheJumpsInSteps) {
+  static const struct {
+    int between;  // made-up systems on the way; -1: no links at all
+    int jumps;
+    int basePay;
+  } cases[] = {{-1, 0, 0}, {1, 3, 60000}, {2, 4, 80000}, {3, 5, 120000}, {6, 8, 240000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.jumps);
+    if (c.between < 0) {
+      systemLinks.clear();
+      buildRouteIndex();
+    } else {
+      linkEverySystemThrough(c.between);
+    }
+    const int kBoards = 200;
+    seedsFromOne(2 * kBoards);
+    int doubled = 0, offers = 0;
+    for (int board = 0; board < kBoards; ++board) {
+      for (const TradeMission& m : generateTradeMissions(1, base_, 5)) {
+        ++offers;
+        ASSERT_EQ(m.jumps, c.jumps);
+        if (c.basePay == 0) {
+          ASSERT_EQ(m.reward, 0);
+          continue;
+        }
+        ASSERT_GE(m.reward, c.basePay);
+        ASSERT_LT(m.reward, 4 * c.basePay);
+        if (m.reward >= 2 * c.basePay) ++doubled;
+      }
+    }
+    EXPECT_EQ(offers, 5 * kBoards);
+    if (c.basePay) {
+      EXPECT_NEAR(doubled / double(offers), 0.1, 0.025) << "one in ten rewards doubled";
+    }
+  }
+}
+
+TEST_F(MissionBoard, OneOfferOfAFullBoardAsksForASmallAmount) {
+  linkEverySystemThrough(2);
+  const int kBoards = 400;
+  seedsFromOne(2 * kBoards);
+  std::vector<int> smallAt(5, 0);
+  for (int board = 0; board < kBoards; ++board) {
+    const auto offers = generateTradeMissions(1, base_, 5);
+    ASSERT_EQ(offers.size(), 5u);
+    int small = 0;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+      ASSERT_GE(offers[i].amount, 50);
+      ASSERT_LE(offers[i].amount, 1000);
+      if (offers[i].amount <= 80) {
+        ++small;
+        ++smallAt[i];
+      }
+      EXPECT_EQ(offers[i].delivered, 0);
+      EXPECT_EQ(offers[i].offeringBaseId, base_);
+      EXPECT_FALSE(offers[i].destinationBaseNickname.empty());
+      EXPECT_EQ(offers[i].destinationBaseId, CreateID(offers[i].destinationBaseNickname.c_str()));
+    }
+    EXPECT_GE(small, 1);
+  }
+  // Small amounts come from the special offer (1/5 of the positions) and from
+  // the full range (31 of 951 values).
+  for (int count : smallAt) EXPECT_NEAR(count / double(kBoards), 0.2 + 0.8 * 31 / 951.0, 0.05);
+
+  // A top-up of one offer and a board of two have no special offer.
+  for (int count : {1, 2}) {
+    seedsFromOne(2 * kBoards);
+    int small = 0, offers = 0;
+    for (int board = 0; board < kBoards; ++board)
+      for (const TradeMission& m : generateTradeMissions(1, base_, count)) {
+        ++offers;
+        if (m.amount <= 80) ++small;
+      }
+    EXPECT_NEAR(small / double(offers), 31 / 951.0, 0.02) << count;
+  }
+}
+
+TEST_F(MissionBoard, WithFewerGoodsTheSpecialIndexCanFallOnNoOffer) {
+  linkEverySystemThrough(2);
+  marketByBase.clear();
+  marketByBase["LI01_01_BASE"] = BaseMarket{
+      "LI01_01_BASE",
+      {{"commodity_gold", 0, -1, 0, 500, false, 1.0f}, {"commodity_water", 0, -1, 0, 500, false, 1.0f}}};
+  indexMarkets();
+  const int kBoards = 400;
+  seedsFromOne(2 * kBoards);
+  int withoutSmall = 0;
+  for (int board = 0; board < kBoards; ++board) {
+    const auto offers = generateTradeMissions(1, base_, 5);
+    ASSERT_EQ(offers.size(), 2u);
+    if (offers[0].amount > 80 && offers[1].amount > 80) ++withoutSmall;
+  }
+  // The special index is 2, 3 or 4 in 3 of 5 boards.
+  EXPECT_NEAR(withoutSmall / double(kBoards), 0.6 * (920 / 951.0) * (920 / 951.0), 0.06);
+}
+
+TEST_F(MissionBoard, NoDestinationGivesAMissionToNowhereWithoutPay) {
+  lstBases.clear();  // the route planner finds no base anywhere
+  const auto offers = generateTradeMissions(1, base_, 5);
+  ASSERT_EQ(offers.size(), 5u);
+  for (const TradeMission& m : offers) {
+    EXPECT_EQ(m.destinationBaseId, 0u);
+    EXPECT_EQ(m.destinationSystemId, 0u);
+    EXPECT_EQ(m.destinationBaseNickname, "");
+    EXPECT_EQ(m.jumps, 0);
+    EXPECT_EQ(m.reward, 0);
+  }
+}
+
+TEST_F(MissionBoard, EncounterFactionByPlace) {
+  static const struct {
+    const char* system;
+    const char* base;  // empty: in space
+    std::optional<std::string> faction;
+  } cases[] = {
+      {"Li01", "Li01_01_Base", "li_n_grp"},  // the owner of the base's dock
+      {"Li01", "", "li_n_grp"},              // the system's local faction
+      {"Li02", "", "li_p_grp"},
+      {"Bw01", "", std::nullopt},  // no PvE in space there
+      {"Bw01", "Bw01_01_Base", "pi_red_grp"},
+      {"Li01", "No_Such_Base", ""},
+  };
+  for (const auto& c : cases) {
+    const uint base = *c.base ? CreateID(c.base) : 0;
+    EXPECT_EQ(encounterFaction(CreateID(c.system), base), c.faction) << c.system << " " << c.base;
+  }
+}
+
+TEST_F(MissionBoard, FourPveOffersAgainstFourFactions) {
+  for (const char* baseName : {"Li01_01_Base", "Bw01_01_Base"}) {  // Bw01 has no PvE in space
+    SCOPED_TRACE(baseName);
+    const uint base = CreateID(baseName);
+    sim::landOnBase(1, base);
+    const uint system = sim::world().clients[1].systemID;
+    const auto offers = generatePveMissions(1, base);
+    ASSERT_EQ(offers.size(), 4u);
+    std::set<std::string> factions;
+    for (const PveMission& m : offers) {
+      factions.insert(m.enemyFaction);
+      EXPECT_FALSE(m.npcArchetype.ship_archetype.empty());
+      EXPECT_EQ(m.holderName, L"");
+      EXPECT_EQ(m.kind, "KILL");
+      EXPECT_EQ(m.systemId, system);
+      EXPECT_EQ(m.offeringBaseId, base);
+      EXPECT_EQ(m.triggerDistance, 1500.0);
+      EXPECT_FALSE(m.triggered);
+      EXPECT_EQ(m.wavesSpawned, 0);
+      EXPECT_GE(m.npcsPerWave, 5);
+      EXPECT_LE(m.npcsPerWave, 8);
+      EXPECT_GE(m.waves, 1);
+      EXPECT_LE(m.waves, 5);
+      EXPECT_EQ(m.reward, (m.waves * m.npcsPerWave + 32) * 6250);
+      EXPECT_EQ(m.position.y, 0.0f);
+      for (const auto& row : m.orientation.data)
+        for (float value : row) EXPECT_EQ(value, 0.0f);
+    }
+    EXPECT_EQ(factions.size(), 4u);
+    EXPECT_FALSE(factions.contains(""));
+  }
+}
+
+TEST_F(MissionBoard, BaseWithoutOwnerStillGetsFourEmptyPveOffers) {
+  for (SystemObjectDef& object : objectsBySystem[CreateID("Li01")])
+    if (object.base == "Li01_01_Base") object.reputation.clear();
+  const auto offers = generatePveMissions(1, base_);
+  ASSERT_EQ(offers.size(), 4u);
+  for (const PveMission& m : offers) {
+    EXPECT_EQ(m.enemyFaction, "");
+    EXPECT_EQ(m.npcArchetype.ship_archetype, "");
+  }
+}
+
+// ---- the launcher's list ------------------------------------------------------
+
+TEST_F(MissionBoard, MissionListItemsInOrder) {
+  CharacterMissions& missions = alice();
+  TradeMission gold;
+  gold.good.nickname = "commodity_gold";
+  gold.destinationBaseId = CreateID("Li02_01_Base");
+  gold.jumps = 2;
+  gold.reward = 45678;
+  gold.amount = 56;
+  TradeMission unknown = gold;
+  unknown.good.nickname = "commodity_unknown";  // no good: resource string 0
+  unknown.destinationBaseId = 0;
+  unknown.jumps = 0;
+  unknown.reward = 0;
+  unknown.amount = 1000;
+  PveMission pve;
+  pve.kind = "KILL";
+  pve.enemyFaction = "pi_ash_grp";
+  pve.waves = 3;
+  pve.reward = 293750;
+  pve.npcsPerWave = 5;
+  missions.tradeOffers[base_] = {gold, unknown};
+  missions.pveOffers[base_] = {pve};
+  missions.tradeOffers[CreateID("Li01_02_Base")] = {gold};  // another base: not listed
+
+  const std::size_t from = mark();
+  sendMissionList(1);
+  const auto sent = sim::transcript().eventsFrom(from, "launcher 1");
+  ASSERT_EQ(sent.size(), 1u);
+  const std::string text =
+      "MissionID:T1;TradeGood:Gold;TargetBase:Cormoran Yards;Jumps:2;Reward:45678;GoodAmount:56|"
+      "MissionID:T2;TradeGood:;TargetBase:;Jumps:0;Reward:0;GoodAmount:1000|"
+      "MissionID:PVE1;Type:KILL;EnemyFaction:Ashen Corsairs;Waves:3;Reward:293750;NPCsPerWave:5|";
+  std::vector<unsigned char> bytes{kPayloadMissions};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  EXPECT_EQ(sent[0]->bytes, bytes);
+}
+
+TEST_F(MissionBoard, MissionListInSpaceOrWithoutMissions) {
+  onBaseEnter(base_, 1);
+  sim::launch(1);
+  std::size_t from = mark();
+  sendMissionList(1);
+  auto sent = sim::transcript().eventsFrom(from, "launcher 1");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->text, "77 \"No missions available.\"");
+
+  SampleServer::play(2, "bob", L"Bob");  // docked, but no board made for him
+  from = mark();
+  sendMissionList(2);
+  sent = sim::transcript().eventsFrom(from, "launcher 2");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->text, "77 \"No missions available.\"");
+  EXPECT_FALSE(findMissions(characterFileOf(L"Bob"))) << "a read creates no mission state";
+}
+
+TEST_F(MissionBoard, LauncherMissionRequests) {
+  onBaseEnter(base_, 1);
+  auto request = [](const std::string& text) {
+    const std::size_t from = mark();
+    const std::string bytes = "M" + text;
+    EXPECT_TRUE(handleLauncherMessage(1, launcherChannel, bytes.size(), bytes.data()));
+    std::vector<std::string> lines;
+    for (const std::string& line : sim::transcript().linesFrom(from))
+      if (line.rfind("[console]", 0) != 0) lines.push_back(line);
+    return lines;
+  };
+  const std::string ack = "[ack 1] 77 \"\"";
+  auto lines = request("GETALL");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], ack);
+  EXPECT_EQ(lines[1].rfind("[launcher 1] 77 \"MissionID:T1;", 0), 0u) << lines[1];
+
+  const std::string faction =
+      wstos(resourceString(factionByNickname[alice().pveOffers[base_][1].enemyFaction].ids_name));
+  lines = request("START:PVE2");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("[chat 1] PvE mission accepted: Defeat " + faction + ". Reward: ", 0), 0u)
+      << lines[1];
+  EXPECT_EQ(alice().activePve.holderName, L"Alice");
+
+  static const struct {
+    const char* text;
+    const char* reply;  // empty: only the acknowledgement
+  } cases[] = {
+      {"START:pve1", "[chat 1] Invalid mission type. Use T for Trade or PVE for PvE."},
+      {"START: PVE1", "[chat 1] Invalid mission ID. Please use the format /mission <Type><number>."},
+      {"START:PVE9", "[chat 1] PvE mission not found or no longer available."},
+      {"START:PVE1",
+       "[chat 1] You already have an active PvE mission. Please complete it before accepting a new one."},
+      {"CLEARALL", "[chat 1] Active mission cleared."},
+      {"CLEAR", "[chat 1] No active mission to clear."},
+      {"get", ""},
+      {"", ""},
+      {"STAR", ""},
+  };
+  for (const auto& c : cases) {
+    lines = request(c.text);
+    std::vector<std::string> expected{ack};
+    if (*c.reply) expected.push_back(c.reply);
+    EXPECT_EQ(lines, expected) << c.text;
+  }
+}

@@ -1,0 +1,61 @@
+// Test helper: the sample install tree in a private copy, loaded into the
+// simulated server and into the catalogue as the start-up loads it, with the
+// resource libraries for the texts; the test runs in its EXE folder, so the
+// files the plugin writes stay in the copy. Mission state starts empty.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamedata/game_data.h"
+#include "gamedata/resource_strings.h"
+#include "missions/mission_state.h"
+#include "private_root.h"
+#include "scratch_dir.h"
+#include "server.h"
+#include "transcript.h"
+#include "world.h"
+#include "world_loader.h"
+
+namespace testing_support {
+
+class SampleServer {
+ public:
+  SampleServer() : root_(VEXA_ROOT), cwd_(root_.path() / "EXE") {
+    sim::reset();
+    resetGameData();
+    sim::loadGameWorld();
+    loadGameData();
+    loadResourceDlls();
+    missionsByCharacter.clear();
+    sim::transcript().clear();
+  }
+  ~SampleServer() {
+    missionsByCharacter.clear();
+    resetGameData();
+  }
+
+  std::filesystem::path exe() const { return root_.path() / "EXE"; }
+
+  // A new account with one character, selected (it enters the start base).
+  static void play(uint client, const std::string& account, const std::wstring& name) {
+    sim::login(client, account);
+    sim::createCharacter(client, name, "PLAYER_PVE");
+    sim::selectCharacter(client, name);
+  }
+
+  // The chat lines a client received from transcript index `from` on.
+  static std::vector<std::string> chat(uint client, std::size_t from = 0) {
+    std::vector<std::string> lines;
+    for (const sim::Event* e : sim::transcript().eventsFrom(from, "chat " + std::to_string(client)))
+      lines.push_back(e->text);
+    return lines;
+  }
+
+ private:
+  sim::PrivateRoot root_;
+  WorkingDirectory cwd_;
+};
+
+}  // namespace testing_support
