@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "channel/area_tax.h"
 #include "channel/bounty_hunt.h"
 #include "channel/character_requests.h"
 #include "channel/client_channel.h"
@@ -72,6 +73,9 @@ void serveRequest(uint clientID, char kind, std::string_view text) {
       break;
     case kRequestMissions:
       serveMissionRequest(clientID, text);
+      break;
+    case kRequestAreaTax:
+      handleAreaTaxRequest(clientID, text);
       break;
     default:
       break;

@@ -1,0 +1,113 @@
+#include "channel/area_tax.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "channel/client_channel.h"
+#include "channel/layout.h"
+#include "db/system_store.h"
+#include "frame/player.h"
+#include "npc/solars.h"
+
+namespace {
+
+constexpr std::string_view kBuoyArchetype = "nav_buoy";
+constexpr std::string_view kBuoyLoadout = "trade_lane_buoy_light";
+constexpr std::string_view kTaxReply = "SET:AREATAX:";
+constexpr std::string_view kInsufficientCredits = "SET:AREATAXERR:INSUFFICIENTCREDITS";
+
+// The text before the first ":" and the text after it (empty without one).
+std::pair<std::string_view, std::string_view> splitAtColon(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return {text, {}};
+  return {text.substr(0, colon), text.substr(colon + 1)};
+}
+
+// An unsigned decimal as the standard conversion reads it: leading white
+// space, an optional sign, digits up to the first other character. Nothing
+// without digits or beyond 64 bits.
+std::optional<uint64_t> readUnsigned(std::string_view text) {
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(copy.c_str(), &end, 10);
+  if (end == copy.c_str() || errno == ERANGE) return std::nullopt;
+  return value;
+}
+
+// A decimal float as the standard conversion reads it; a value that does not
+// fit a float, an infinity or not-a-number cannot be a point in space.
+std::optional<float> readCoordinate(std::string_view text) {
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const float value = std::strtof(copy.c_str(), &end);
+  if (end == copy.c_str() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// "x,y,z;<system>;...": the point and the system, or nothing when any of the
+// four numbers cannot be read.
+std::optional<std::pair<Vector, uint>> readPositionOrder(std::string_view argument) {
+  const std::size_t firstSemicolon = argument.find(';');
+  if (firstSemicolon == std::string_view::npos) return std::nullopt;
+  const std::string_view position = argument.substr(0, firstSemicolon);
+  std::string_view systemPart = argument.substr(firstSemicolon + 1);
+  systemPart = systemPart.substr(0, systemPart.find(';'));
+
+  const std::size_t comma1 = position.find(',');
+  if (comma1 == std::string_view::npos) return std::nullopt;
+  const std::size_t comma2 = position.find(',', comma1 + 1);
+  if (comma2 == std::string_view::npos) return std::nullopt;
+  const auto x = readCoordinate(position.substr(0, comma1));
+  const auto y = readCoordinate(position.substr(comma1 + 1, comma2 - comma1 - 1));
+  const auto z = readCoordinate(position.substr(comma2 + 1));
+  const auto system = readUnsigned(systemPart);
+  if (!x || !y || !z || !system || *system > UINT32_MAX) return std::nullopt;
+  return std::pair{Vector{*x, *y, *z}, static_cast<uint>(*system)};
+}
+
+void answerTax(uint clientID, std::string_view argument) {
+  if (argument.empty()) return;
+  const auto number = readUnsigned(argument);
+  if (!number) return;
+  const int64_t tax = getSystemTax(static_cast<uint32_t>(*number));
+  sendPayload(clientID, kPayloadAreaTax, std::string(kTaxReply) + std::to_string(tax));
+}
+
+// The buoy costs the tax of the system the order names: refused below it,
+// charged once the buoy stands (a zero or negative tax costs nothing).
+void orderBuoy(uint clientID, std::string_view argument) {
+  const std::wstring charName = activeCharacterName(clientID);
+  if (charName.empty()) return;
+  const auto order = readPositionOrder(argument);
+  if (!order) return;
+  const int64_t tax = getSystemTax(order->second);
+  int cash = 0;
+  if (HkGetCash(charName, cash) != HKE_OK) cash = 0;
+  if (tax > cash) {
+    sendPayload(clientID, kPayloadAreaTaxError, kInsufficientCredits);
+    registerPendingMessage(clientID, kPayloadAreaTaxError);
+    return;
+  }
+  const SolarPlacement placed =
+      placeSolarAt(clientID, order->first, std::string(kBuoyArchetype), std::string(kBuoyLoadout));
+  // tax <= cash here, so the charge fits a cash change.
+  if (placed == SolarPlacement::Placed && tax > 0) HkAddCash(charName, -static_cast<int>(tax));
+}
+
+}  // namespace
+
+void handleAreaTaxRequest(uint clientID, std::string_view text) {
+  const auto [verb, rest] = splitAtColon(text);
+  const auto [subject, argument] = splitAtColon(rest);
+  if (verb == "GET" && subject == "AREATAX") {
+    answerTax(clientID, argument);
+  } else if (verb == "SET" && subject == "Player_POS") {
+    orderBuoy(clientID, argument);
+  }
+}
