@@ -167,6 +167,11 @@ void login(uint clientID, const std::string& accountName) {
   if (c->connected) throw ActionError("client " + who(clientID) + " is connected already");
   if (accountName.empty() || accountName.size() >= 40)
     throw ActionError("an account name has 1 to 39 characters");
+  for (uint other = 1; other <= MAX_CLIENT_ID; ++other) {
+    const ClientState& o = world().clients[other];
+    if (o.connected && asciiLower(o.account) == asciiLower(accountName))
+      throw ActionError("the account " + accountName + " is logged in on client " + who(other));
+  }
   *c = ClientState{};
   c->connected = true;
   ClientInfo[clientID] = CLIENT_INFO{};

@@ -137,6 +137,15 @@ TEST_F(SessionsTest, PlayerQueriesFollowTheSession) {
   EXPECT_EQ(HkGetCash(L"Dora", cash), HKE_OK);  // characters stay when their player leaves
 }
 
+TEST_F(SessionsTest, AnAccountIsLoggedInOnOneClientAtATime) {
+  sim::login(1, "acct");
+  EXPECT_THROW(sim::login(2, "ACCT"), sim::ActionError);
+  EXPECT_THROW(sim::login(1, "other"), sim::ActionError);
+  sim::disconnect(1, "logout");
+  sim::login(2, "acct");
+  EXPECT_TRUE(HkIsValidClientID(2));
+}
+
 TEST_F(SessionsTest, PlayerWithoutGroupIsAGroupOfOne) {
   play(1, "a", L"One");
   play(2, "b", L"Two");
