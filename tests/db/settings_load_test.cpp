@@ -1,0 +1,117 @@
+// The settings load against a real database: the start-up work for each
+// complete [SQL] section, and the password never shown.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "db/settings.h"
+#include "db_test.h"
+#include "frame/plugin.h"
+#include "frame/settings.h"
+#include "npc/npc_config.h"
+#include "transcript.h"
+#include "unit/sim_fixture_tree.h"
+
+namespace {
+
+class SettingsLoadTest : public DbTest {
+ public:
+  void SetUp() override {
+    DbTest::SetUp();
+    tree_.emplace();
+    forget();
+  }
+  void TearDown() override {
+    forget();
+    tree_.reset();
+    DbTest::TearDown();
+  }
+
+  // The [SQL] section of this case's database, with some values replaced.
+  std::string sqlSection(const std::string& user = "", const std::string& password = "",
+                         const std::string& schema = "") const {
+    return "[SQL]\nSQLServerIP = " + database.host + "\nSQLServerPort = " + database.port +
+           "\nSQLServerUser = " + (user.empty() ? database.user : user) +
+           "\nSQLServerPass = " + (password.empty() ? database.password : password) +
+           "\nSQLServerDatabase = " + (schema.empty() ? database.schema : schema) + "\n";
+  }
+
+  // Loads `config` as config.cfg and returns the console it wrote.
+  std::string load(const std::string& config) {
+    tree_->dir().write("EXE/flhook_plugins/VEXA/config.cfg", config);
+    clearOutput();
+    loadSettings();
+    return console();
+  }
+
+ private:
+  static void forget() {
+    pluginEnabled = false;
+    databaseReady = false;
+    stateGraphNames.clear();
+  }
+  std::optional<testing_support::FixtureTree> tree_;
+};
+
+const std::string kPrepared =
+    "SQL CONFIG LOADED! - Testing Connection - done\n"
+    "Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n";
+// The registration of the tree's two systems (they have no display names).
+const std::string kSystemsRegistered = "System updated or inserted: \nSystem updated or inserted: \n";
+
+TEST_F(SettingsLoadTest, ACompleteSectionPreparesTheDatabaseAlsoWhenDisabled) {
+  exec(
+      "INSERT INTO mp_chars (id, charfile, mp_id, charname, skilltree) VALUES (5, 'f5', 'a', 'Five', ''), "
+      "(9, 'f9', 'a', 'Nine', '')");
+  const std::string written = load("[Config]\nEnabled = false\n" + sqlSection());
+  EXPECT_EQ(written, kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n");
+  EXPECT_FALSE(pluginEnabled);
+  EXPECT_TRUE(databaseReady);
+  EXPECT_TRUE(stateGraphNames.empty());
+  EXPECT_EQ(sql("SELECT id, charname FROM mp_chars ORDER BY id"),
+            (std::vector<std::string>{"1 | Five", "2 | Nine"}));
+  EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_systems"), "2");  // the two systems of the tree
+}
+
+TEST_F(SettingsLoadTest, EnabledWithADatabaseLoadsTheNpcs) {
+  const std::string written = load("[Config]\nEnabled = true\n" + sqlSection());
+  EXPECT_EQ(written, kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n");
+  EXPECT_TRUE(pluginEnabled);
+  EXPECT_EQ(stateGraphNames, (std::vector<std::string>{"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"}));
+}
+
+TEST_F(SettingsLoadTest, TwoSectionsAreEachTested) {
+  const std::string written = load("[Config]\nEnabled = true\n" + sqlSection() + sqlSection());
+  // The second registration finds both systems unchanged.
+  EXPECT_EQ(written,
+            kPrepared + kSystemsRegistered + kPrepared + "CONFIG LOADED: 10 ENTRYS\nLoaded 0 NPCs\n");
+  EXPECT_TRUE(pluginEnabled);
+}
+
+TEST_F(SettingsLoadTest, TheDatabasePasswordIsNeverShown) {
+  const std::string secret = database.password;
+  static const struct {
+    const char* what;
+    bool asUser, asPassword, asSchema;
+  } cases[] = {
+      {"a wrong password", false, true, false},
+      {"the password as the schema", false, false, true},
+      {"the password as the user", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string given = c.asPassword ? "W" + secret : secret;
+    const std::string written =
+        load("[Config]\nEnabled = true\n" +
+             sqlSection(c.asUser ? secret : "", c.asPassword ? given : "", c.asSchema ? secret : ""));
+    EXPECT_NE(written.find("SQLException: "), std::string::npos) << written;
+    EXPECT_EQ(written.find(given), std::string::npos) << written;
+    EXPECT_EQ(written.find(secret), std::string::npos) << written;
+    EXPECT_EQ(standardError().find(secret), std::string::npos) << standardError();
+    for (const std::string& line : sim::transcript().linesFrom(0))
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+}
+
+}  // namespace
