@@ -299,6 +299,32 @@ void runSqlCommand(const Tokens& a, const RunnerSettings& settings) {
   for (const std::string& line : runSql(settings.database, joined(a, 1))) transcript().add("sql", line);
 }
 
+// The stand-in for the service that completes a Discord link: it finds the
+// account whose registration PIN this is and writes its Discord account.
+void runLink(const Tokens& a, const RunnerSettings& settings) {
+  if (!settings.haveDatabase)
+    throw ActionError("no database: run with --fresh-db, or give the [SQL] section in config.cfg");
+  const std::string& pin = a[1];
+  if (pin.empty() || pin.find_first_not_of("0123456789") != std::string::npos)
+    throw ActionError("a PIN is decimal digits, not " + pin);
+  std::string discord;
+  for (char c : a[2]) discord += (c == '\'' || c == '\\') ? std::string(1, '\\') + c : std::string(1, c);
+  const std::vector<std::string> accounts =
+      runSql(settings.database, "SELECT id_name FROM mpid_connect WHERE PIN = '" + pin + "'");
+  for (const std::string& line : accounts)
+    if (line.rfind("SQL error: ", 0) == 0) throw ActionError(line);
+  if (accounts.empty()) {
+    info("no account has the PIN " + pin);
+    return;
+  }
+  for (const std::string& line :
+       runSql(settings.database, "UPDATE mp_ids SET discord_account = '" + discord +
+                                     "' WHERE id_name IN (SELECT id_name FROM mpid_connect WHERE PIN = '" +
+                                     pin + "')"))
+    if (line.rfind("SQL error: ", 0) == 0) throw ActionError(line);
+  for (const std::string& account : accounts) info("account " + account + " is linked to " + a[2]);
+}
+
 void runFile(const Tokens& a, const RunnerSettings&) {
   const std::filesystem::path path = resolveWindowsPath(a[1]);
   std::error_code error;
@@ -376,6 +402,7 @@ const Command kCommands[] = {
      runRandom},
     {{"srand", "SEED", "seeds the runtime's rand()"}, 1, 1, runSrand},
     {{"sql", "\"STATEMENT\"", "runs SQL on the configured database"}, 1, kAny, runSqlCommand},
+    {{"link", "PIN DISCORD", "links the account of a registration PIN to a Discord account"}, 2, 2, runLink},
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
