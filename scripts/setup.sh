@@ -18,7 +18,7 @@ PACKAGES=(
   mariadb-client
   binutils-mingw-w64-i686
   cpp
-  libreadline-dev
+  libedit-dev
 )
 
 missing=()

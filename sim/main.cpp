@@ -4,6 +4,10 @@
 //   vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]
 #include <unistd.h>
 
+#ifdef VEXA_HAVE_EDITLINE
+#include <editline/readline.h>
+#endif
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -65,12 +69,28 @@ bool parseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
+// Reads one command line: with line editing and history at a terminal, plainly otherwise.
+bool readCommandLine(bool terminal, std::string& line) {
+#ifdef VEXA_HAVE_EDITLINE
+  if (terminal) {
+    char* typed = readline("vexa> ");
+    if (!typed) return false;
+    line = typed;
+    std::free(typed);
+    if (!line.empty()) add_history(line.c_str());
+    return true;
+  }
+#else
+  if (terminal) std::cout << "vexa> " << std::flush;
+#endif
+  return static_cast<bool>(std::getline(std::cin, line));
+}
+
 void interactive(sim::ScriptRunner& runner) {
   const bool terminal = isatty(STDIN_FILENO);
   std::string line;
   for (int number = 1;; ++number) {
-    if (terminal) std::cout << "vexa> " << std::flush;
-    if (!std::getline(std::cin, line)) break;
+    if (!readCommandLine(terminal, line)) break;
     if (line == "quit" || line == "exit") break;
     runner.runLine(line, "line " + std::to_string(number));
   }
