@@ -16,10 +16,9 @@ constexpr uint32_t kPinCount = 90000;  // 10000..99999
 // it are drawn again, so that every PIN is equally likely.
 constexpr uint64_t kUnbiasedLimit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % kPinCount;
 
-// The account name of the client's account, or empty when not logged in.
-std::string accountNameOf(uint clientID) {
-  const CAccount* account = Players.FindAccountFromClientID(clientID);
-  return account ? wstos(HkGetAccountDirName(account)) : std::string();
+// The key of an account's rows: its directory name, narrowed.
+std::string accountNameOf(const CAccount& account) {
+  return wstos(HkGetAccountDirName(&account));
 }
 
 }  // namespace
@@ -34,8 +33,8 @@ std::string makePin() {
 
 void checkAccountLink(uint clientID) {
   if (!pluginEnabled) return;
-  if (Players.FindAccountFromClientID(clientID)) {
-    const std::string accountName = accountNameOf(clientID);
+  if (const CAccount* account = Players.FindAccountFromClientID(clientID)) {
+    const std::string accountName = accountNameOf(*account);
     ensureAccount(accountName);
     if (getDiscordAccount(accountName).empty())
       PrintUserCmdText(
@@ -46,8 +45,9 @@ void checkAccountLink(uint clientID) {
 }
 
 bool registerAccount(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
-  if (!Players.FindAccountFromClientID(clientID)) return true;
-  const std::string accountName = accountNameOf(clientID);
+  const CAccount* account = Players.FindAccountFromClientID(clientID);
+  if (!account) return true;
+  const std::string accountName = accountNameOf(*account);
   if (!getDiscordAccount(accountName).empty()) {
     PrintUserCmdText(clientID, L"ID is already connected to an Discord-Account!");
     return true;
