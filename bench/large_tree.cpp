@@ -1,0 +1,41 @@
+#include "large_tree.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "gamedata/game_data.h"
+#include "synthetic_tree.h"
+#include "unit/scratch_dir.h"
+#include "world.h"
+#include "world_loader.h"
+
+namespace bench {
+
+const std::filesystem::path& enterLargeTree() {
+  static const std::unique_ptr<testing_support::ScratchDir> dir = [] {
+    auto scratch = std::make_unique<testing_support::ScratchDir>();
+    tools::writeSyntheticTree(scratch->path(), tools::TreeSize{});
+    return scratch;
+  }();
+  std::filesystem::current_path(dir->path() / "EXE");
+  return dir->path();
+}
+
+void loadLargeTree() {
+  enterLargeTree();
+  sim::reset();
+  resetGameData();
+  sim::loadGameWorld();
+  loadGameData();
+}
+
+void seedRandomSources(uint32_t seed) {
+  srand(seed);
+  sim::World& world = sim::world();
+  world.randomValues.clear();
+  // More values than one first dock draws; the source repeats the last one after.
+  for (uint32_t i = 0; i < 64; ++i) world.randomValues.push_back(seed * 2654435761u + i * 40503u);
+  world.randomIndex = 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,109 @@
+#include "reference_board.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/player.h"
+#include "gamedata/universe.h"
+#include "missions/mission_board.h"
+#include "missions/mission_draws.h"
+#include "missions/mission_state.h"
+#include "missions/route_planner.h"
+#include "platform/game.h"
+
+namespace bench {
+namespace {
+
+// The planner's constants and the board's, as in the plugin.
+constexpr int kSystemsExamined = 25;
+constexpr int kDestinationDraws = 25;
+constexpr int kMinimumRouteSystems = 3;
+constexpr int kDestinationAttempts = 25;
+
+// A hop count as first written: a fresh adjacency and one search per call.
+int referenceJumpCount(const std::string& from, const std::string& to) {
+  return static_cast<int>(shortestPath(from, to).size());
+}
+
+std::string systemNickname(uint systemID) {
+  char buffer[256] = {};
+  pub::GetSystemNickname(buffer, sizeof buffer, systemID);
+  return buffer;
+}
+
+uint referenceChooseDestinationSystem(uint clientID) {
+  uint currentSystem = 0;
+  pub::Player::GetSystem(clientID, currentSystem);
+  char currentNickname[1024] = "";
+  pub::GetSystemNickname(currentNickname, sizeof currentNickname, currentSystem);
+
+  std::vector<std::string> candidates;
+  const Universe::ISystem* system = Universe::GetFirstSystem();
+  for (int examined = 0; system != nullptr && examined < kSystemsExamined;
+       ++examined, system = Universe::GetNextSystem()) {
+    for (const std::string& fragment : missionDestinationSystems)
+      if (system->nickname.find(fragment) != std::string::npos) {
+        candidates.push_back(system->nickname);
+        break;
+      }
+  }
+  if (candidates.empty()) return 0;
+
+  std::string drawn;
+  for (int draw = 0; draw < kDestinationDraws; ++draw) {
+    drawn = candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+    if (referenceJumpCount(currentNickname, drawn) >= kMinimumRouteSystems) break;
+  }
+  return Universe::get_system_id(drawn.c_str());
+}
+
+MissionDestination referenceChooseDestination(uint clientID) {
+  for (int attempt = 0; attempt < kDestinationAttempts; ++attempt) {
+    MissionDestination destination =
+        chooseDestinationBase(referenceChooseDestinationSystem(clientID), clientID);
+    if (!destination.baseNickname.empty()) return destination;
+  }
+  return {};
+}
+
+int basePay(int jumps) {
+  return jumps <= 4 ? jumps * 20000 : (jumps - 2) * 40000;
+}
+
+std::vector<TradeMission> referenceGenerateTradeMissions(uint clientID, uint baseID, int count) {
+  const std::vector<MarketGoodEntry> goods = selectMissionGoods(baseID, count);
+  uint systemID = 0;
+  pub::Player::GetSystem(clientID, systemID);
+  const std::string here = systemNickname(systemID);
+  if (count <= 0) return {};
+
+  std::mt19937 generator = newMissionGenerator();
+  const int special = count >= 3 ? uniformInt(generator, 0, count - 1) : -1;
+  std::vector<TradeMission> missions;
+  for (int i = 0; i < count; ++i) {
+    const MissionDestination destination = referenceChooseDestination(clientID);
+    const int jumps = referenceJumpCount(here, systemNickname(destination.systemID));
+    const int amount = i == special ? uniformInt(generator, 50, 80) : uniformInt(generator, 50, 1000);
+    int reward = static_cast<int>(basePay(jumps) * (1.0 + uniformUnit(generator)));
+    if (uniformInt(generator, 1, 10) == 1) reward *= 2;
+    if (i >= static_cast<int>(goods.size())) continue;
+    missions.push_back({goods[static_cast<std::size_t>(i)], destination.baseID, destination.systemID,
+                        destination.baseNickname, jumps, reward, amount, 0, baseID});
+  }
+  return missions;
+}
+
+}  // namespace
+
+void referenceOnBaseEnter(uint baseID, uint clientID) {
+  CharacterMissions& missions = missionsFor(activeCharacterFile(clientID));
+  if (!missions.tradeOffers.contains(baseID))
+    missions.tradeOffers.emplace(baseID, referenceGenerateTradeMissions(clientID, baseID, 5));
+  if (!missions.pveOffers.contains(baseID))
+    missions.pveOffers.emplace(baseID, generatePveMissions(clientID, baseID));
+  if (!missions.tradeOffers[baseID].empty() && !missions.pveOffers[baseID].empty())
+    PrintUserCmdText(clientID, L"Missions available. Type /mission to view the Mission list.");
+}
+
+}  // namespace bench

@@ -1,0 +1,15 @@
+// The first dock with the route planner exactly as first written, the
+// reference of the first-dock benchmark: the same draws as onBaseEnter, but
+// every hop count builds the adjacency from systemLinks and runs one Dijkstra
+// search (shortestPath) of its own.
+#pragma once
+
+#include "platform/host.h"
+
+namespace bench {
+
+// What onBaseEnter does, with that route planner: the character's trade and
+// PvE offers at the base on its first docking there, and the announcement.
+void referenceOnBaseEnter(uint baseID, uint clientID);
+
+}  // namespace bench
