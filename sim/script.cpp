@@ -86,8 +86,9 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
 
 // Before the first command, the output so far (the server's start) counts as
 // the last command's.
+// A heading that follows output starts a new paragraph: an empty line first.
 ScriptRunner::ScriptRunner(RunnerSettings settings)
-    : settings_(std::move(settings)), outputTo_(transcript().size()) {}
+    : settings_(std::move(settings)), outputTo_(transcript().size()), outputSinceHeading_(outputTo_ > 0) {}
 
 std::vector<std::string> ScriptRunner::lastOutput() const {
   std::vector<std::string> lines;
@@ -136,7 +137,9 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
     if (settings_.echoCommands && settings_.print) {
       std::string heading = line.substr(first + 2);
       while (!heading.empty() && (heading.back() == '\r' || heading.back() == ' ')) heading.pop_back();
+      if (outputSinceHeading_) settings_.print("");
       settings_.print("== " + heading + " ==");
+      outputSinceHeading_ = false;
     }
     return true;
   }
@@ -177,6 +180,7 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
 
 bool ScriptRunner::runCommand(const std::vector<std::string>& tokens, const std::string& where) {
   outputFrom_ = transcript().size();
+  outputSinceHeading_ = true;
   bool ok = true;
   try {
     sim::runCommand(tokens, settings_);

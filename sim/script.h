@@ -52,6 +52,7 @@ class ScriptRunner {
   std::size_t outputFrom_ = 0;
   std::size_t outputTo_ = 0;
   int exitCode_ = 0;
+  bool outputSinceHeading_ = false;  // a command ran (or the server printed) since the last heading
 };
 
 // One command of the language, for `help`.

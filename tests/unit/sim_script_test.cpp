@@ -80,6 +80,21 @@ TEST_F(ScriptRunnerTest, ExpectationsLookAtTheLastCommandOnly) {
   EXPECT_EQ(printed[1], "> login 1 alice");
 }
 
+TEST_F(ScriptRunnerTest, HeadingsAfterOutputStartAParagraph) {
+  sim::transcript().add("console", "Starting >VEXA< Server");
+  EXPECT_EQ(run("# Started\n"
+                "# Two lines of one heading\n"
+                "login 1 alice\n"
+                "expect \"[server] 1 logs in\"\n"
+                "# Next\n"
+                "login 2 bob\n"),
+            0);
+  const std::vector<std::string> wanted = {
+      "",           "== Started ==", "== Two lines of one heading ==", "> login 1 alice", "",
+      "== Next ==", "> login 2 bob"};
+  EXPECT_EQ(printed, wanted);
+}
+
 TEST_F(ScriptRunnerTest, BeforeTheFirstCommandTheServersStartIsTheOutput) {
   sim::transcript().add("console", "Starting >VEXA< Server");
   EXPECT_EQ(run("expect \"[console] Starting >VEXA< Server\"\n"
