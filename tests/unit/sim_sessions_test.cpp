@@ -19,9 +19,6 @@ namespace {
 std::vector<int> raised;
 PLUGIN_RETURNCODE code;
 
-void clientEvent(uint) {
-  raised.push_back(-1);
-}
 template <int ID>
 void oneWord(uint) {
   raised.push_back(ID);
