@@ -1,0 +1,163 @@
+#include "fuzz_server.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "channel/client_channel.h"
+#include "database.h"
+#include "frame/patches.h"
+#include "frame/plugin.h"
+#include "frame/timers.h"
+#include "gamedata/game_data.h"
+#include "gamedata/resource_strings.h"
+#include "missions/mission_state.h"
+#include "navigation/waypoints.h"
+#include "npc/npc_registry.h"
+#include "plugin_host.h"
+#include "server.h"
+#include "transcript.h"
+#include "world.h"
+#include "world_loader.h"
+
+namespace fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A loopback port that is bound but never listens: connecting is refused at
+// once, and nobody else can take the port while the process runs.
+std::string refusingPort() {
+  static int fd = -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    throw std::runtime_error("fuzz: no loopback port");
+  return std::to_string(ntohs(address.sin_port));
+}
+
+sim::DbSettings pluginDatabase() {
+  sim::DbSettings server;
+  const char* wanted = std::getenv("VEXA_FUZZ_DB");
+  if (wanted && std::string(wanted) == "1" && sim::dbSettingsFromEnvironment(server))
+    return sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                    VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  return sim::DbSettings{"127.0.0.1", refusingPort(), "vexa", "none", "vexa"};
+}
+
+// The private tree: EXE and DATA copied, removed when the process ends.
+class Tree {
+ public:
+  Tree() {
+    std::string pattern = (fs::temp_directory_path() / "vexa-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("fuzz: cannot make a temporary folder");
+    path_ = pattern;
+    fs::copy(fs::path(VEXA_ROOT) / "EXE", path_ / "EXE", fs::copy_options::recursive);
+    fs::copy(fs::path(VEXA_ROOT) / "DATA", path_ / "DATA", fs::copy_options::recursive);
+  }
+  ~Tree() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::unique_ptr<Tree> tree;
+
+void writeSettings(const sim::DbSettings& db) {
+  writeTreeFile("EXE/flhook_plugins/VEXA/config.cfg",
+                "[Config]\nEnabled = true\n\n[SQL]\nSQLServerIP = " + db.host +
+                    "\nSQLServerPort = " + db.port + "\nSQLServerUser = " + db.user +
+                    "\nSQLServerPass = " + db.password + "\nSQLServerDatabase = " + db.schema + "\n");
+}
+
+// The world of the valid tree with the plugin's patches in its modules.
+void loadWorld() {
+  sim::reset();
+  sim::loadGameWorld();
+  applyLoadTimePatches();
+  applyNewCharacterPatch(0);
+  loadResourceDlls();
+}
+
+void bringCast() {
+  sim::login(kDocked, "alice");
+  sim::createCharacter(kDocked, L"Alice", "PLAYER_PVE");
+  sim::selectCharacter(kDocked, L"Alice");
+  sim::setCash(kDocked, 250000);
+
+  sim::login(kInSpace, "bob");
+  sim::createCharacter(kInSpace, L"Bob", "PLAYER_PVP");
+  sim::selectCharacter(kInSpace, L"Bob");
+  sim::setCash(kInSpace, 90000);
+  sim::launch(kInSpace);
+
+  sim::login(kTarget, "carol");
+  sim::createCharacter(kTarget, L"Carol", "PLAYER_PVE");
+  sim::selectCharacter(kTarget, L"Carol");
+  sim::launch(kTarget);
+
+  sim::setTarget(kInSpace, sim::world().clients[kTarget].shipID);
+  sim::formGroup({kInSpace, kTarget});
+
+  sim::login(kChoosing, "dave");
+  sim::createCharacter(kChoosing, L"Dave", "PLAYER_PVE");
+  sim::runDeferred();
+}
+
+}  // namespace
+
+const fs::path& treeRoot() {
+  return tree->path();
+}
+
+void writeTreeFile(const std::string& relativePath, const std::string& bytes) {
+  const fs::path file = tree->path() / relativePath;
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readTreeFile(const std::string& relativePath) {
+  std::ifstream in(tree->path() / relativePath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void startOnce() {
+  if (tree) return;
+  tree = std::make_unique<Tree>();
+  writeSettings(pluginDatabase());
+  fs::current_path(tree->path() / "EXE");
+  loadWorld();
+  resetGameData();
+  loadGameData();
+  sim::pluginHost().clear();
+  sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
+  sim::startServer();
+  freshWorld();
+}
+
+void freshWorld() {
+  missionsByCharacter.clear();
+  waypointEntries.clear();
+  pendingMessages.clear();
+  npcStates.clear();
+  for (TimerEntry& timer : timers) timer.lastRun = 0;
+  loadWorld();
+  bringCast();
+  sim::transcript().clear();
+}
+
+}  // namespace fuzz
