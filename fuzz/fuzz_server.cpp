@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -93,28 +94,64 @@ void loadWorld() {
   loadResourceDlls();
 }
 
+// The cast's characters, made once in the first world.
+void createCast() {
+  const struct {
+    uint client;
+    const char* account;
+    const wchar_t* name;
+    const char* type;
+  } cast[] = {{kDocked, "alice", L"Alice", "PLAYER_PVE"},
+              {kInSpace, "bob", L"Bob", "PLAYER_PVP"},
+              {kTarget, "carol", L"Carol", "PLAYER_PVE"},
+              {kChoosing, "dave", L"Dave", "PLAYER_PVE"}};
+  for (const auto& c : cast) {
+    sim::login(c.client, c.account);
+    sim::createCharacter(c.client, c.name, c.type);
+    sim::disconnect(c.client, "made");
+  }
+}
+
+// Everybody leaves; what the last input made in space goes; the characters
+// are back at the start base with their cash.
+void clearStage() {
+  sim::World& w = sim::world();
+  for (uint id = 1; id <= MAX_CLIENT_ID; ++id)
+    if (w.clients[id].connected) sim::disconnect(id, "next input");
+  std::erase_if(w.ships, [](const auto& entry) { return entry.second.owner == 0; });
+  std::erase_if(w.solars, [](const auto& entry) { return entry.second.created; });
+  w.createdShips.clear();
+  w.createdSolars.clear();
+  w.aiStates.clear();
+  w.attitudeChanges.clear();
+  w.routes.clear();
+  w.deferred.clear();
+  const sim::BaseRecord* start = sim::baseByNickname(w.startBase);
+  for (auto& [key, record] : w.characters) {
+    record.baseID = start ? start->info->iBaseID : 0;
+    record.cargo.clear();
+  }
+}
+
 void bringCast() {
   sim::login(kDocked, "alice");
-  sim::createCharacter(kDocked, L"Alice", "PLAYER_PVE");
   sim::selectCharacter(kDocked, L"Alice");
   sim::setCash(kDocked, 250000);
 
   sim::login(kInSpace, "bob");
-  sim::createCharacter(kInSpace, L"Bob", "PLAYER_PVP");
   sim::selectCharacter(kInSpace, L"Bob");
   sim::setCash(kInSpace, 90000);
   sim::launch(kInSpace);
 
   sim::login(kTarget, "carol");
-  sim::createCharacter(kTarget, L"Carol", "PLAYER_PVE");
   sim::selectCharacter(kTarget, L"Carol");
+  sim::setCash(kTarget, 2000);
   sim::launch(kTarget);
 
   sim::setTarget(kInSpace, sim::world().clients[kTarget].shipID);
   sim::formGroup({kInSpace, kTarget});
 
   sim::login(kChoosing, "dave");
-  sim::createCharacter(kChoosing, L"Dave", "PLAYER_PVE");
   sim::runDeferred();
 }
 
@@ -146,16 +183,17 @@ void startOnce() {
   sim::pluginHost().clear();
   sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
   sim::startServer();
+  createCast();
   freshWorld();
 }
 
 void freshWorld() {
+  clearStage();
   missionsByCharacter.clear();
   waypointEntries.clear();
   pendingMessages.clear();
   npcStates.clear();
   for (TimerEntry& timer : timers) timer.lastRun = 0;
-  loadWorld();
   bringCast();
   sim::transcript().clear();
 }

@@ -26,7 +26,8 @@ inline constexpr uint kPlayers = 4;      // clients 1 to 4 are connected
 void startOnce();
 
 // Empties the plugin's in-memory registries (missions, waypoints, pending
-// messages, NPCs, timers) and the world, then brings the cast back.
+// messages, NPCs, timers), lets everybody leave, removes what the last input
+// made in space and brings the cast back: the same world for every input.
 void freshWorld();
 
 // The root of the private tree (EXE and DATA below it).
