@@ -1,4 +1,5 @@
 // The commands of vexa-sim, each a call into the simulated server.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -142,13 +143,60 @@ void runStatus(const Tokens& args, const RunnerSettings&) {
       info("npc ship " + std::to_string(id) + " in " + systemName(s.systemID) + " at " + at(s.position));
 }
 
-void runHelp(const Tokens& args, const RunnerSettings& settings) {
+// Commands whose name is close to a mistyped one: one or two letters wrong,
+// missing or extra, or the same first two letters.
+std::string similarCommands(const std::string& typed) {
+  auto distance = [](const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    return row[b.size()];
+  };
+  std::string found;
   for (const CommandInfo& c : commandList()) {
-    if (args.size() == 2 && args[1] != c.name) continue;
-    std::string line = std::string(c.name) + (c.arguments[0] ? " " : "") + c.arguments;
-    if (line.size() < 40) line += std::string(40 - line.size(), ' ');
-    settings.print("  " + line + " " + c.effect);
+    const std::string name = c.name;
+    const std::size_t allowed = name.size() <= 4 ? 1 : 2;
+    if (distance(typed, name) <= allowed || (typed.size() >= 2 && name.rfind(typed.substr(0, 2), 0) == 0))
+      found += (found.empty() ? "" : ", ") + name;
   }
+  return found;
+}
+
+std::string unknownCommand(const std::string& typed) {
+  const std::string similar = similarCommands(typed);
+  return similar.empty() ? "unknown command; type help for the list"
+                         : "unknown command; did you mean " + similar + "?";
+}
+
+void runHelp(const Tokens& args, const RunnerSettings& settings) {
+  const std::size_t column = 40;
+  auto show = [&](const CommandInfo& c) {
+    std::string line = std::string(c.name) + (c.arguments[0] ? " " : "") + c.arguments;
+    if (line.size() >= column) {
+      settings.print("  " + line);
+      line.clear();
+    }
+    settings.print("  " + line + std::string(column - line.size(), ' ') + " " + c.effect);
+  };
+  if (args.size() == 2) {
+    for (const CommandInfo& c : commandList())
+      if (args[1] == c.name) return show(c);
+    const std::string similar = similarCommands(args[1]);
+    throw ActionError("there is no command " + args[1] +
+                      (similar.empty() ? "" : "; did you mean " + similar + "?"));
+  }
+  settings.print("Commands, one a line. CLIENT is a player slot from 1 to 249; a TEXT with blanks goes in");
+  settings.print("double quotes; the numbers in parentheses are the host callbacks a command raises.");
+  for (const CommandInfo& c : commandList()) show(c);
+  settings.print("At the prompt, quit or exit (or Ctrl-D) ends the session; help COMMAND shows one command.");
 }
 
 void runLogin(const Tokens& a, const RunnerSettings&) {
@@ -189,7 +237,7 @@ std::string launcherBytes(const std::string& token) {
 }
 
 void runLauncher(const Tokens& a, const RunnerSettings&) {
-  if (a[2].size() != 1) throw ActionError("CHAR is one character (the request's first byte), not " + a[2]);
+  if (a[2].size() != 1) throw ActionError("KIND is one character (the request's first byte), not " + a[2]);
   launcherRequest(parseClient(a[1]), static_cast<unsigned char>(a[2][0]),
                   a.size() > 3 ? launcherBytes(a[3]) : "");
 }
@@ -381,12 +429,16 @@ const Command kCommands[] = {
      3,
      kAny,
      runChat},
-    {{"launcher", "CLIENT CHAR [TEXT]", "the launcher sends a request on 0x20000"}, 2, 3, runLauncher},
+    {{"launcher", "CLIENT KIND [TEXT]",
+      "the launcher sends request KIND (V M c w x z 6 4) with TEXT on 0x20000"},
+     2,
+     3,
+     runLauncher},
     {{"ack", "CLIENT PAYLOADID", "the launcher acknowledges a message on 0x20001"}, 2, 2, runAck},
     {{"buy", "CLIENT GOOD COUNT", "buys at the docked base (67)"}, 3, 3, runBuy},
     {{"sell", "CLIENT GOOD COUNT", "sells at the docked base (36)"}, 3, 3, runSell},
     {{"cash", "CLIENT AMOUNT", "sets the character's cash"}, 2, 2, runCash},
-    {{"group", "CLIENT [CLIENT...]", "the clients form a group; one client leaves his group"},
+    {{"group", "CLIENT [CLIENT...]", "the clients form a group; a single client leaves his group"},
      1,
      kAny,
      runGroup},
@@ -436,12 +488,7 @@ void runCommand(const std::vector<std::string>& tokens, const RunnerSettings& se
     c.run(tokens, settings);
     return;
   }
-  std::string suggestion;
-  for (const Command& c : kCommands)
-    if (std::string(c.info.name).rfind(tokens[0].substr(0, 2), 0) == 0)
-      suggestion += (suggestion.empty() ? "" : ", ") + std::string(c.info.name);
-  throw ActionError("unknown command" +
-                    (suggestion.empty() ? std::string("; type help") : "; did you mean " + suggestion + "?"));
+  throw ActionError(unknownCommand(tokens[0]));
 }
 
 }  // namespace sim

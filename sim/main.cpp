@@ -92,7 +92,8 @@ void interactive(sim::ScriptRunner& runner) {
   for (int number = 1;; ++number) {
     if (!readCommandLine(terminal, line)) break;
     if (line == "quit" || line == "exit") break;
-    runner.runLine(line, "line " + std::to_string(number));
+    // At a terminal the message follows the typed line: no line number in front.
+    runner.runLine(line, terminal ? std::string() : "line " + std::to_string(number));
   }
   if (terminal) std::cout << "\n";
 }

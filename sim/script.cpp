@@ -84,6 +84,13 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
   return true;
 }
 
+// "file.vsim:12: " in front of a message; nothing for a typed line (empty `where`).
+namespace {
+std::string placeOf(const std::string& where) {
+  return where.empty() ? std::string() : where + ": ";
+}
+}  // namespace
+
 // Before the first command, the output so far (the server's start) counts as
 // the last command's.
 // A heading that follows output starts a new paragraph: an empty line first.
@@ -103,8 +110,9 @@ bool ScriptRunner::check(bool wanted, const std::string& text, const std::string
   for (const std::string& line : lastOutput()) output += line + "\n";
   const bool found = output.find(text) != std::string::npos;
   if (found == wanted) return true;
-  std::string message = where + ": expected the output " + (wanted ? "to contain " : "not to contain ") +
-                        "\"" + text + "\"; the last command's output was:";
+  std::string message = placeOf(where) + "expected the output " +
+                        (wanted ? "to contain " : "not to contain ") + "\"" + text +
+                        "\"; the last command's output was:";
   if (output.empty())
     message += " (nothing)";
   else
@@ -123,8 +131,8 @@ bool ScriptRunner::checkCount(std::size_t wanted, const std::string& text, const
   }
   if (found == wanted) return true;
   if (settings_.report)
-    settings_.report(where + ": expected " + std::to_string(wanted) + " lines with \"" + text + "\", found " +
-                     std::to_string(found) +
+    settings_.report(placeOf(where) + "expected " + std::to_string(wanted) + " lines with \"" + text +
+                     "\", found " + std::to_string(found) +
                      "; the last command's output was:" + (output.empty() ? " (nothing)" : output));
   exitCode_ = 1;
   return false;
@@ -146,7 +154,7 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
   std::vector<std::string> tokens;
   std::string error;
   if (!tokenize(line, tokens, error)) {
-    if (settings_.report) settings_.report(where + ": " + error);
+    if (settings_.report) settings_.report(placeOf(where) + error);
     exitCode_ = 2;
     return false;
   }
@@ -155,7 +163,7 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
     char* end = nullptr;
     const long wanted = tokens.size() == 3 ? std::strtol(tokens[1].c_str(), &end, 10) : -1;
     if (tokens.size() != 3 || *end != '\0' || wanted < 0) {
-      if (settings_.report) settings_.report(where + ": expect-count takes a COUNT and one TEXT");
+      if (settings_.report) settings_.report(placeOf(where) + "expect-count takes a COUNT and one TEXT");
       exitCode_ = 2;
       return false;
     }
@@ -164,7 +172,7 @@ bool ScriptRunner::runLine(const std::string& line, const std::string& where) {
   if (tokens[0] == "expect" || tokens[0] == "expect-not") {
     if (tokens.size() != 2) {
       if (settings_.report)
-        settings_.report(where + ": " + tokens[0] + " takes one TEXT (quote it when it has blanks)");
+        settings_.report(placeOf(where) + tokens[0] + " takes one TEXT (quote it when it has blanks)");
       exitCode_ = 2;
       return false;
     }
@@ -185,7 +193,7 @@ bool ScriptRunner::runCommand(const std::vector<std::string>& tokens, const std:
   try {
     sim::runCommand(tokens, settings_);
   } catch (const std::exception& failure) {
-    if (settings_.report) settings_.report(where + ": " + tokens[0] + ": " + failure.what());
+    if (settings_.report) settings_.report(placeOf(where) + tokens[0] + ": " + failure.what());
     exitCode_ = 2;
     ok = false;
   }

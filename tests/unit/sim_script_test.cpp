@@ -95,6 +95,34 @@ TEST_F(ScriptRunnerTest, HeadingsAfterOutputStartAParagraph) {
   EXPECT_EQ(printed, wanted);
 }
 
+TEST_F(ScriptRunnerTest, TypedLinesReportWithoutAPlace) {
+  sim::RunnerSettings settings;
+  settings.report = [this](const std::string& text) { reports.push_back(text); };
+  sim::ScriptRunner runner(settings);
+  EXPECT_FALSE(runner.runLine("logn 1 alice", ""));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "logn: unknown command; did you mean login, logout?");
+}
+
+TEST_F(ScriptRunnerTest, HelpListsEveryCommandWithItsArguments) {
+  EXPECT_EQ(run("help\nhelp kill\n"), 0);
+  auto printedLineWith = [this](const std::string& start, const std::string& part) {
+    for (const std::string& line : printed)
+      if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+    return false;
+  };
+  for (const sim::CommandInfo& c : sim::commandList()) {
+    EXPECT_TRUE(printedLineWith(std::string("  ") + c.name + (c.arguments[0] ? " " : "") + c.arguments, ""))
+        << c.name;
+    EXPECT_TRUE(printedLineWith("  ", c.effect)) << c.name;
+  }
+  // A usage too wide for the column puts the effect on a line of its own.
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed[printed.size() - 2], "  kill CLIENT|npc:ID [by CLIENT|npc:ID] [cause N]");
+  EXPECT_EQ(printed.back().find_first_not_of(' '), 43u);
+  EXPECT_NE(printed.back().find("destroys a ship"), std::string::npos);
+}
+
 TEST_F(ScriptRunnerTest, BeforeTheFirstCommandTheServersStartIsTheOutput) {
   sim::transcript().add("console", "Starting >VEXA< Server");
   EXPECT_EQ(run("expect \"[console] Starting >VEXA< Server\"\n"
@@ -138,6 +166,10 @@ TEST_F(ScriptRunnerTest, FailingCommandsExitTwoAndNameTheLine) {
       {"tick 1 2\n", "test.vsim:1: tick: usage: tick [MS]"},
       {"say 1 \"open\n", "test.vsim:1: a quote is not closed"},
       {"expect\n", "test.vsim:1: expect takes one TEXT (quote it when it has blanks)"},
+      {"stauts\n", "test.vsim:1: stauts: unknown command; did you mean status?"},
+      {"lgin 1 a\n", "test.vsim:1: lgin: unknown command; did you mean login?"},
+      {"quack\n", "test.vsim:1: quack: unknown command; type help for the list"},
+      {"help logn\n", "test.vsim:1: help: there is no command logn; did you mean login, logout?"},
   };
   for (const auto& c : cases) {
     reports.clear();
