@@ -3,7 +3,9 @@
 #include <cppconn/driver.h>
 
 #include <cstdlib>
+#include <exception>
 
+#include "db/kept_connection.h"
 #include "db/settings.h"
 #include "platform/host.h"
 
@@ -34,9 +36,8 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
-}  // namespace
-
-DbConnection openDbConnection() {
+// A new open connection with the current settings, schema selected.
+std::unique_ptr<sql::Connection> connectToServer() {
   sql::Driver* driver = get_driver_instance();
   sql::ConnectOptionsMap options;
   options["hostName"] = sql::SQLString("tcp://" + SQLServerIP + ":" + SQLServerPort);
@@ -44,9 +45,78 @@ DbConnection openDbConnection() {
   options["password"] = sql::SQLString(SQLServerPass);
   options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
   options["characterSetResults"] = sql::SQLString(kConnectionCharset);
-  DbConnection connection(driver->connect(options));
+  std::unique_ptr<sql::Connection> connection(driver->connect(options));
   connection->setSchema(SQLServerDatabase);
   return connection;
+}
+
+// The five settings a connection was opened with.
+struct ConnectionSettings {
+  std::string ip, port, user, password, schema;
+  bool operator==(const ConnectionSettings&) const = default;
+};
+ConnectionSettings currentSettings() {
+  return {SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase};
+}
+
+// The kept connection and what it was opened with; lent to one operation at a
+// time.
+struct KeptSlot {
+  std::unique_ptr<KeptConnection> connection;
+  ConnectionSettings settings;
+  bool lent = false;
+};
+
+KeptSlot& keptSlot() {
+  // The connector's driver comes first, so that at exit the kept connection is
+  // closed before the driver goes.
+  static sql::Driver* const driver = get_driver_instance();
+  static KeptSlot slot;
+  (void)driver;
+  return slot;
+}
+
+}  // namespace
+
+DbConnection::DbConnection(std::unique_ptr<sql::Connection> owned)
+    : owned_(std::move(owned)),
+      connection_(owned_.get()),
+      kept_(false),
+      uncaughtAtStart_(std::uncaught_exceptions()) {}
+
+DbConnection::DbConnection(KeptConnection& kept)
+    : connection_(&kept), kept_(true), uncaughtAtStart_(std::uncaught_exceptions()) {
+  keptSlot().lent = true;
+}
+
+DbConnection::~DbConnection() {
+  if (!kept_) return;
+  KeptSlot& slot = keptSlot();
+  slot.lent = false;
+  if (std::uncaught_exceptions() > uncaughtAtStart_) slot.connection.reset();
+}
+
+DbConnection openDbConnection() {
+  if (!SQLKeepConnection) {
+    closeKeptConnection();
+    return DbConnection(connectToServer());
+  }
+  KeptSlot& slot = keptSlot();
+  // An operation inside another one gets a connection of its own.
+  if (slot.lent) return DbConnection(connectToServer());
+  if (slot.connection && !(slot.settings == currentSettings())) slot.connection.reset();
+  if (slot.connection) {
+    slot.connection->beginOperation();
+  } else {
+    slot.connection = std::make_unique<KeptConnection>(connectToServer(), &connectToServer);
+    slot.settings = currentSettings();
+  }
+  return DbConnection(*slot.connection);
+}
+
+void closeKeptConnection() {
+  KeptSlot& slot = keptSlot();
+  if (!slot.lent) slot.connection.reset();
 }
 
 DbStatement prepare(sql::Connection& connection, const char* statement) {

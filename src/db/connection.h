@@ -1,6 +1,7 @@
-// How every store operation reaches the database: one new connection per
-// operation, owned by the operation, and the one way a caught database error
-// is reported.
+// How every store operation reaches the database: by default one new
+// connection per operation, owned by the operation; with SQLKeepConnection one
+// connection kept open between operations. And the one way a caught database
+// error is reported.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -12,16 +13,48 @@
 #include <memory>
 #include <string>
 
+class KeptConnection;
+
+// A store operation's hold on its connection for the operation's duration.
+// One connection per operation: it owns a new connection and closes it at the
+// end. Kept connection: it borrows the kept one and gives it back at the end;
+// when the operation ends by an error the kept connection is closed, so that
+// nothing of a failed operation (an open transaction, a temporary table)
+// reaches the next one.
+class DbConnection {
+ public:
+  explicit DbConnection(std::unique_ptr<sql::Connection> owned);
+  explicit DbConnection(KeptConnection& kept);
+  DbConnection(const DbConnection&) = delete;
+  DbConnection& operator=(const DbConnection&) = delete;
+  ~DbConnection();
+
+  sql::Connection& operator*() const { return *connection_; }
+  sql::Connection* operator->() const { return connection_; }
+
+ private:
+  std::unique_ptr<sql::Connection> owned_;
+  sql::Connection* connection_;
+  bool kept_;
+  int uncaughtAtStart_;  // errors in flight when the operation began
+};
+
 // Ownership of the connector's objects: released on every path.
-using DbConnection = std::unique_ptr<sql::Connection>;
 using DbStatement = std::unique_ptr<sql::PreparedStatement>;
 using DbPlainStatement = std::unique_ptr<sql::Statement>;
 using DbResult = std::unique_ptr<sql::ResultSet>;
 
-// A new open connection to "tcp://" SQLServerIP ":" SQLServerPort with
-// SQLServerUser / SQLServerPass, schema SQLServerDatabase selected. Throws
-// sql::SQLException when the server cannot be reached or refuses.
+// The connection of one store operation: a new open connection to "tcp://"
+// SQLServerIP ":" SQLServerPort with SQLServerUser / SQLServerPass, schema
+// SQLServerDatabase selected. With SQLKeepConnection it is the kept connection
+// (opened first when there is none, or when the settings changed since it was
+// opened); it reconnects once at the operation's first exchange when the
+// server has gone away meanwhile. Throws sql::SQLException when the server
+// cannot be reached or refuses.
 DbConnection openDbConnection();
+
+// Closes the kept connection, if there is one.
+void closeKeptConnection();
 
 // Prepares `statement` on the connection.
 DbStatement prepare(sql::Connection& connection, const char* statement);

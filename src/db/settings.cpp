@@ -5,3 +5,4 @@ std::string SQLServerPort;
 std::string SQLServerUser;
 std::string SQLServerPass;
 std::string SQLServerDatabase;
+bool SQLKeepConnection = false;

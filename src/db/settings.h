@@ -10,3 +10,7 @@ extern std::string SQLServerPort;      // TCP port, kept as text
 extern std::string SQLServerUser;      // user name
 extern std::string SQLServerPass;      // password; a secret, never printed
 extern std::string SQLServerDatabase;  // schema selected after connecting
+
+// SQLKeepConnection of [SQL]: true keeps one connection open between store
+// operations; false (the default) opens one per operation.
+extern bool SQLKeepConnection;

@@ -51,6 +51,8 @@ void prepareDatabase() {
 void readSqlSection(INI_Reader& ini, unsigned& count) {
   unsigned seen = 0;
   while (ini.read_value()) {
+    // Opt-in, not one of the five database keys: not counted.
+    if (ini.is_value("SQLKeepConnection")) SQLKeepConnection = ini.get_value_bool(0);
     for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
       if (!ini.is_value(kDatabaseKeys[i].key)) continue;
       *kDatabaseKeys[i].setting = ini.get_value_string(0);
@@ -70,6 +72,7 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
 void loadSettings() {
   pluginReturnCode = DEFAULT_RETURNCODE;
   unsigned count = 0;
+  SQLKeepConnection = false;  // unless the file says so again
   INI_Reader ini;
   if (ini.open(kSettingsPath)) {
     while (ini.read_header()) {

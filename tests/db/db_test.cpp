@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+#include "db/connection.h"
 #include "db/settings.h"
 #include "transcript.h"
 #include "world.h"
@@ -49,6 +50,8 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
   if (savedStderr_ != nullptr) std::cerr.rdbuf(savedStderr_);
+  SQLKeepConnection = false;
+  closeKeptConnection();
   if (!database.schema.empty()) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
   SQLServerIP.clear();
   SQLServerPort.clear();
