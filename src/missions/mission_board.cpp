@@ -14,8 +14,10 @@ namespace {
 // How often a destination is drawn before the mission goes nowhere.
 constexpr int kDestinationAttempts = 25;
 
+// The system's nickname as the game writes it into a 1024-character buffer;
+// empty for an unknown system.
 std::string systemNickname(uint systemID) {
-  char buffer[256] = {};
+  char buffer[1024] = {};
   pub::GetSystemNickname(buffer, sizeof buffer, systemID);
   return buffer;
 }
