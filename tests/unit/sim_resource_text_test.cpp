@@ -13,11 +13,11 @@ namespace {
 TEST(ResourceText, DescribesIdsWithTheTextsOfTheSampleLibraries) {
   testing_support::WorkingDirectory cwd(std::filesystem::path(VEXA_ROOT) / "EXE");
   sim::reset();
-  EXPECT_EQ(sim::describe(FmtStr(50000)), "50000 \"Launcher update\"");
+  EXPECT_EQ(sim::describe(FmtStr(50000)), "50000 \"Area tax\"");
   FmtStr withParts(0xFFFF0001);  // a library index beyond freelancer.ini's list
   withParts.begin_mad_lib(0xFFFF0001);
   withParts.append_string(50000);
-  EXPECT_EQ(sim::describe(withParts), "4294901761 (50000 \"Launcher update\")");
+  EXPECT_EQ(sim::describe(withParts), "4294901761 (50000 \"Area tax\")");
   sim::reset();  // the libraries are loaded again from the new working directory
 }
 
