@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # A private MariaDB server for the tests and the demo.
 #
-#   scripts/db.sh start [DIR]   start a fresh server whose files live in DIR
-#   scripts/db.sh stop  [DIR]   stop the server of DIR
-#   scripts/db.sh env   [DIR]   print the environment of the running server
+#   scripts/db.sh start  [DIR]  start a fresh server whose files live in DIR
+#   scripts/db.sh stop   [DIR]  stop the server of DIR
+#   scripts/db.sh env    [DIR]  print the environment of the running server
+#   scripts/db.sh halt   [DIR]  shut the server of DIR down, keeping its data,
+#                               port and password (an outage)
+#   scripts/db.sh resume [DIR]  start the halted server of DIR again, on the
+#                               same port with the same data and password
 #
 # DIR defaults to build/db under the repository. The server listens on a free
 # port of 127.0.0.1 only, keeps its data in DIR/data and its socket in a
@@ -26,7 +30,7 @@ sockfile=$dir/socket-path
 logfile=$dir/mariadbd.log
 
 usage() {
-  echo "usage: $0 start|stop|env [DIR]" >&2
+  echo "usage: $0 start|stop|env|halt|resume [DIR]" >&2
   exit 2
 }
 
@@ -99,6 +103,80 @@ random_password() {
   echo "${pw:0:24}"
 }
 
+# Runs mariadbd on the data of DIR at PORT with its socket in SOCKDIR and waits
+# until it answers; false when it gave up (its log says why).
+launch_server() {
+  local port=$1 sockdir=$2 pid
+  : >"$logfile"
+  mariadbd --no-defaults --user=root --datadir="$dir/data" \
+    --port="$port" --bind-address=127.0.0.1 --socket="$sockdir/mariadbd.sock" \
+    --pid-file="$pidfile" --log-error="$logfile" --skip-name-resolve \
+    --innodb-buffer-pool-size=64M --max-connections=500 \
+    --character-set-server=utf8mb4 \
+    </dev/null >>"$logfile" 2>&1 &
+  pid=$!
+  # Wait until the server answers, or has given up.
+  local waited=0
+  while ((waited < 600)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      break
+    fi
+    if mariadb-admin --no-defaults --protocol=socket -S "$sockdir/mariadbd.sock" -uroot \
+      ping >/dev/null 2>&1; then
+      echo "$pid" >"$pidfile"
+      break
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null && [[ -f "$pidfile" ]]; then
+    return 0
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  rm -f "$pidfile"
+  return 1
+}
+
+# Shuts the server down and waits until it is gone; data, socket folder and
+# environment file stay for resume.
+halt_server() {
+  if ! server_running; then
+    echo "db: no server runs for $dir" >&2
+    return 1
+  fi
+  local pid waited=0
+  pid=$(cat "$pidfile")
+  mariadb-admin --no-defaults --protocol=socket -S "$(cat "$sockfile")" -uroot shutdown \
+    >/dev/null 2>&1 || kill "$pid" 2>/dev/null || true
+  while kill -0 "$pid" 2>/dev/null && ((waited < 300)); do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$pidfile"
+}
+
+# Starts a halted server again where it was.
+resume_server() {
+  if server_running; then
+    return 0
+  fi
+  if [[ ! -f "$envfile" || ! -f "$sockfile" || ! -d "$dir/data" ]]; then
+    echo "db: no halted server in $dir" >&2
+    return 1
+  fi
+  local port
+  port=$(sed -n 's/^export VEXA_DB_PORT=//p' "$envfile")
+  if ! launch_server "$port" "$(dirname "$(cat "$sockfile")")"; then
+    echo "db: mariadbd did not start again on port $port:" >&2
+    tail -n 30 "$logfile" >&2
+    return 1
+  fi
+}
+
 start_server() {
   # A second start replaces the first server of the same folder.
   stop_server
@@ -116,37 +194,12 @@ start_server() {
   sockdir=$(mktemp -d "${TMPDIR:-/tmp}/vexa-db.XXXXXX")
   echo "$sockdir/mariadbd.sock" >"$sockfile"
 
-  local attempt port pid
+  local attempt port
   for attempt in 1 2 3 4 5; do
     port=$(free_port)
-    : >"$logfile"
-    mariadbd --no-defaults --user=root --datadir="$dir/data" \
-      --port="$port" --bind-address=127.0.0.1 --socket="$sockdir/mariadbd.sock" \
-      --pid-file="$pidfile" --log-error="$logfile" --skip-name-resolve \
-      --innodb-buffer-pool-size=64M --max-connections=500 \
-      --character-set-server=utf8mb4 \
-      </dev/null >>"$logfile" 2>&1 &
-    pid=$!
-    # Wait until the server answers, or has given up.
-    local waited=0
-    while ((waited < 600)); do
-      if ! kill -0 "$pid" 2>/dev/null; then
-        break
-      fi
-      if mariadb-admin --no-defaults --protocol=socket -S "$sockdir/mariadbd.sock" -uroot \
-        ping >/dev/null 2>&1; then
-        echo "$pid" >"$pidfile"
-        break
-      fi
-      sleep 0.1
-      waited=$((waited + 1))
-    done
-    if kill -0 "$pid" 2>/dev/null && [[ -f "$pidfile" ]]; then
+    if launch_server "$port" "$sockdir"; then
       break
     fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    rm -f "$pidfile"
     if ! grep -q -i 'address already in use\|bind on tcp/ip port' "$logfile"; then
       echo "db: mariadbd did not start:" >&2
       tail -n 30 "$logfile" >&2
@@ -185,6 +238,12 @@ case "$command" in
     ;;
   stop)
     stop_server
+    ;;
+  halt)
+    halt_server
+    ;;
+  resume)
+    resume_server
     ;;
   env)
     if ! server_running || [[ ! -f "$envfile" ]]; then
