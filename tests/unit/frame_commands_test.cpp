@@ -1,9 +1,11 @@
 // The rules by which a typed chat line finds its command row.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "frame/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
 
@@ -98,6 +100,29 @@ TEST(DispatchCommand, PluginTableHasElevenRowsInOrder) {
     const std::wstring usage = std::wstring(L"Usage: ") + (i == 1 ? L"/template" : expected[i]);
     EXPECT_EQ(userCommands[i].usage, usage) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+bool failing(uint, const std::wstring&, const std::wstring&, const wchar_t*) { throw std::runtime_error("store down"); }
+
+// An error escaping a command ends it at the callback boundary: the line counts
+// as not handled, the return code stays as the dispatch set it, and the error
+// never reaches the host.
+TEST(CallbackBoundary, FailingCommandCountsAsNotHandled) {
+  static const UserCommand table[] = {{L"/char", failing, L"Usage: /char", false}};
+  pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
+  const bool handled = guardCallback(false, [] { return dispatchCommand(table, 1, L"/char"); });
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(pluginReturnCode, DEFAULT_RETURNCODE);
+  bool reached = false;
+  guardCallback([&] {
+    reached = true;
+    throw 42;
+  });
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace
