@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "channel/client_channel.h"
 #include "database.h"
@@ -118,13 +119,7 @@ void clearStage() {
   sim::World& w = sim::world();
   for (uint id = 1; id <= MAX_CLIENT_ID; ++id)
     if (w.clients[id].connected) sim::disconnect(id, "next input");
-  std::erase_if(w.ships, [](const auto& entry) { return entry.second.owner == 0; });
-  std::erase_if(w.solars, [](const auto& entry) { return entry.second.created; });
-  w.createdShips.clear();
-  w.createdSolars.clear();
-  w.aiStates.clear();
-  w.attitudeChanges.clear();
-  w.routes.clear();
+  clearSpace();
   w.deferred.clear();
   const sim::BaseRecord* start = sim::baseByNickname(w.startBase);
   for (auto& [key, record] : w.characters) {
@@ -156,6 +151,22 @@ void bringCast() {
 }
 
 }  // namespace
+
+void clearSpace() {
+  sim::World& w = sim::world();
+  std::erase_if(w.ships, [](const auto& entry) { return entry.second.owner == 0; });
+  std::erase_if(w.solars, [](const auto& entry) { return entry.second.created; });
+  std::unordered_set<int> inUse;
+  for (const sim::ClientState& c : w.clients) inUse.insert(c.reputation);
+  for (const auto& [id, ship] : w.ships) inUse.insert(ship.reputation);
+  for (const auto& [id, solar] : w.solars) inUse.insert(solar.reputation);
+  std::erase_if(w.reputations, [&](const auto& entry) { return inUse.count(entry.first) == 0; });
+  w.createdShips.clear();
+  w.createdSolars.clear();
+  w.aiStates.clear();
+  w.attitudeChanges.clear();
+  w.routes.clear();
+}
 
 const fs::path& treeRoot() {
   return tree->path();

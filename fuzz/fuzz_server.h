@@ -30,6 +30,10 @@ void startOnce();
 // made in space and brings the cast back: the same world for every input.
 void freshWorld();
 
+// Removes the NPC ships and solars made since, their reputations and the
+// server's records of what the plugin created.
+void clearSpace();
+
 // The root of the private tree (EXE and DATA below it).
 const std::filesystem::path& treeRoot();
 

@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   databaseReady = false;
   sim::reloadSettings();
   spawnEveryDefinition();
+  npcStates.clear();
+  fuzz::clearSpace();
 
   fuzz::writeTreeFile(npcFile ? kNpcFile : kConfig, npcFile ? validNpcFile : validConfig);
   sim::transcript().clear();
