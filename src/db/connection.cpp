@@ -119,7 +119,16 @@ void closeKeptConnection() {
   if (!slot.lent) slot.connection.reset();
 }
 
+void DbStatementRelease::operator()(sql::PreparedStatement* statement) const {
+  if (auto* read = dynamic_cast<KeptStatement*>(statement))
+    read->giveBack();
+  else
+    delete statement;
+}
+
 DbStatement prepare(sql::Connection& connection, const char* statement) {
+  if (auto* kept = dynamic_cast<KeptConnection*>(&connection))
+    if (KeptStatement* read = kept->lendRead(statement)) return DbStatement(read);
   return DbStatement(connection.prepareStatement(statement));
 }
 

@@ -39,8 +39,14 @@ class DbConnection {
   int uncaughtAtStart_;  // errors in flight when the operation began
 };
 
+// Releases a prepared statement: deletes it, or gives a read statement of the
+// kept connection back to it.
+struct DbStatementRelease {
+  void operator()(sql::PreparedStatement* statement) const;
+};
+
 // Ownership of the connector's objects: released on every path.
-using DbStatement = std::unique_ptr<sql::PreparedStatement>;
+using DbStatement = std::unique_ptr<sql::PreparedStatement, DbStatementRelease>;
 using DbPlainStatement = std::unique_ptr<sql::Statement>;
 using DbResult = std::unique_ptr<sql::ResultSet>;
 
@@ -56,7 +62,8 @@ DbConnection openDbConnection();
 // Closes the kept connection, if there is one.
 void closeKeptConnection();
 
-// Prepares `statement` on the connection.
+// Prepares `statement` on the connection. On the kept connection a read
+// (SELECT) is prepared once and then lent to each operation that runs it.
 DbStatement prepare(sql::Connection& connection, const char* statement);
 
 // The start-up test: probes table con_test and finishes the console line

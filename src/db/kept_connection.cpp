@@ -32,9 +32,27 @@ auto KeptConnection::exchange(Exchange&& call) {
   }
   // Once only: an error of the new connection, or of the exchange on it, is
   // the operation's error.
+  reopen();
+  return call(*connection_);
+}
+
+void KeptConnection::reopen() {
+  for (auto& [text, statement] : reads_) statement->detach();
   connection_.reset();
   connection_ = reopen_();
-  return call(*connection_);
+}
+
+KeptStatement* KeptConnection::lendRead(const std::string& text) {
+  if (text.rfind("SELECT ", 0) != 0) return nullptr;
+  std::unique_ptr<KeptStatement>& read = reads_[text];
+  if (!read) read = std::make_unique<KeptStatement>(*this, text);
+  if (read->lent()) return nullptr;
+  if (!read->prepared())
+    read->attach(exchange([&](sql::Connection& c) {
+      return std::unique_ptr<sql::PreparedStatement>(c.prepareStatement(text));
+    }));
+  read->lend();
+  return read.get();
 }
 
 sql::PreparedStatement* KeptConnection::prepareStatement(const sql::SQLString& sql) {
@@ -104,9 +122,7 @@ void KeptConnection::reopenUnlessAnswering() {
     answers = connection_->isValid();
   } catch (const sql::SQLException&) {
   }
-  if (answers) return;
-  connection_.reset();
-  connection_ = reopen_();
+  if (!answers) reopen();
 }
 
 sql::Statement* KeptConnection::createStatement() {

@@ -9,8 +9,14 @@
 
 #include <cppconn/connection.h>
 #include <cppconn/exception.h>
+#include <cppconn/prepared_statement.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "db/kept_statement.h"
 
 // True for the errors of a connection that no longer reaches the server.
 bool isConnectionGone(const sql::SQLException& error);
@@ -27,6 +33,18 @@ class KeptConnection final : public sql::Connection {
 
   // An operation begins; its first exchange may reconnect once.
   void beginOperation() { exchanged_ = false; }
+  // True for the operation's first exchange, which is then taken.
+  bool takeFirstExchange() { return !std::exchange(exchanged_, true); }
+  // A new connection in place of the one that has gone away; the read
+  // statements are prepared again when next used.
+  void reopen();
+  // The connector's connection of the moment.
+  sql::Connection& connector() { return *connection_; }
+
+  // The read statement (SELECT) of this text, prepared once on this connection
+  // and lent to the operation (the statement release gives it back); null for
+  // any other statement, and while the operation already holds that read.
+  KeptStatement* lendRead(const std::string& text);
 
   // Exchanges with the server; the first of an operation reconnects once when
   // the connection has gone away.
@@ -87,6 +105,7 @@ class KeptConnection final : public sql::Connection {
   void reopenUnlessAnswering();
 
   std::unique_ptr<sql::Connection> connection_;
+  std::unordered_map<std::string, std::unique_ptr<KeptStatement>> reads_;  // closed before the connection
   Opener reopen_;
   bool exchanged_ = true;  // the current operation has already talked to the server
 };

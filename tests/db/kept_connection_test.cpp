@@ -61,6 +61,7 @@ class KeptConnectionTest : public DbTest {
 // Every kind of store operation, with what it gives and the lines it writes.
 std::string storeScript(DbTest& test) {
   std::ostringstream out;
+  out << "test " << testDbConnection() << testDbConnection() << "\n";  // a read whose rows are never read
   ensureAccount("acct");
   ensureAccount("acct");
   out << "pin " << savePin("acct", "1234") << " discord [" << getDiscordAccount("acct") << "]\n";
@@ -132,7 +133,9 @@ TEST_F(KeptConnectionTest, TheKeptConnectionServesOneOperationAfterAnother) {
 
 // The first exchange of an operation on a connection the server has dropped
 // (as after a restart of the server) reconnects once; whatever the
-// operation's first exchange is, it then succeeds as if nothing happened.
+// operation's first exchange is (a statement to prepare, a read prepared
+// before, a transaction, a plain statement), it then succeeds as if nothing
+// happened.
 TEST_F(KeptConnectionTest, AConnectionTheServerDroppedIsOpenedAgain) {
   static const struct {
     const char* name;
@@ -142,6 +145,8 @@ TEST_F(KeptConnectionTest, AConnectionTheServerDroppedIsOpenedAgain) {
     const char* console;
   } cases[] = {
       {"prepared statement first", [] { addXp("alpha01", 7); }, "SELECT xp FROM mp_kills", "7", ""},
+      {"read prepared before first", [] { addXp("alpha01", getXp("alpha01") == 7 ? 1 : 100); },
+       "SELECT xp FROM mp_kills", "8", ""},
       {"transaction first", [] { syncCharacters("acct", {"Alpha"}, {"alpha01"}); },
        "SELECT COUNT(*) FROM mp_chars WHERE mp_id = 'acct'", "1", ""},
       {"plain statement first", [] { rebuildCharacterIndex(); }, "SELECT MIN(id) FROM mp_chars", "1",
@@ -152,6 +157,7 @@ TEST_F(KeptConnectionTest, AConnectionTheServerDroppedIsOpenedAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ensureAccount("acct");
+    getXp("alpha01");  // the read is prepared on the kept connection
     const std::string before = keptId();
     kill(before);
     clearOutput();
