@@ -73,21 +73,27 @@ def rows(times, counters):
         out.append(("4 database", "not run", "-", "-", "-", None))
         return out
     out.append(("4 database: SELECT 1 round trip", duration(round_trip), "-", "1x", "-", None))
+    write = times.get("Database/UPDATE one row/open connection")
+    if write is not None:
+        out.append(("  one committed row update", duration(write), "SELECT 1", f"{write / round_trip:.2f}x", "-",
+                    None))
+    # Each operation's ratio is measured against round trips interleaved with
+    # its own runs (the counter round_trips), not against the line above.
     for name in times:
         parts = name.split("/")
         if parts[0] != "Database" or len(parts) != 3 or parts[2] != "kept":
             continue
         operation = parts[1]
-        kept = times[name]
-        per_op = times.get(f"Database/{operation}/per operation")
-        statements = int(counters[name].get("statements", 0))
+        kept = counters[name]
+        per_op = counters.get(f"Database/{operation}/per operation")
+        statements = int(kept.get("statements", 0))
         label = f"4 {operation}" + (f" ({statements} statements)" if statements > 1 else "")
-        ratio = f"kept {kept / round_trip:.2f}x"
+        ratio = f"kept {kept['round_trips']:.2f}x"
         if per_op is not None:
-            ratio += f", per operation {per_op / round_trip:.2f}x"
+            ratio += f", per operation {per_op['round_trips']:.2f}x"
         single = statements == 1
-        out.append((label, duration(kept), "SELECT 1", ratio, "<= 2x kept" if single else "-",
-                    kept / round_trip <= 2 if single else None))
+        out.append((label, duration(times[name]), "SELECT 1", ratio, "<= 2x kept" if single else "-",
+                    kept["round_trips"] <= 2 if single else None))
     return out
 
 

@@ -1,0 +1,236 @@
+// Database: every store operation, and three commands that chain them, against
+// one SELECT 1 round trip on an open connection to the same private MariaDB
+// (the environment's VEXA_DB_*, as scripts/db.sh writes it). Each operation
+// runs in both modes: one connection per operation (the default) and the kept
+// connection (SQLKeepConnection).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "db/account_store.h"
+#include "db/bounty_store.h"
+#include "db/connection.h"
+#include "db/progress_store.h"
+#include "db/settings.h"
+#include "db/system_store.h"
+#include "frame/player.h"
+#include "gamedata/game_data.h"
+#include "missions/mission_state.h"
+#include "missions/trade_progress.h"
+#include "progression/kill_rewards.h"
+#include "progression/skills.h"
+#include "server.h"
+#include "transcript.h"
+#include "unit/sim_fixture_tree.h"
+#include "world.h"
+
+namespace {
+
+constexpr uint kClient = 1;
+constexpr uint32_t kTaxedSystem = 4242;
+
+struct Operation {
+  std::string name;
+  int statements;                // statements it runs; 0 for a command that chains operations
+  std::function<void(int)> run;  // one run; the argument counts the runs
+};
+
+std::string charfile;  // the player's character
+uint npcShip = 0;      // an NPC ship the player keeps destroying
+
+// A fresh schema, a small universe with one player in space next to an NPC,
+// and the rows the operations read.
+bool setUpDatabase() {
+  sim::DbSettings server;
+  if (!sim::dbSettingsFromEnvironment(server)) {
+    std::fprintf(stderr, "no database: source the env.sh that scripts/db.sh start writes\n");
+    return false;
+  }
+  static testing_support::FixtureTree tree;
+  loadGameData();
+  const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                                            VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  SQLServerIP = database.host;
+  SQLServerPort = database.port;
+  SQLServerUser = database.user;
+  SQLServerPass = database.password;
+  SQLServerDatabase = database.schema;
+
+  sim::login(kClient, "acct");
+  sim::createCharacter(kClient, L"Alpha", "PLAYER_PVE");
+  sim::selectCharacter(kClient, L"Alpha");
+  sim::launch(kClient);
+  charfile = activeCharacterFile(kClient);
+  const sim::ClientState& client = *sim::client(kClient);
+  npcShip = sim::placeNpc(client.systemID, {0, 0, 0}, "li_p_grp");
+
+  ensureAccount("acct");
+  syncCharacters("acct", {"Alpha", "Beta"}, {charfile, "beta01"});
+  addBounty("beta01", "Beta", 5000);
+  addXp(charfile, 1000000);
+  SkillLevels levels;
+  levels.charfile = charfile;
+  levels.pvekillreward = 1;
+  saveSkills(levels);
+  sim::runSql(database, "INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (" +
+                            std::to_string(kTaxedSystem) + ", 'Taxed', '250')");
+  sim::runSql(database, "CREATE TABLE bench_write (id INT PRIMARY KEY, n INT NOT NULL)");
+  sim::runSql(database, "INSERT INTO bench_write VALUES (1, 0)");
+  sim::transcript().clear();
+  if (!sim::transcript().consoleText().empty() || getXp(charfile) != 1000000) {
+    std::fprintf(stderr, "the database was not prepared: %s\n", sim::transcript().consoleText().c_str());
+    return false;
+  }
+  return true;
+}
+
+std::vector<Operation> operations() {
+  const std::string me = charfile;
+  return {
+      {"testDbConnection", 1, [](int) { testDbConnection(); }},
+      {"ensureAccount", 1, [](int) { ensureAccount("acct"); }},
+      {"getDiscordAccount", 1, [](int) { getDiscordAccount("acct"); }},
+      {"savePin", 1, [](int i) { savePin("acct", std::to_string(1000 + i % 9000)); }},
+      {"syncCharacters", 5,
+       [me](int) {
+         syncCharacters("acct", {"Alpha", "Beta"}, {me, "beta01"});
+       }},
+      {"updateCharacterCredits", 2,
+       [](int i) {
+         updateCharacterCredits({{"Alpha", 2000 + i % 7}, {"Beta", 3000 + i % 5}});
+       }},
+      {"rebuildCharacterIndex", 5, [](int) { rebuildCharacterIndex(); }},
+      {"addPveKill", 1, [me](int) { addPveKill(me); }},
+      {"addPvpKill", 1, [me](int) { addPvpKill(me); }},
+      {"addPvpDeath", 1, [me](int) { addPvpDeath(me); }},
+      {"addPveDeath", 1, [me](int) { addPveDeath(me); }},
+      {"addXp", 1, [me](int) { addXp(me, 10); }},
+      {"subtractXp", 1, [me](int) { subtractXp(me, 10); }},
+      {"getXp", 1, [me](int) { benchmark::DoNotOptimize(getXp(me)); }},
+      {"getSkillTree", 1, [me](int) { benchmark::DoNotOptimize(getSkillTree(me)); }},
+      {"getSkills", 1, [me](int) { benchmark::DoNotOptimize(getSkills(me)); }},
+      {"saveSkills", 1,
+       [me](int i) {
+         SkillLevels levels;
+         levels.charfile = me;
+         levels.pvekillreward = 1;
+         levels.tradecreditsboost = i % 2;  // a changed row: the update finds it
+         saveSkills(levels);
+       }},
+      {"getSkillSettings", 1, [](int) { benchmark::DoNotOptimize(getSkillSettings("pvekillreward")); }},
+      {"registerSystems", 2, [](int) { registerSystems(); }},
+      {"getSystemTax", 1, [](int) { benchmark::DoNotOptimize(getSystemTax(kTaxedSystem)); }},
+      {"hasBounty", 1, [](int) { benchmark::DoNotOptimize(hasBounty("beta01")); }},
+      {"getBountyCredits", 1, [](int) { benchmark::DoNotOptimize(getBountyCredits("beta01")); }},
+      {"addBounty", 1, [](int) { addBounty("beta01", "Beta", 1); }},
+      {"listBounties", 1, [](int) { benchmark::DoNotOptimize(listBounties()); }},
+      {"deleteBounty", 1, [](int) { deleteBounty("gamma01"); }},
+      // The commands: getSkills, getXp and the four skill costs.
+      {"command /skill", 0, [](int) { skillCommand(kClient, L""); }},
+      // addPveKill, getSkills, addXp, getXp.
+      {"command NPC kill", 0,
+       [](int) {
+         DamageList blow;
+         blow.cause = DC_GUN;
+         blow.inflictorID = sim::client(kClient)->shipID;
+         handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
+       }},
+      // getSkills, addXp, getXp.
+      {"command trade completion", 0,
+       [me](int) {
+         TradeMission& mission = missionsFor(me).activeTrade;
+         mission.good.nickname = "commodity_gold";
+         mission.reward = 100000;
+         mission.amount = 50;
+         completeTradeMission(kClient);
+       }},
+  };
+}
+
+// One SELECT 1 round trip on an open connection of its own.
+class RoundTrip {
+ public:
+  RoundTrip() : connection_(openDbConnection()), statement_(connection_->createStatement()) {}
+  void run() {
+    DbResult rows(statement_->executeQuery("SELECT 1"));
+    rows->next();
+    benchmark::DoNotOptimize(rows->getInt(1));
+  }
+
+ private:
+  DbConnection connection_;
+  DbPlainStatement statement_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Times the operation; a round trip runs after each run, so that the ratio of
+// the two (the counter round_trips) compares them under the same load.
+void TimeOperation(benchmark::State& state, const Operation& operation, bool kept) {
+  RoundTrip roundTrip;
+  SQLKeepConnection = kept;
+  closeKeptConnection();
+  operation.run(0);  // opens the kept connection; the first run of a statement warms the server
+  int runs = 0;
+  Clock::duration operationTime{}, roundTripTime{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    operation.run(++runs);
+    const Clock::time_point ran = Clock::now();
+    roundTrip.run();
+    const Clock::time_point done = Clock::now();
+    operationTime += ran - start;
+    roundTripTime += done - ran;
+    state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
+    if (runs % 256 == 0) sim::transcript().clear();  // the replies and console lines pile up otherwise
+  }
+  const std::string console = sim::transcript().consoleText();
+  sim::transcript().clear();
+  SQLKeepConnection = false;
+  closeKeptConnection();
+  if (console.find("SQLException") != std::string::npos) state.SkipWithError(console.c_str());
+  state.counters["statements"] = operation.statements;
+  state.counters["round_trips"] = std::chrono::duration<double>(operationTime).count() /
+                                  std::chrono::duration<double>(roundTripTime).count();
+}
+
+void SelectOne(benchmark::State& state) {
+  RoundTrip roundTrip;
+  for (auto _ : state) roundTrip.run();
+}
+
+// What a write costs the server alone: one plain update of one row on an open
+// connection, committed as every store write is.
+void UpdateOneRow(benchmark::State& state) {
+  DbConnection connection = openDbConnection();
+  DbPlainStatement statement(connection->createStatement());
+  for (auto _ : state) statement->executeUpdate("UPDATE bench_write SET n = n + 1 WHERE id = 1");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!setUpDatabase()) return 1;
+  benchmark::RegisterBenchmark("Database/SELECT 1/open connection", SelectOne)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Database/UPDATE one row/open connection", UpdateOneRow)
+      ->Unit(benchmark::kMicrosecond);
+  static const std::vector<Operation> all = operations();
+  for (const Operation& operation : all) {
+    for (bool kept : {false, true}) {
+      const std::string name = "Database/" + operation.name + (kept ? "/kept" : "/per operation");
+      benchmark::RegisterBenchmark(name.c_str(), TimeOperation, operation, kept)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
