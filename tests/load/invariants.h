@@ -1,0 +1,17 @@
+// The checks at the end of a load run: what the store, the plugin's
+// registries and the driver's books must say after any sequence of actions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "database.h"
+#include "load_run.h"
+
+struct Invariant {
+  std::string name;
+  bool holds = false;
+  std::string detail;  // the figures behind the verdict
+};
+
+std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings& database);

@@ -1,0 +1,425 @@
+#include "load_run.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "frame/player.h"
+#include "frame/timers.h"
+#include "missions/mission_state.h"
+#include "npc/npc_registry.h"
+#include "server.h"
+#include "text.h"
+#include "transcript.h"
+#include "world.h"
+
+namespace {
+
+constexpr uint kLauncherChannel = 0x20000;
+constexpr uint kLauncherAckChannel = 0x20001;
+constexpr uint kSystemChat = 0x10001;
+constexpr int kCashCeiling = 50'000'000;
+
+sim::ClientState& clientOf(uint id) {
+  return sim::world().clients[id];
+}
+bool playing(uint id) {
+  const sim::ClientState& c = clientOf(id);
+  return c.connected && !c.character.empty();
+}
+bool docked(uint id) {
+  return playing(id) && clientOf(id).baseID != 0;
+}
+bool inSpace(uint id) {
+  return playing(id) && clientOf(id).shipID != 0;
+}
+
+std::string systemNickname(uint systemID) {
+  const sim::SystemRecord* s = sim::systemByID(systemID);
+  return s ? s->info->nickname : std::string();
+}
+
+std::vector<const sim::BaseRecord*> basesIn(uint systemID) {
+  std::vector<const sim::BaseRecord*> found;
+  for (const sim::BaseRecord& b : sim::world().bases)
+    if (b.info->iSystemID == systemID) found.push_back(&b);
+  return found;
+}
+
+// The character file of the player flying `shipID`; empty for any other object.
+std::string playerFileOfShip(uint shipID) {
+  const sim::ShipState* s = sim::ship(shipID);
+  if (!s || !s->owner) return {};
+  const sim::CharacterRecord* r = sim::activeCharacter(s->owner);
+  return r ? characterFileOf(r->name) : std::string();
+}
+
+std::wstring wide(const std::string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+LoadRun::LoadRun(const LoadOptions& options) : options_(options), random_(options.seed) {
+  const int count = std::clamp(options.players, 1, static_cast<int>(MAX_CLIENT_ID));
+  for (int i = 1; i <= count; ++i) {
+    char account[16], name[16];
+    std::snprintf(account, sizeof account, "pilot%03d", i);
+    std::snprintf(name, sizeof name, "Pilot%03d", i);
+    players_.push_back({static_cast<uint>(i), account, wide(name), false});
+  }
+}
+
+std::size_t LoadRun::totalActions() const {
+  std::size_t total = 0;
+  for (const auto& [kind, count] : tally_.actions) total += count;
+  return total + tally_.refused;
+}
+
+void LoadRun::run() {
+  for (Player& p : players_) {
+    try {
+      arrive(p);
+      if (!playing(p.client)) sim::selectCharacter(p.client, p.name);
+    } catch (const sim::ActionError&) {
+      ++tally_.refused;
+    }
+    settle();
+  }
+  advance(1000);
+  const uint64_t step = std::max(1, 60'000 / std::max(1, options_.actionsPerMinute));
+  const auto actions = static_cast<std::size_t>(options_.hours * 60.0 * options_.actionsPerMinute);
+  for (std::size_t i = 0; i < actions; ++i) {
+    act(players_[pick(static_cast<int>(players_.size()))]);
+    advance(step);
+  }
+  advance(5000);
+  checkRegistry();
+}
+
+void LoadRun::act(Player& p) {
+  try {
+    const char* kind;
+    const sim::ClientState& c = clientOf(p.client);
+    if (!c.connected) {
+      kind = arrive(p);
+    } else if (c.character.empty()) {
+      kind = chance(70) ? arrive(p) : launcher(p);
+    } else {
+      const int r = pick(100);
+      kind = r < 24   ? command(p)
+             : r < 50 ? launcher(p)
+             : r < 64 ? trade(p)
+             : r < 84 ? move(p)
+             : r < 94 ? kill(p)
+                      : session(p);
+    }
+    ++tally_.actions[kind];
+  } catch (const sim::ActionError&) {
+    ++tally_.refused;
+  }
+  settle();
+}
+
+void LoadRun::advance(uint64_t milliseconds) {
+  sim::advanceTime(milliseconds);
+  settle();
+  if (timers[2].lastRun > lastRemoval_) checkRegistry();
+}
+
+void LoadRun::checkRegistry() {
+  ++tally_.registryChecks;
+  for (const auto& [id, state] : npcStates)
+    if (!sim::ship(id)) ++tally_.staleEntries;
+}
+
+void LoadRun::settle() {
+  for (const sim::Event& e : sim::transcript().events()) {
+    if (e.tag == "error") ++tally_.escapedErrors;
+    if (e.tag.rfind("chat ", 0) == 0 && (e.text.rfind("Mission completed! Reward", 0) == 0 ||
+                                         e.text.rfind("Mission successfully completed! Reward", 0) == 0))
+      ++tally_.missionsCompleted;
+  }
+  sim::transcript().clear();
+  // The server's records of what the plugin made are for tests that look at them.
+  sim::World& w = sim::world();
+  w.createdShips.clear();
+  w.createdSolars.clear();
+  w.aiStates.clear();
+  w.attitudeChanges.clear();
+  w.routes.clear();
+}
+
+const char* LoadRun::arrive(Player& p) {
+  if (!clientOf(p.client).connected) {
+    sim::login(p.client, p.account);
+    if (!p.made) {
+      sim::createCharacter(p.client, p.name, chance(60) ? "PLAYER_PVE" : "PLAYER_PVP");
+      p.made = true;
+    }
+    if (chance(15)) return "session";  // stays in the character selection for a while
+  }
+  sim::selectCharacter(p.client, p.name);
+  return "session";
+}
+
+const char* LoadRun::session(Player& p) {
+  const int r = pick(100);
+  if (r < 20) {
+    sim::disconnect(p.client, "logout");
+  } else if (r < 45) {
+    std::vector<uint> members = {p.client};
+    for (int i = 1 + pick(2); i > 0; --i) {
+      const Player& other = players_[pick(static_cast<int>(players_.size()))];
+      if (clientOf(other.client).connected) members.push_back(other.client);
+    }
+    sim::formGroup(members);
+  } else if (r < 60) {
+    sim::formGroup({p.client});
+  } else if (r < 85) {
+    const int cash = sim::activeCharacter(p.client)->cash;
+    sim::setCash(p.client, std::min(kCashCeiling, cash + 5000 + pick(50000)));
+  } else {
+    sim::selectCharacter(p.client, p.name);
+  }
+  return "session";
+}
+
+const char* LoadRun::command(Player& p) {
+  static const wchar_t* const kFixed[] = {L"/mission",
+                                          L"/mission t1",
+                                          L"/mission X1",
+                                          L"/mission T99999999999",
+                                          L"/mission  T1",
+                                          L"/activemission",
+                                          L"/clearmission",
+                                          L"/char",
+                                          L"/CHAR",
+                                          L"/charx",
+                                          L"/skill",
+                                          L"/skill pve1",
+                                          L"/enc",
+                                          L"/wps",
+                                          L"/register",
+                                          L"/template",
+                                          L"/template*",
+                                          L"/missions",
+                                          L"/",
+                                          L"hello there"};
+  std::wstring text;
+  const int r = pick(100);
+  if (r < 22) {
+    text = L"/mission T" + wide(number(0, 7));
+  } else if (r < 38) {
+    text = L"/mission PVE" + wide(number(0, 5));
+  } else if (r < 48) {
+    text = L"/skill PVE" + wide(number(1, 5));
+  } else if (r < 52) {
+    // Typing noise: a slash and random printable characters.
+    text = L"/";
+    for (int i = pick(12); i > 0; --i) text += static_cast<wchar_t>(L' ' + pick(95));
+  } else {
+    text = kFixed[pick(static_cast<int>(std::size(kFixed)))];
+    if (text == L"/clearmission" && chance(70)) text = L"/activemission";  // missions get the time to end
+  }
+  sim::say(p.client, text, kSystemChat);
+  return "command";
+}
+
+LoadRun::Player* LoadRun::otherInSpace(const Player& p) {
+  std::vector<Player*> candidates;
+  const uint system = clientOf(p.client).systemID;
+  for (Player& other : players_)
+    if (other.client != p.client && inSpace(other.client) && clientOf(other.client).systemID == system)
+      candidates.push_back(&other);
+  return candidates.empty() ? nullptr : candidates[pick(static_cast<int>(candidates.size()))];
+}
+
+const char* LoadRun::launcher(Player& p) {
+  static const char* const kSkills[] = {"Trade Credits Boost", "Auto Trade Waypoint", "PVE Kill Reward",
+                                        "WayPoint Bot",        "pve kill reward",     ""};
+  const sim::ClientState& c = clientOf(p.client);
+  auto point = [&] {
+    return number(-30000, 30000) + "," + number(-500, 500) + "," + number(-30000, 30000) + "\n" +
+           std::to_string(c.systemID) + ";";
+  };
+  std::string bytes;
+  uint recipient = kLauncherChannel;
+  const int r = pick(100);
+  if (r < 6) {
+    bytes = chance(97) ? "V0.1" : "V0.2";
+  } else if (r < 16) {
+    bytes = "MGET";
+  } else if (r < 26) {
+    bytes = "MSTART:" + std::string(chance(60) ? "T" : "PVE") + number(0, 6);
+  } else if (r < 28) {
+    bytes = chance(50) ? "MCLEAR" : "Mget";
+  } else if (r < 36) {
+    bytes = chance(60) ? "c" : "cLVLUP:" + std::string(kSkills[pick(static_cast<int>(std::size(kSkills)))]);
+  } else if (r < 44) {
+    bytes = "w";
+    for (int i = pick(4); i > 0; --i) bytes += point();
+    if (chance(10)) bytes += "12,x,3\n4;";
+  } else if (r < 50) {
+    bytes = chance(50) ? "x" : "z";
+  } else if (r < 70) {
+    if (inSpace(p.client) && chance(60))
+      if (Player* other = otherInSpace(p)) sim::setTarget(p.client, clientOf(other->client).shipID);
+    if (chance(35)) {
+      bytes = "6NEWTARGET";
+    } else {
+      const int kind = pick(10);
+      bytes = "6SETBOUNTY:" + (kind < 7   ? number(1, 5000)
+                               : kind < 8 ? number(-100, 0)
+                               : kind < 9 ? std::string("abc")
+                                          : std::string("99999999999"));
+    }
+  } else if (r < 80) {
+    bytes = chance(50) ? "4GET:AREATAX:" + std::to_string(c.systemID)
+                       : "4SET:Player_POS:" + number(-5000, 5000) + ",0," + number(-5000, 5000) + ";" +
+                             std::to_string(c.systemID) + ";";
+  } else if (r < 88) {
+    recipient = kLauncherAckChannel;
+    bytes = std::string(1, static_cast<char>(chance(70) ? 53 : pick(256))) + std::string(7, '\0');
+  } else if (r < 94) {
+    bytes = chance(50) ? "Q" + number(0, 99) : "";
+  } else {
+    recipient = kSystemChat;
+    bytes = "plain chat";
+  }
+  sendLauncher(p, bytes, recipient);
+  return "launcher";
+}
+
+void LoadRun::sendLauncher(Player& p, const std::string& bytes, uint recipient) {
+  const sim::ClientState& c = clientOf(p.client);
+  const bool selected = !c.character.empty();
+  std::string targetFile;
+  if (const sim::ShipState* own = sim::ship(c.shipID)) targetFile = playerFileOfShip(own->target);
+  const std::size_t from = sim::transcript().size();
+  sim::submitChat(p.client, bytes, recipient);
+  const auto& all = sim::transcript().events();
+  const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  if (recipient == kLauncherChannel || recipient == kLauncherAckChannel)
+    checkLauncherAnswer(launcher_, p.client, recipient, bytes, selected, !targetFile.empty(), events);
+  if (recipient == kLauncherChannel && bytes.rfind("6SETBOUNTY:", 0) == 0)
+    ledger_.order(p.name, targetFile, events);
+}
+
+const char* LoadRun::trade(Player& p) {
+  sim::ClientState& c = clientOf(p.client);
+  if (!c.baseID) {
+    const auto bases = basesIn(c.systemID);
+    if (bases.empty()) return move(p);
+    sim::dock(p.client, bases[pick(static_cast<int>(bases.size()))]->info->nickname);
+    return "move";
+  }
+  sim::CharacterRecord& record = *sim::activeCharacter(p.client);
+  CharacterMissions* missions = findMissions(characterFileOf(p.name));
+  if (missions && !isEmpty(missions->activeTrade) && missions->activeTrade.destinationBaseId == c.baseID &&
+      chance(80)) {
+    // The delivery: the goods are on board, most of the time all that is missing.
+    const TradeMission& mission = missions->activeTrade;
+    const int missing = std::max(1, mission.amount - mission.delivered);
+    const int count = chance(70) ? missing : 1 + pick(missing);
+    record.cargo[CreateID(mission.good.nickname.c_str())] += count;
+    sim::sell(p.client, mission.good.nickname, count);
+    return "trade";
+  }
+  const auto& goods = sim::world().goods;
+  if (goods.empty()) return "trade";
+  auto good = goods.begin();
+  std::advance(good, pick(static_cast<int>(goods.size())));
+  const int held = record.cargo[good->first];
+  if (held > 0 && chance(50))
+    sim::sell(p.client, good->second.nickname, 1 + pick(held));
+  else
+    sim::buy(p.client, good->second.nickname, 1 + pick(20));
+  return "trade";
+}
+
+const char* LoadRun::move(Player& p) {
+  sim::ClientState& c = clientOf(p.client);
+  if (c.baseID) {
+    sim::launch(p.client);
+    return "move";
+  }
+  CharacterMissions* missions = findMissions(characterFileOf(p.name));
+  if (missions && !isEmpty(missions->activePve) && missions->activePve.holderName == p.name && chance(60)) {
+    const PveMission& mission = missions->activePve;
+    if (c.systemID != mission.systemId) {
+      sim::jump(p.client, systemNickname(mission.systemId));
+    } else {
+      sim::fly(p.client, Vector{mission.position.x + pick(2000) - 1000.0f, mission.position.y,
+                                mission.position.z + pick(2000) - 1000.0f});
+    }
+    return "move";
+  }
+  if (missions && !isEmpty(missions->activeTrade) && chance(50)) {
+    const TradeMission& mission = missions->activeTrade;
+    if (c.systemID != mission.destinationSystemId)
+      sim::jump(p.client, systemNickname(mission.destinationSystemId));
+    else
+      sim::dock(p.client, mission.destinationBaseNickname);
+    return "move";
+  }
+  const int r = pick(100);
+  if (r < 40) {
+    sim::fly(p.client,
+             Vector{static_cast<float>(pick(40000) - 20000), 0.0f, static_cast<float>(pick(40000) - 20000)});
+  } else if (r < 65) {
+    const auto& systems = sim::world().systems;
+    sim::jump(p.client, systems[pick(static_cast<int>(systems.size()))].info->nickname);
+  } else {
+    const auto bases = basesIn(c.systemID);
+    if (!bases.empty()) sim::dock(p.client, bases[pick(static_cast<int>(bases.size()))]->info->nickname);
+  }
+  return "move";
+}
+
+const char* LoadRun::kill(Player& p) {
+  sim::ClientState& c = clientOf(p.client);
+  if (!c.shipID) return move(p);
+  const uint own = c.shipID;
+  const int r = pick(100);
+  if (r < 50) {
+    // Its own wave ships first, then any NPC ship in the system.
+    const std::string file = characterFileOf(p.name);
+    std::vector<uint> mine, others;
+    for (const auto& [id, s] : sim::world().ships) {
+      if (s.owner || s.systemID != c.systemID) continue;
+      const auto state = npcStates.find(id);
+      (state != npcStates.end() && state->second.owner == file ? mine : others).push_back(id);
+    }
+    const std::vector<uint>& pool = !mine.empty() ? mine : others;
+    if (!pool.empty()) {
+      sim::destroyShip(pool[pick(static_cast<int>(pool.size()))], own, DC_GUN);
+      lastRemoval_ = timeInMS();
+    }
+  } else if (r < 72) {
+    Player* victim = otherInSpace(p);
+    if (!victim) return "kill";
+    const std::string victimFile = characterFileOf(victim->name);
+    const uint victimShip = clientOf(victim->client).shipID;
+    sim::setTarget(p.client, victimShip);
+    const std::size_t from = sim::transcript().size();
+    sim::destroyShip(victimShip, own, chance(90) ? DC_GUN : DC_NONE);
+    const auto& all = sim::transcript().events();
+    ledger_.kill(p.name, victimFile,
+                 std::vector<sim::Event>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()));
+  } else if (r < 87) {
+    const sim::ShipState& ship = *sim::ship(own);
+    const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
+    sim::destroyShip(own, npc, DC_GUN);
+    sim::removeShip(npc);
+    lastRemoval_ = timeInMS();
+  } else {
+    std::vector<uint> npcs;
+    for (const auto& [id, s] : sim::world().ships)
+      if (!s.owner) npcs.push_back(id);
+    if (!npcs.empty()) {
+      sim::removeShip(npcs[pick(static_cast<int>(npcs.size()))]);
+      lastRemoval_ = timeInMS();
+    }
+  }
+  return "kill";
+}

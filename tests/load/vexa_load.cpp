@@ -1,0 +1,130 @@
+// vexa-load: a long run of many players on the simulated server against the
+// real database, with the invariants checked at the end.
+//
+//   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--root DIR]
+//
+// The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
+// _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
+// invariant holds, 1 when one does not, 2 when the run cannot start.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "database.h"
+#include "frame/plugin.h"
+#include "frame/startup.h"
+#include "invariants.h"
+#include "load_run.h"
+#include "plugin_host.h"
+#include "private_root.h"
+#include "server.h"
+#include "transcript.h"
+#include "world.h"
+#include "world_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--root DIR]\n";
+
+bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (arg == "--players")
+      options.players = std::atoi(value);
+    else if (arg == "--hours")
+      options.hours = std::atof(value);
+    else if (arg == "--actions-per-minute")
+      options.actionsPerMinute = std::atoi(value);
+    else if (arg == "--seed")
+      options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+    else if (arg == "--root")
+      root = value;
+    else
+      return false;
+  }
+  return options.players >= 1 && options.hours >= 0 && options.actionsPerMinute >= 1;
+}
+
+int run(const LoadOptions& options, const fs::path& root) {
+  sim::DbSettings server;
+  if (!sim::dbSettingsFromEnvironment(server)) {
+    std::cerr << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
+    return 2;
+  }
+  const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                                            VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  sim::PrivateRoot tree(root);
+  tree.writePluginSettings(database);
+  fs::current_path(tree.path() / "EXE");
+
+  // The plugin's diagnostics on the standard error stream are counted, not shown.
+  std::ostringstream diagnostics;
+  std::streambuf* savedStderr = std::cerr.rdbuf(diagnostics.rdbuf());
+
+  // As the host starts: the world, the library's load-time start-up, the
+  // plugin's description, the settings (with the real database).
+  sim::reset();
+  sim::loadGameWorld();
+  startUp(kProcessAttach);
+  sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
+  sim::startServer();
+  const bool enabled = pluginEnabled;
+  sim::transcript().clear();
+
+  const auto started = std::chrono::steady_clock::now();
+  LoadRun load(options);
+  if (enabled) load.run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::cerr.rdbuf(savedStderr);
+
+  const LoadTally& t = load.tally();
+  std::printf("load: %d players, %.2f simulated hours, %zu actions in %.1f s (seed %u)\n", options.players,
+              options.hours, load.totalActions(), seconds, options.seed);
+  std::string kinds;
+  for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
+  std::printf("load: actions:%s refused by the server %zu\n", kinds.c_str(), t.refused);
+  const std::string errorLines = diagnostics.str();
+  std::printf("load: %zu missions completed and paid, %zu diagnostic lines on the standard error stream\n",
+              t.missionsCompleted,
+              static_cast<std::size_t>(std::count(errorLines.begin(), errorLines.end(), '\n')));
+  if (!enabled) {
+    std::printf("load: the plugin did not start enabled\n");
+    sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+    return 1;
+  }
+  bool all = true;
+  for (const Invariant& i : checkInvariants(load, database)) {
+    std::printf("load: %s: %s (%s)\n", i.holds ? "holds" : "FAILS", i.name.c_str(), i.detail.c_str());
+    all = all && i.holds;
+  }
+  sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+  std::printf("load: %s\n", all ? "all invariants hold" : "an invariant does not hold");
+  return all ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  LoadOptions options;
+  fs::path root = VEXA_ROOT;
+  if (!parse(argc, argv, options, root)) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  try {
+    return run(options, root);
+  } catch (const std::exception& error) {
+    std::cerr << "vexa-load: " << error.what() << "\n";
+    return 2;
+  }
+}
