@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "channel/layout.h"
 #include "platform/host.h"
 #include "text.h"
 #include "transcript.h"
 #include "world.h"
 
 namespace {
-
-constexpr uint kLauncherChannel = 0x20000;
-constexpr uint kLauncherAckChannel = 0x20001;
 
 std::string clientTag(const char* kind, uint clientID) {
   const bool online = sim::connectedClient(clientID) != nullptr;
@@ -73,13 +71,16 @@ HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel
   event.channel = channel;
   event.bytes.assign(data, data + size);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-  if (channel == kLauncherChannel && size >= 1) {
+  const std::string_view message(data, size);
+  const auto payload = channel == launcherChannel ? decodePayload(message) : std::nullopt;
+  const auto ack = channel == launcherAckChannel ? decodeAck(message) : std::nullopt;
+  if (payload) {
     event.tag = clientTag("launcher", clientID);
-    event.text = std::to_string(bytes[0]) + " " + sim::quoted1252(std::string(data + 1, size - 1));
-  } else if (channel == kLauncherAckChannel && size >= 8) {
+    event.text = std::to_string(payload->payloadID) + " " + sim::quoted1252(payload->text);
+  } else if (ack) {
     event.tag = clientTag("ack", clientID);
-    event.text = std::to_string(bytes[0]) + " " + sim::quoted1252(std::string(data + 8, size - 8));
-    for (uint i = 1; i < 8; ++i) {
+    event.text = std::to_string(ack->payloadID) + " " + sim::quoted1252(ack->text);
+    for (uint i = 1; i < kAckHeaderSize; ++i) {
       if (bytes[i] != 0) {
         event.text += " header " + sim::hexBytes(bytes, 8);
         break;

@@ -2,6 +2,7 @@
 // to the user-command handlers (187), and what nobody consumed is delivered.
 #include <string>
 
+#include "channel/layout.h"
 #include "plugin_host.h"
 #include "server.h"
 #include "text.h"
@@ -11,8 +12,6 @@
 namespace sim {
 namespace {
 
-constexpr uint kLauncherChannel = 0x20000;
-constexpr uint kLauncherAckChannel = 0x20001;
 
 std::string recipientName(uint recipient) {
   switch (recipient) {
@@ -35,7 +34,7 @@ std::string recipientName(uint recipient) {
 
 // Player chat is UTF-16 text; the launcher's channels carry raw bytes.
 bool isPlayerChat(uint recipient) {
-  return recipient < kLauncherChannel;
+  return recipient < launcherChannel;
 }
 
 std::wstring decodeUtf16(const std::string& bytes) {
@@ -93,15 +92,13 @@ void say(uint clientID, const std::wstring& text, uint recipient) {
 }
 
 void launcherRequest(uint clientID, unsigned char payload, const std::string& text) {
-  submitChat(clientID, std::string(1, static_cast<char>(payload)) + text, kLauncherChannel);
+  submitChat(clientID, encodePayload(payload, text), launcherChannel);
 }
 
 // The launcher's acknowledgement has the plugin's layout: the PayloadID, three
 // zero bytes and a zero word.
 void launcherAck(uint clientID, unsigned char payload) {
-  std::string bytes(8, '\0');
-  bytes[0] = static_cast<char>(payload);
-  submitChat(clientID, bytes, kLauncherAckChannel);
+  submitChat(clientID, encodeAck(payload, ""), launcherAckChannel);
 }
 
 }  // namespace sim

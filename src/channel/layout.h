@@ -1,6 +1,7 @@
 // The byte layouts of the launcher channel: the two chat recipient IDs, the
-// message kinds, and encode/decode helpers for every message form. The plugin,
-// the simulator and the tests all build and read messages through these.
+// message kinds, and encode/decode helpers for every message form. Header-only,
+// so that the plugin, the simulator and the tests all build and read messages
+// through these same definitions.
 #pragma once
 
 #include <cstdint>
@@ -42,14 +43,37 @@ struct ChannelMessage {
 };
 
 // The bytes of a plugin message (also the form of a launcher request).
-std::string encodePayload(uint8_t payloadID, std::string_view text);
+inline std::string encodePayload(uint8_t payloadID, std::string_view text) {
+  std::string bytes;
+  bytes.reserve(kPayloadHeaderSize + text.size());
+  bytes.push_back(static_cast<char>(payloadID));
+  bytes.append(text);
+  return bytes;
+}
+
 // The bytes of an acknowledgement.
-std::string encodeAck(uint8_t payloadID, std::string_view text);
+inline std::string encodeAck(uint8_t payloadID, std::string_view text) {
+  std::string bytes(kAckHeaderSize, '\0');
+  bytes[0] = static_cast<char>(payloadID);
+  bytes.append(text);
+  return bytes;
+}
 
 // A plugin message or launcher request; nothing for an empty message.
-std::optional<ChannelMessage> decodePayload(std::string_view bytes);
+inline std::optional<ChannelMessage> decodePayload(std::string_view bytes) {
+  if (bytes.size() < kPayloadHeaderSize) return std::nullopt;
+  return ChannelMessage{static_cast<uint8_t>(bytes[0]), std::string(bytes.substr(kPayloadHeaderSize))};
+}
+
 // An acknowledgement with its full 8-byte header; nothing when shorter.
-std::optional<ChannelMessage> decodeAck(std::string_view bytes);
+inline std::optional<ChannelMessage> decodeAck(std::string_view bytes) {
+  if (bytes.size() < kAckHeaderSize) return std::nullopt;
+  return ChannelMessage{static_cast<uint8_t>(bytes[0]), std::string(bytes.substr(kAckHeaderSize))};
+}
+
 // The PayloadID a launcher's acknowledgement names: byte 0 as a signed 8-bit
 // value; nothing for an empty message (further bytes are ignored).
-std::optional<int8_t> acknowledgedPayloadID(std::string_view bytes);
+inline std::optional<int8_t> acknowledgedPayloadID(std::string_view bytes) {
+  if (bytes.empty()) return std::nullopt;
+  return static_cast<int8_t>(bytes[0]);
+}
