@@ -50,7 +50,8 @@ void submit(uint sender, uint to, const std::string& bytes, bool nullWhenEmpty) 
   const bool consumed = sim::pluginHost().raise<void (*)(uint, unsigned long, const void*, uint, int)>(
       PLUGIN_HkIServerImpl_SubmitChat, sender, static_cast<unsigned long>(bytes.size()), data, to, 0);
   sim::runDeferred();
-  const bool validSender = sender >= 1 && sender <= fuzz::kPlayers;
+  // A cast member may have been disconnected by an earlier message (a launcher of another version).
+  const bool validSender = sim::connectedClient(sender) != nullptr;
   const bool wanted = validSender && (to == kLauncherChannel || to == kLauncherAckChannel);
   if (consumed != wanted) std::abort();
 }
