@@ -1,8 +1,11 @@
 #include "navigation/waypoints.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <unordered_map>
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
@@ -43,22 +46,92 @@ std::optional<uint> readSystemId(const std::string& text) {
   return static_cast<uint>(value);
 }
 
-std::string formatFloat(float value) {
+// The printf form "%f": fixed, six decimals (to_chars writes exactly that).
+void appendFloat(std::string& text, float value) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  return buffer;
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 6);
+  text.append(buffer, written.ptr);
 }
 
-std::wstring formatFloatWide(float value) { return stows(formatFloat(value)); }
+std::string formatFloat(float value) {
+  std::string text;
+  appendFloat(text, value);
+  return text;
+}
+
+std::wstring formatFloatWide(float value) {
+  return stows(formatFloat(value));
+}
+
+// One entry of message 119: "x,y,z;system;label;".
+void appendEntry(std::string& text, const WaypointEntry& entry) {
+  appendFloat(text, entry.position.x);
+  text += ',';
+  appendFloat(text, entry.position.y);
+  text += ',';
+  appendFloat(text, entry.position.z);
+  text += ';';
+  text += std::to_string(entry.systemId);
+  text += ';';
+  text += wstos(entry.label);
+  text += ';';
+}
+
+// Counts the changes of the registry.
+unsigned registryVersion = 0;
+
+// The registry as one timer run needs it: each client's entries in registry
+// order, and the text of message 119 for each member list once built. Built
+// again when the registry changes meanwhile.
+class GroupPoints {
+ public:
+  // The group has two or more members and one of them has points.
+  bool anyOf(const std::list<GROUP_MEMBER>& members) {
+    refresh();
+    if (members.size() < 2) return false;
+    for (const GROUP_MEMBER& member : members)
+      if (byClient_.count(member.iClientID)) return true;
+    return false;
+  }
+  // The text of message 119 for the group: formatGroupWaypoints of groupWaypoints.
+  const std::string& textFor(const std::list<GROUP_MEMBER>& members) {
+    refresh();
+    std::vector<uint> clients;
+    for (const GROUP_MEMBER& member : members) clients.push_back(member.iClientID);
+    auto [it, added] = texts_.try_emplace(std::move(clients));
+    if (added) {
+      for (uint client : it->first)
+        if (auto entries = byClient_.find(client); entries != byClient_.end())
+          for (const WaypointEntry* entry : entries->second) appendEntry(it->second, *entry);
+    }
+    return it->second;
+  }
+
+ private:
+  void refresh() {
+    if (version_ == registryVersion) return;
+    version_ = registryVersion;
+    byClient_.clear();
+    texts_.clear();
+    for (const WaypointEntry& entry : waypointEntries) byClient_[entry.clientId].push_back(&entry);
+  }
+
+  unsigned version_ = registryVersion - 1;
+  std::unordered_map<uint, std::vector<const WaypointEntry*>> byClient_;
+  std::map<std::vector<uint>, std::string> texts_;
+};
 
 }  // namespace
 
 void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points, const std::wstring& label) {
   clearClientWaypoints(clientID);
-  for (const WaypointPoint& point : points) waypointEntries.push_back({point.position, point.systemId, clientID, label});
+  for (const WaypointPoint& point : points)
+    waypointEntries.push_back({point.position, point.systemId, clientID, label});
 }
 
 void clearClientWaypoints(uint clientID) {
+  ++registryVersion;
   waypointEntries.remove_if([clientID](const WaypointEntry& entry) { return entry.clientId == clientID; });
 }
 
@@ -97,8 +170,8 @@ std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view bod
     const std::size_t comma2 = comma1 == std::string::npos ? std::string::npos : record.find(',', comma1 + 1);
     if (comma2 == std::string::npos) return std::nullopt;
     const std::size_t lineFeed = record.find('\n', comma2 + 1);
-    const std::string zText = record.substr(comma2 + 1, lineFeed == std::string::npos ? std::string::npos
-                                                                                     : lineFeed - comma2 - 1);
+    const std::string zText =
+        record.substr(comma2 + 1, lineFeed == std::string::npos ? std::string::npos : lineFeed - comma2 - 1);
     const std::string systemText = lineFeed == std::string::npos ? "" : record.substr(lineFeed + 1);
     const auto x = readFloat(record.substr(0, comma1));
     const auto y = readFloat(record.substr(comma1 + 1, comma2 - comma1 - 1));
@@ -112,10 +185,7 @@ std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view bod
 
 std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries) {
   std::string text;
-  for (const WaypointEntry& entry : entries) {
-    text += formatFloat(entry.position.x) + "," + formatFloat(entry.position.y) + "," +
-            formatFloat(entry.position.z) + ";" + std::to_string(entry.systemId) + ";" + wstos(entry.label) + ";";
-  }
+  for (const WaypointEntry& entry : entries) appendEntry(text, entry);
   return text;
 }
 
@@ -132,15 +202,20 @@ void sendGroupWaypoints(uint clientID) {
 }
 
 void updateWaypoints() {
-  for (PlayerData* player = Players.traverse_active(nullptr); player; player = Players.traverse_active(player)) {
+  // The group members are asked once per player; the registry is looked at
+  // by client, and each group's text is made once.
+  GroupPoints points;
+  for (PlayerData* player = Players.traverse_active(nullptr); player;
+       player = Players.traverse_active(player)) {
     const uint clientID = player->iOnlineID;
     // A player still choosing a character has no group points; the players
     // after him in the walk still get theirs.
     if (!isPlayerInGame(clientID, true)) continue;
-    if (groupHasWaypoints(clientID)) {
-      sendGroupWaypoints(clientID);
-      ConPrint(L"Update Waypoints" + std::to_wstring(clientID) + L"\n");
-    }
+    const std::list<GROUP_MEMBER> members = groupMembersOf(activeCharacterName(clientID));
+    if (!points.anyOf(members)) continue;
+    if (const std::string& text = points.textFor(members); !text.empty())
+      sendPayload(clientID, kPayloadWaypoints, text);
+    ConPrint(L"Update Waypoints" + std::to_wstring(clientID) + L"\n");
   }
 }
 
@@ -152,8 +227,9 @@ bool waypointsCommand(uint clientID, const std::wstring&, const std::wstring&, c
   }
   for (const WaypointPoint& point : points) {
     PrintUserCmdText(clientID, L"Wegpunkt: Position(" + formatFloatWide(point.position.x) + L", " +
-                                   formatFloatWide(point.position.y) + L", " + formatFloatWide(point.position.z) +
-                                   L"), System: " + std::to_wstring(point.systemId));
+                                   formatFloatWide(point.position.y) + L", " +
+                                   formatFloatWide(point.position.z) + L"), System: " +
+                                   std::to_wstring(point.systemId));
   }
   return true;
 }

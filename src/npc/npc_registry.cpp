@@ -1,6 +1,7 @@
 #include "npc/npc_registry.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "platform/game.h"
 
@@ -14,12 +15,16 @@ void onNpcDestroyed(uint shipID) {
 }
 
 void pruneNpcStates() {
-  std::unordered_set<uint> existing;
+  // A sorted list of the IDs: one allocation, and a binary search per entry.
+  std::vector<uint> existing;
+  existing.reserve(npcStates.size());
   for (CObject* object = CObject::FindFirst(CObject::CSHIP_OBJECT); object; object = CObject::FindNext()) {
-    if (object->cobject_class() == CObject::CSHIP_OBJECT) existing.insert(static_cast<CShip*>(object)->get_id());
+    if (object->cobject_class() == CObject::CSHIP_OBJECT)
+      existing.push_back(static_cast<CShip*>(object)->get_id());
   }
+  std::sort(existing.begin(), existing.end());
   for (auto it = npcStates.begin(); it != npcStates.end();) {
-    if (existing.count(it->first)) {
+    if (std::binary_search(existing.begin(), existing.end(), it->first)) {
       ++it;
       continue;
     }

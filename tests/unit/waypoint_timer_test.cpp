@@ -1,0 +1,104 @@
+// The once-a-second waypoint timer: every member of a group with points gets
+// the whole group's points, in the host's member order, with one console line
+// each; nobody else gets anything.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "channel/layout.h"
+#include "navigation/waypoints.h"
+#include "server.h"
+#include "transcript.h"
+#include "unit/sim_fixture_tree.h"
+#include "world.h"
+
+namespace {
+
+class WaypointTimer : public testing::Test {
+ protected:
+  void SetUp() override {
+    waypointEntries.clear();
+    for (uint client = 1; client <= 7; ++client) {
+      sim::login(client, "account" + std::to_string(client));
+      if (client == 7) continue;  // stays in the character selection
+      sim::createCharacter(client, name(client), "PLAYER_PVE");
+      sim::selectCharacter(client, name(client));
+      sim::launch(client);
+    }
+    sim::formGroup({3, 1, 2});
+    sim::formGroup({4, 5});
+  }
+  void TearDown() override { waypointEntries.clear(); }
+
+  static std::wstring name(uint client) { return L"Pilot" + std::to_wstring(client); }
+
+  // Message 119 as the launcher reads it, made here with printf's "%f".
+  static std::string entry(float x, float y, float z, uint system, uint client) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%f,%f,%f;%u;Pilot%u;", x, y, z, system, client);
+    return text;
+  }
+
+  // The waypoint messages sent from index `from` on, as "client:text".
+  static std::vector<std::string> sent(std::size_t from) {
+    std::vector<std::string> messages;
+    for (const sim::Event& event : sim::transcript().events()) {
+      if (from > 0) {
+        --from;
+        continue;
+      }
+      if (event.bytes.empty() || event.bytes[0] != kPayloadWaypoints) continue;
+      messages.push_back(std::to_string(event.client) + ":" +
+                         std::string(event.bytes.begin() + 1, event.bytes.end()));
+    }
+    return messages;
+  }
+
+  testing_support::FixtureTree tree_;
+};
+
+TEST_F(WaypointTimer, EveryMemberOfAGroupWithPointsGetsThemAll) {
+  const uint system = sim::client(1)->systemID;
+  // Values whose six decimals need care: a tie, a negative zero, a large one.
+  setClientWaypoints(1, {{{0.0078125f, -0.0f, 12345678.0f}, system}, {{-2.5f, 100.25f, 1e-7f}, 7}}, name(1));
+  setClientWaypoints(3, {{{1.0f / 3.0f, 0, -3000.0f}, system}}, name(3));
+  setClientWaypoints(6, {{{5, 5, 5}, system}}, name(6));  // no group
+  sim::transcript().clear();
+
+  updateWaypoints();
+
+  // The members in the host's order: 3, 1, 2.
+  const std::string text = entry(1.0f / 3.0f, 0, -3000.0f, system, 3) +
+                           entry(0.0078125f, -0.0f, 12345678.0f, system, 1) +
+                           entry(-2.5f, 100.25f, 1e-7f, 7, 1);
+  EXPECT_EQ(sent(0), (std::vector<std::string>{"1:" + text, "2:" + text, "3:" + text}));
+  EXPECT_EQ(sim::transcript().consoleText(), "Update Waypoints1\nUpdate Waypoints2\nUpdate Waypoints3\n");
+}
+
+TEST_F(WaypointTimer, TheNextRunSendsThePointsAsTheyAreThen) {
+  const uint system = sim::client(1)->systemID;
+  setClientWaypoints(1, {{{1, 2, 3}, system}}, name(1));
+  updateWaypoints();
+  setClientWaypoints(1, {{{4, 5, 6}, system}}, name(1));
+  setClientWaypoints(4, {{{7, 8, 9}, system}}, name(4));
+  const std::size_t before = sim::transcript().events().size();
+
+  updateWaypoints();
+
+  const std::string first = entry(4, 5, 6, system, 1);
+  const std::string second = entry(7, 8, 9, system, 4);
+  EXPECT_EQ(sent(before), (std::vector<std::string>{"1:" + first, "2:" + first, "3:" + first, "4:" + second,
+                                                    "5:" + second}));
+}
+
+TEST_F(WaypointTimer, NoPointsInAnyGroupSendNothing) {
+  setClientWaypoints(6, {{{1, 2, 3}, 5}}, name(6));
+  sim::transcript().clear();
+  updateWaypoints();
+  EXPECT_EQ(sent(0), std::vector<std::string>{});
+  EXPECT_EQ(sim::transcript().consoleText(), "");
+}
+
+}  // namespace
