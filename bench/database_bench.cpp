@@ -132,9 +132,9 @@ std::vector<Operation> operations() {
       {"listBounties", 1, [](int) { benchmark::DoNotOptimize(listBounties()); }},
       {"deleteBounty", 1, [](int) { deleteBounty("gamma01"); }},
       // The commands: getSkills, getXp and the four skill costs.
-      {"command /skill", 0, [](int) { skillCommand(kClient, L""); }},
+      {"command: skill list", 0, [](int) { skillCommand(kClient, L""); }},
       // addPveKill, getSkills, addXp, getXp.
-      {"command NPC kill", 0,
+      {"command: NPC kill", 0,
        [](int) {
          DamageList blow;
          blow.cause = DC_GUN;
@@ -142,7 +142,7 @@ std::vector<Operation> operations() {
          handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
        }},
       // getSkills, addXp, getXp.
-      {"command trade completion", 0,
+      {"command: trade completion", 0,
        [me](int) {
          TradeMission& mission = missionsFor(me).activeTrade;
          mission.good.nickname = "commodity_gold";

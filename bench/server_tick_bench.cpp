@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "channel/client_channel.h"
+#include "channel/layout.h"
 #include "frame/player.h"
 #include "frame/timers.h"
 #include "large_tree.h"
@@ -150,6 +151,44 @@ BENCHMARK_CAPTURE(ServerTick_timer, messages, &expirePendingMessages)
 BENCHMARK_CAPTURE(ServerTick_timer, waves, &pveWaveTick)
     ->Name("ServerTick/timer 3 pve waves")
     ->Unit(benchmark::kMicrosecond);
+
+// The host's share of a tick: only the calls into the host that the three
+// timers make by their rules, whatever the plugin does with the answers —
+// the ship walk; for every player in game his group; for every member of a
+// group with points the message and the console line; for every triggered
+// mission its holder and his ship's place.
+void ServerTick_host(benchmark::State& state) {
+  std::vector<std::pair<uint, std::string>> messages;
+  for (uint client = 1; client <= kGroupedPlayers; ++client)
+    messages.emplace_back(client, formatGroupWaypoints(groupWaypoints(client)));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    for (CObject* object = CObject::FindFirst(CObject::CSHIP_OBJECT); object; object = CObject::FindNext())
+      benchmark::DoNotOptimize(static_cast<CShip*>(object)->get_id());
+    for (PlayerData* player = Players.traverse_active(nullptr); player;
+         player = Players.traverse_active(player)) {
+      if (!isPlayerInGame(player->iOnlineID, true)) continue;
+      std::list<GROUP_MEMBER> members;
+      HkGetGroupMembers(activeCharacterName(player->iOnlineID), members);
+      benchmark::DoNotOptimize(members.size());
+    }
+    for (const auto& [client, text] : messages) {
+      sendPayload(client, kPayloadWaypoints, text);
+      ConPrint(L"Update Waypoints" + std::to_wstring(client) + L"\n");
+    }
+    for (uint client = kFirstHolder; client < kFirstHolder + kHolders; ++client) {
+      HKPLAYERINFO info;
+      HkGetPlayerInfo(pilotName(client), info, false);
+      Vector position;
+      Matrix orientation;
+      pub::SpaceObj::GetLocation(info.iShip, position, orientation);
+      benchmark::DoNotOptimize(position.x);
+    }
+    if (++i % 64 == 0) sim::transcript().clear();
+  }
+  sim::transcript().clear();
+}
+BENCHMARK(ServerTick_host)->Name("ServerTick/host calls")->Unit(benchmark::kMicrosecond);
 
 void ServerTick_floor(benchmark::State& state) {
   for (auto _ : state) {
