@@ -2,6 +2,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
@@ -51,7 +52,10 @@ void loadFactions() {
                                       else if (r.is_value("rep"))
                                         f.reps[r.get_value_string(1)] = r.get_value_float(0);
                                     },
-                                    [&] { factionByNickname[f.nickname] = f; }}});
+                                    [&] {
+                                      const std::string key = f.nickname;
+                                      factionByNickname[key] = std::move(f);
+                                    }}});
 }
 
 std::unordered_map<std::string, NpcShipArch> readNpcShips(const std::string& path) {
@@ -112,7 +116,10 @@ void loadFactionProps() {
                                        if (it != ships.end()) props.npcShips[it->first] = it->second;
                                      }
                                    },
-                                   [&] { factionPropsByAffiliation[props.affiliation] = props; }}});
+                                   [&] {
+                                     const std::string key = props.affiliation;
+                                     factionPropsByAffiliation[key] = std::move(props);
+                                   }}});
 }
 
 NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<std::string>& excluded) {

@@ -1,6 +1,7 @@
 #include "gamedata/goods.h"
 
 #include <cctype>
+#include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
@@ -57,7 +58,10 @@ void loadCommodities() {
                                      else if (r.is_value("hit_pts"))
                                        c.hit_pts = unsignedValue(r);
                                    },
-                                   [&] { commodityById[CreateID(c.nickname.c_str())] = c; }}});
+                                   [&] {
+                                     const uint id = CreateID(c.nickname.c_str());
+                                     commodityById[id] = std::move(c);
+                                   }}});
 }
 
 void loadMarkets() {
@@ -73,7 +77,10 @@ void loadMarkets() {
                                              r.get_value_float(6)});
                    }
                  },
-                 [&] { marketByBase[market.base] = market; }}});
+                 [&] {
+                   const std::string key = market.base;
+                   marketByBase[key] = std::move(market);
+                 }}});
 }
 
 void loadGoods() {
@@ -121,7 +128,10 @@ void loadGoods() {
                                else if (r.is_value("ids_info"))
                                  g.ids_info = r.get_value_int(0);
                              },
-                             [&] { goodByNickname[g.nickname] = g; }}});
+                             [&] {
+                               const std::string key = g.nickname;
+                               goodByNickname[key] = std::move(g);
+                             }}});
 }
 
 void completeGoods() {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
@@ -59,7 +62,10 @@ void loadUniverse() {
                                   else if (r.is_value("file"))
                                     base.file = text(r);
                                 },
-                                [&] { baseById[CreateID(base.nickname.c_str())] = base; }},
+                                [&] {
+                                  const uint id = CreateID(base.nickname.c_str());
+                                  baseById[id] = std::move(base);
+                                }},
                                {"System", [&] { system = SystemDef{}; },
                                 [&](INI_Reader& r) {
                                   if (r.is_value("nickname"))
@@ -77,7 +83,10 @@ void loadUniverse() {
                                   else if (r.is_value("NavMapScale"))
                                     system.NavMapScale = floatValue(r, 0);
                                 },
-                                [&] { systemById[CreateID(system.nickname.c_str())] = system; }}});
+                                [&] {
+                                  const uint id = CreateID(system.nickname.c_str());
+                                  systemById[id] = std::move(system);
+                                }}});
 }
 
 void loadSystemFiles() {
@@ -105,7 +114,7 @@ void loadSystemFiles() {
                                else if (r.is_value("reputation"))
                                  object.reputation = text(r);
                              },
-                             [&, id = systemID] { objectsBySystem[id].push_back(object); }},
+                             [&, id = systemID] { objectsBySystem[id].push_back(std::move(object)); }},
                             {"SystemInfo", nullptr,
                              [&](INI_Reader& r) {
                                if (r.is_value("local_faction")) localFaction = text(r);
@@ -121,13 +130,13 @@ std::vector<std::string> pathLineNames(const std::string& line) {
   std::size_t last = line.rfind(',');
   if (first == std::string::npos || first == last) return {};
   std::size_t start = std::min(first + 2, last);
-  std::string rest = line.substr(start, last - start);
+  std::string_view rest(line.data() + start, last - start);
   std::vector<std::string> names;
-  for (std::size_t comma; (comma = rest.find(',')) != std::string::npos;) {
-    names.push_back(rest.substr(0, comma));
-    rest.erase(0, std::min(rest.size(), comma + 2));  // the ',' and the blank after it
+  for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos;) {
+    names.emplace_back(rest.substr(0, comma));
+    rest.remove_prefix(std::min(rest.size(), comma + 2));  // the ',' and the blank after it
   }
-  names.push_back(rest);
+  names.emplace_back(rest);
   if (names.size() > 2) names.erase(names.begin(), names.begin() + 2);
   return names;
 }
@@ -138,14 +147,25 @@ void loadSystemLinks() {
     ConPrint(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
     return;
   }
+  // Read in blocks (in the same text mode) and cut into lines; the last line
+  // may end without a line end.
   std::string line;
-  for (int c = 0; c != EOF;) {
-    line.clear();
-    while ((c = std::fgetc(file)) != EOF && c != '\n') line += static_cast<char>(c);
-    if (c == EOF && line.empty()) break;
+  auto useLine = [&] {
     std::vector<std::string> names = pathLineNames(line);
     for (std::size_t i = 1; i < names.size(); ++i) systemLinks.push_back({names[i - 1], names[i], 1});
+    line.clear();
+  };
+  char block[1 << 14];
+  for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) {
+    for (std::size_t start = 0; start < read;) {
+      const char* end = static_cast<const char*>(std::memchr(block + start, '\n', read - start));
+      const std::size_t stop = end ? static_cast<std::size_t>(end - block) : read;
+      line.append(block + start, stop - start);
+      start = stop + 1;
+      if (end) useLine();
+    }
   }
+  if (!line.empty()) useLine();
   std::fclose(file);
 }
 
