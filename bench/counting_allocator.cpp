@@ -12,12 +12,14 @@
 
 namespace {
 
+std::atomic<bool> counting{true};
 std::atomic<std::size_t> inUse{0};
 std::atomic<std::size_t> peak{0};
 
 void* allocate(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
+  if (!counting.load(std::memory_order_relaxed)) return block;
   const std::size_t now = inUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
   std::size_t high = peak.load();
   while (now > high && !peak.compare_exchange_weak(high, now)) {
@@ -27,7 +29,7 @@ void* allocate(std::size_t size) {
 
 void release(void* block) noexcept {
   if (block == nullptr) return;
-  inUse.fetch_sub(malloc_usable_size(block));
+  if (counting.load(std::memory_order_relaxed)) inUse.fetch_sub(malloc_usable_size(block));
   std::free(block);
 }
 
@@ -43,6 +45,9 @@ std::size_t heapPeak() {
 }
 void resetHeapPeak() {
   peak.store(inUse.load());
+}
+void countHeap(bool on) {
+  counting.store(on);
 }
 
 }  // namespace bench

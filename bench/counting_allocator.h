@@ -15,4 +15,9 @@ std::size_t heapPeak();
 // Starts a new high-water mark at the current use.
 void resetHeapPeak();
 
+// Counting costs a little on every allocation; timed code runs without it.
+// The figures above are only meaningful for blocks allocated and freed while
+// counting was on.
+void countHeap(bool on);
+
 }  // namespace bench

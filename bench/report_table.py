@@ -59,6 +59,8 @@ def rows(times, counters):
     if "ServerTick/host calls" in times:
         out.append(("  host calls a tick must make", duration(times["ServerTick/host calls"]), "-", "-", "-", None))
     pair("3 start-up (loadGameData)", "Startup/plugin", "Startup/floor", "floor", False, "<= 2x", 2)
+    if "Startup/game's reader" in times:
+        out.append(("  the game's INI reader alone", duration(times["Startup/game's reader"]), "-", "-", "-", None))
     if "Startup/plugin" in counters:
         c = counters["Startup/plugin"]
         peak, files, kept = c["peak_bytes"], c["file_bytes"], c["catalogue_bytes"]

@@ -18,6 +18,7 @@
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "large_tree.h"
+#include "platform/game.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct Measurement {
   std::size_t catalogueBytes = 0;  // what the loaded catalogue keeps
 };
 Measurement measured;
+std::vector<std::string> loaderReads;  // the paths as the loader names them
 
 // The first load of the process, so that nothing of an earlier catalogue is
 // still allocated: its peak and what it keeps.
@@ -57,13 +59,15 @@ void measureFirstLoad() {
   measured.catalogueBytes = bench::heapInUse() - before;
 
   std::vector<std::string> seen;
-  for (const std::string& path : loaderPaths()) {
+  loaderReads = loaderPaths();
+  for (const std::string& path : loaderReads) {
     const std::string resolved = sim::resolveWindowsPath(path);
     measured.files.push_back(resolved);
     if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) continue;
     seen.push_back(resolved);
     measured.fileBytes += std::filesystem::file_size(resolved);
   }
+  bench::countHeap(false);
   std::fprintf(stderr, "start-up: %zu file reads, %zu bytes of files, peak %zu bytes, catalogue %zu bytes\n",
                measured.files.size(), measured.fileBytes, measured.peakBytes, measured.catalogueBytes);
 }
@@ -80,6 +84,28 @@ void Startup_plugin(benchmark::State& state) {
   state.counters["catalogue_bytes"] = static_cast<double>(measured.catalogueBytes);
 }
 BENCHMARK(Startup_plugin)->Name("Startup/plugin")->Unit(benchmark::kMillisecond);
+
+// The game's INI reader alone: every file the loader reads with it, opened
+// and walked section by section and line by line, and the path file as the
+// floor reads it. No loader can take less with that reader.
+void Startup_reader(benchmark::State& state) {
+  std::string bytes;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i + 1 < loaderReads.size(); ++i) {
+      INI_Reader ini;
+      if (!ini.open(loaderReads[i].c_str())) continue;
+      while (ini.read_header())
+        while (ini.read_value()) benchmark::DoNotOptimize(ini.get_value_string(0));
+      ini.close();
+    }
+    std::ifstream file(measured.files.back(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::size_t lines = 0;
+    for (char c : bytes) lines += c == '\n';
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(Startup_reader)->Name("Startup/game's reader")->Unit(benchmark::kMillisecond);
 
 // Reads each file whole and cuts it into its lines.
 void Startup_floor(benchmark::State& state) {
