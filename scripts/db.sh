@@ -109,7 +109,7 @@ launch_server() {
   local port=$1 sockdir=$2 pid
   : >"$logfile"
   mariadbd --no-defaults --user=root --datadir="$dir/data" \
-    --port="$port" --bind-address=127.0.0.1 --socket="$sockdir/mariadbd.sock" \
+    --port="$port" --bind-address=127.0.0.1 --socket="$sockdir/mariadbd.sock" --tmpdir="$dir/tmp" \
     --pid-file="$pidfile" --log-error="$logfile" --skip-name-resolve \
     --innodb-buffer-pool-size=64M --max-connections=500 \
     --character-set-server=utf8mb4 \
@@ -180,10 +180,12 @@ resume_server() {
 start_server() {
   # A second start replaces the first server of the same folder.
   stop_server
-  rm -rf "$dir/data"
-  mkdir -p "$dir/data"
+  rm -rf "$dir/data" "$dir/tmp"
+  mkdir -p "$dir/data" "$dir/tmp"
 
-  if ! mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
+  # A temporary folder of its own: servers set up side by side would otherwise
+  # meet in the system's one.
+  if ! TMPDIR="$dir/tmp" mariadb-install-db --no-defaults --auth-root-authentication-method=normal \
     --user=root --datadir="$dir/data" --skip-test-db >"$dir/install.log" 2>&1; then
     echo "db: mariadb-install-db failed:" >&2
     cat "$dir/install.log" >&2

@@ -2,7 +2,9 @@
 // down every operation reports "SQLException: " (the skill reads "SQL
 // Exception: " on the standard error stream) and gives its neutral result,
 // nothing escapes a callback, nobody is paid twice or charged for nothing;
-// after the restart everything works again with the plugin as it was.
+// after the restart everything works again with the plugin as it was. Each
+// case runs with a connection per operation and with the kept connection
+// (SQLKeepConnection), which must notice the restart and connect anew.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "db/connection.h"
 #include "db/settings.h"
 #include "db_test.h"
 #include "frame/player.h"
@@ -36,15 +39,23 @@ uint ship(uint client) {
   return sim::world().clients[client].shipID;
 }
 
-class DatabaseOutage : public ::testing::Test {
+class DatabaseOutage : public ::testing::TestWithParam<bool> {
  protected:
-  static void SetUpTestSuite() { server_ = new PrivateServer(); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
   }
 
   void SetUp() override {
+    // The server comes up with the first case; a server that does not come
+    // up fails the case (it is never skipped).
+    if (!server_) {
+      try {
+        server_ = new PrivateServer();
+      } catch (const std::exception& error) {
+        FAIL() << error.what();
+      }
+    }
     sim::reset();
     database_ = sim::createFreshDatabase(server_->settings(), VEXA_SOURCE_DIR "/db/schema.sql",
                                          VEXA_SOURCE_DIR "/db/seed_skills.sql");
@@ -53,6 +64,7 @@ class DatabaseOutage : public ::testing::Test {
     SQLServerUser = database_.user;
     SQLServerPass = database_.password;
     SQLServerDatabase = database_.schema;
+    SQLKeepConnection = GetParam();
     sample_ = std::make_unique<SampleServer>();
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
@@ -69,6 +81,7 @@ class DatabaseOutage : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!server_) return;
     if (!server_->running()) server_->resume();
     std::cerr.rdbuf(savedStderr_);
     pluginEnabled = false;
@@ -76,6 +89,8 @@ class DatabaseOutage : public ::testing::Test {
     missionsByCharacter.clear();
     sample_.reset();
     sim::runSql(database_, "DROP DATABASE `" + database_.schema + "`");
+    closeKeptConnection();
+    SQLKeepConnection = false;
     SQLServerIP.clear();
     SQLServerPort.clear();
   }
@@ -132,7 +147,7 @@ class DatabaseOutage : public ::testing::Test {
 
 PrivateServer* DatabaseOutage::server_ = nullptr;
 
-TEST_F(DatabaseOutage, BountyCreditsComeBackAndNoBountyIsPaidWhileTheDatabaseIsDown) {
+TEST_P(DatabaseOutage, BountyCreditsComeBackAndNoBountyIsPaidWhileTheDatabaseIsDown) {
   orderBounty(kBob, 1000);
   ASSERT_EQ(value("SELECT credits FROM bountyhunt"), "1000");
   ASSERT_EQ(cash(L"Bob"), 9000);
@@ -165,7 +180,7 @@ TEST_F(DatabaseOutage, BountyCreditsComeBackAndNoBountyIsPaidWhileTheDatabaseIsD
   EXPECT_TRUE(nothingEscaped());
 }
 
-TEST_F(DatabaseOutage, MissionCompletionsWaitForTheDatabaseAndPayOnce) {
+TEST_P(DatabaseOutage, MissionCompletionsWaitForTheDatabaseAndPayOnce) {
   const uint base = CreateID("Li01_01_Base");
   TradeMission gold;
   gold.good.nickname = "commodity_gold";
@@ -279,7 +294,7 @@ void DatabaseOutage::expectRequests(bool down) const {
   }
 }
 
-TEST_F(DatabaseOutage, EveryRequestGivesItsNeutralResultThroughTwoOutages) {
+TEST_P(DatabaseOutage, EveryRequestGivesItsNeutralResultThroughTwoOutages) {
   orderBounty(kBob, 700);
   for (int outage = 1; outage <= 2; ++outage) {
     SCOPED_TRACE("outage " + std::to_string(outage));
@@ -299,5 +314,10 @@ TEST_F(DatabaseOutage, EveryRequestGivesItsNeutralResultThroughTwoOutages) {
   EXPECT_EQ(value("SELECT credits FROM bountyhunt"), "700");
   EXPECT_TRUE(nothingEscaped());
 }
+
+INSTANTIATE_TEST_SUITE_P(Connections, DatabaseOutage, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "KeptConnection" : "ConnectionPerOperation";
+                         });
 
 }  // namespace
