@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <streambuf>
 #include <unordered_set>
 
 #include "channel/client_channel.h"
@@ -183,8 +185,19 @@ std::string readTreeFile(const std::string& relativePath) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Swallows what is written to it.
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
 void startOnce() {
   if (tree) return;
+  // The plugin's diagnostics on the standard error stream (one per failed
+  // skill read) would drown the fuzzer's own lines.
+  static NullBuffer silence;
+  std::cerr.rdbuf(&silence);
   tree = std::make_unique<Tree>();
   writeSettings(pluginDatabase());
   fs::current_path(tree->path() / "EXE");

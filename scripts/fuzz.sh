@@ -38,6 +38,7 @@ for target in "${targets[@]}"; do
   fi
 done
 
+"$repo/scripts/setup.sh"
 CC=${CC:-clang-14} CXX=${CXX:-clang++-14} cmake -S "$repo" -B "$build" -DVEXA_FUZZ=ON \
   -DVEXA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/%/_fuzz}"

@@ -19,6 +19,8 @@ PACKAGES=(
   binutils-mingw-w64-i686
   cpp
   libedit-dev
+  clang-14
+  libclang-rt-14-dev
 )
 
 missing=()

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up and runs all tests: installs what is missing, builds with
 # the address and undefined-behaviour sanitizers, starts a private MariaDB,
-# runs every test with CTest, gives each benchmark a short run and stops the
-# database again. Exits with the tests' status.
+# runs every test with CTest, gives each benchmark a short run, gives each
+# fuzz target a short run (scripts/fuzz.sh) and stops the database again.
+# Exits with the tests' status.
 #
 #   scripts/test.sh [CTEST-ARGUMENTS...]
 #
-# VEXA_BUILD_DIR chooses the build folder (default build-ci).
+# VEXA_BUILD_DIR chooses the build folder (default build-ci); the fuzz targets
+# are built in VEXA_FUZZ_BUILD_DIR (default the build folder's name with
+# "-fuzz") and run VEXA_FUZZ_SECONDS each (default 10).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,6 +44,14 @@ if [[ -d "$build/bench" ]]; then
       if ((status == 0)); then status=1; fi
     fi
   done < <(find "$build/bench" -maxdepth 1 -type f -executable -name '*bench*' | sort)
+fi
+
+# Each fuzz target runs for a moment, about a minute in all (its own clang
+# build next to this one): any outside input still takes nothing down.
+if ! VEXA_FUZZ_BUILD_DIR=${VEXA_FUZZ_BUILD_DIR:-$build-fuzz} VEXA_JOBS=$jobs \
+  "$repo/scripts/fuzz.sh" "${VEXA_FUZZ_SECONDS:-10}"; then
+  echo "a fuzz target found something" >&2
+  if ((status == 0)); then status=1; fi
 fi
 
 exit "$status"
