@@ -1,8 +1,9 @@
 // The server's C runtime generator and the system's random source.
 //
-// rand and srand are defined here with C linkage so that the executable's
-// definitions take precedence over the C library's, for the host itself and for
-// every plugin it loads (the dynamic linker searches the executable first).
+// On Linux rand and srand are defined here with C linkage so that the
+// executable's definitions take precedence over the C library's, for the host
+// itself and for every plugin it loads (the dynamic linker searches the
+// executable first). On Windows the runtime's own are used.
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -10,6 +11,7 @@
 #include "platform/os.h"
 #include "world.h"
 
+#ifndef _WIN32
 namespace {
 unsigned int crtState = 1;  // the runtime starts as if seeded with 1
 }
@@ -22,6 +24,7 @@ extern "C" int rand() noexcept {
 extern "C" void srand(unsigned int seed) noexcept {
   crtState = seed;
 }
+#endif
 
 uint32_t os::randomDeviceValue() {
   auto& w = sim::world();

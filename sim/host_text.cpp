@@ -41,7 +41,17 @@ std::wstring stows(const std::string& text) {
 std::string wstos(const std::wstring& text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t c : text) out += narrow(c);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Where wchar_t is 16-bit, a character beyond U+FFFF is a surrogate pair:
+    // one character, so one '?'.
+    if constexpr (sizeof(wchar_t) == 2) {
+      const auto c = static_cast<uint32_t>(text[i]);
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && static_cast<uint32_t>(text[i + 1]) >= 0xDC00 &&
+          static_cast<uint32_t>(text[i + 1]) <= 0xDFFF)
+        ++i;
+    }
+    out += narrow(text[i]);
+  }
   return out;
 }
 

@@ -100,8 +100,13 @@ void interactive(sim::ScriptRunner& runner) {
 
 int run(const Options& options) {
   // Calendar times are shown and logged in UTC, so transcripts do not depend on the machine.
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC");
+  _tzset();
+#else
   setenv("TZ", "UTC", 1);
   tzset();
+#endif
 
   std::unique_ptr<sim::PrivateRoot> privateRoot;
   sim::RunnerSettings settings;

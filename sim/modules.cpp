@@ -1,6 +1,8 @@
 #include "modules.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,16 +16,38 @@
 namespace sim {
 namespace {
 
+#ifdef _WIN32
+// The images are the memory of two stand-in modules with the game's names,
+// built with the simulator and loaded from its folder, so that the system's
+// GetModuleHandleA finds them and a module handle is its load address, as on
+// the server. Their first page holds the module's headers.
+ModuleImage attach(const char* name) {
+  HMODULE module = GetModuleHandleA(name);
+  if (!module) module = LoadLibraryExA(name, nullptr, 0);
+  if (!module) {
+    std::fprintf(stderr, "vexa-sim: cannot load the stand-in module %s from the simulator's folder\n", name);
+    std::abort();
+  }
+  return {name, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(module)),
+          static_cast<unsigned char*>(module)};
+}
+
+ModuleImage serverImage = attach("server.dll");
+ModuleImage commonImage = attach("common.dll");
+#else
 alignas(16) unsigned char serverBytes[kModuleImageSize];
 alignas(16) unsigned char commonBytes[kModuleImageSize];
 
 ModuleImage serverImage{"server.dll", 0x06CE0000, serverBytes};
 ModuleImage commonImage{"common.dll", 0x06260000, commonBytes};
+#endif
 
 // Offsets of the server's own functions that are not reached from outside.
 constexpr uint32_t kFilePrintCode = 0x1C3A0;
 
-// Code tokens: 32-bit addresses of code outside the two images.
+// Code tokens: 32-bit addresses of code outside the two images. On a 32-bit
+// build a function's token is its address.
+constexpr bool kAddressesAreTokens = sizeof(void*) == 4;
 constexpr uint32_t kFirstToken = 0x20000000;
 constexpr uint32_t kTokenStep = 0x10;
 
@@ -105,10 +129,10 @@ ModuleImage* moduleContaining(const void* address) {
 
 void resetModules() {
   // int3 everywhere else, so that a stray write or jump shows.
-  std::memset(serverBytes, 0xCC, kModuleImageSize);
-  std::memset(commonBytes, 0xCC, kModuleImageSize);
+  for (ModuleImage* m : {&serverImage, &commonImage})
+    std::memset(m->bytes + kImageHeaderSize, 0xCC, kModuleImageSize - kImageHeaderSize);
   for (const auto& o : kOriginals)
-    std::memcpy((o.server ? serverBytes : commonBytes) + o.offset, o.bytes, o.size);
+    std::memcpy((o.server ? serverImage : commonImage).bytes + o.offset, o.bytes, o.size);
   auto& server = code().serverCode;
   server.clear();
   server[offsets::kPrepareSolarNotice] = reinterpret_cast<void*>(&prepareSolarNotice);
@@ -156,6 +180,7 @@ using sim::ModuleImage;
 HMODULE hModServer = nullptr;
 HMODULE hModCommon = nullptr;
 
+#ifndef _WIN32
 HMODULE GetModuleHandleA(const char* moduleName) {
   if (!moduleName) return nullptr;
   const std::string name = sim::asciiLower(moduleName);
@@ -163,11 +188,13 @@ HMODULE GetModuleHandleA(const char* moduleName) {
   if (name == "common.dll" || name == "common") return sim::commonModule().bytes;
   return nullptr;
 }
+#endif
 
 void WriteProcMem(void* address, const void* bytes, int count) {
   ModuleImage* module = sim::moduleContaining(address);
   const auto* p = static_cast<unsigned char*>(address);
-  if (!module || count < 0 || p + count > module->bytes + sim::kModuleImageSize) {
+  if (!module || count < 0 || p < module->bytes + sim::kImageHeaderSize ||
+      p + count > module->bytes + sim::kModuleImageSize) {
     sim::transcript().add("error",
                           "WriteProcMem outside the module images (" + std::to_string(count) + " bytes)");
     return;
@@ -198,8 +225,11 @@ uint32_t os::codeAddress(const void* function) {
     for (const auto& [offset, fn] : sim::codeOf(*m))
       if (fn == function) return m->loadAddress + offset;
   if (auto it = registry.tokenOf.find(function); it != registry.tokenOf.end()) return it->second;
-  const uint32_t token = registry.nextToken;
-  registry.nextToken += sim::kTokenStep;
+  uint32_t token = registry.nextToken;
+  if constexpr (sim::kAddressesAreTokens)
+    token = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(function));
+  else
+    registry.nextToken += sim::kTokenStep;
   registry.tokenOf[function] = token;
   registry.functionAt[token] = const_cast<void*>(function);
   return token;

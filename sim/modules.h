@@ -1,7 +1,8 @@
 // The game's 32-bit modules as the simulated server holds them: a byte image
-// of server.dll and common.dll at a fake 32-bit load address, the functions the
-// simulated server places at fixed offsets, and 32-bit tokens that stand for
-// the addresses of all other code (the plugin's entries).
+// of server.dll and common.dll at a 32-bit load address (a fake one on Linux,
+// the stand-in modules' own on Windows), the functions the simulated server
+// places at fixed offsets, and 32-bit tokens that stand for the addresses of
+// all other code (the plugin's entries; on a 32-bit build their addresses).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,13 @@
 namespace sim {
 
 inline constexpr uint32_t kModuleImageSize = 0x100000;
+// The part of an image before any place of code: on Windows the images are
+// loaded modules, whose first page holds their headers.
+#ifdef _WIN32
+inline constexpr uint32_t kImageHeaderSize = 0x1000;
+#else
+inline constexpr uint32_t kImageHeaderSize = 0;
+#endif
 
 // Places of server.dll and common.dll that the game's own code has at fixed
 // offsets and that plugins patch or call.
@@ -28,7 +36,7 @@ inline constexpr uint32_t kCommonPair2 = 0x995FC;         // common.dll, 2 bytes
 
 struct ModuleImage {
   const char* name;      // "server.dll"
-  uint32_t loadAddress;  // the fake 32-bit base
+  uint32_t loadAddress;  // the 32-bit base
   unsigned char* bytes;  // kModuleImageSize bytes
 };
 

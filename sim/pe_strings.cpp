@@ -170,6 +170,12 @@ std::wstring toWide(const std::u16string& text) {
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+      if constexpr (sizeof(wchar_t) == 2) {
+        // A 16-bit wchar_t holds the pair as it is.
+        wide += static_cast<wchar_t>(text[i - 1]);
+        wide += static_cast<wchar_t>(text[i]);
+        continue;
+      }
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }

@@ -1,9 +1,9 @@
 #include "plugin_host.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <filesystem>
+
+#include "shared_library.h"
 
 namespace sim {
 
@@ -12,7 +12,7 @@ std::vector<std::string> PluginHost::loadFolder(const std::string& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-    if (entry.is_regular_file() && entry.path().extension() == ".so") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == kLibrarySuffix) files.push_back(entry.path());
   if (error) {
     errors.push_back("cannot read the plugin folder " + folder + ": " + error.message());
     return errors;
@@ -26,10 +26,11 @@ std::vector<std::string> PluginHost::loadFolder(const std::string& folder) {
 }
 
 std::string PluginHost::loadLibrary(const std::string& path) {
-  // The library's load-time start-up runs inside dlopen.
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) return "cannot load " + path + ": " + dlerror();
-  auto getInfo = reinterpret_cast<GetPluginInfoFunction>(dlsym(library, "Get_PluginInfo"));
+  // The library's load-time start-up runs while it is loaded.
+  std::string error;
+  void* library = openLibrary(path, error);
+  if (!library) return "cannot load " + path + ": " + error;
+  auto getInfo = reinterpret_cast<GetPluginInfoFunction>(librarySymbol(library, "Get_PluginInfo"));
   const std::string name = std::filesystem::path(path).filename().string();
   if (!getInfo) return name + " exports no Get_PluginInfo";
   auto plugin = std::make_unique<Plugin>();

@@ -30,10 +30,10 @@ struct Hook {
 
 class PluginHost {
  public:
-  // Loads every "*.so" of a folder in name order; returns the error texts of
-  // the files that could not be loaded.
+  // Loads every library of a folder ("*.so", on Windows "*.dll") in name
+  // order; returns the error texts of the files that could not be loaded.
   std::vector<std::string> loadFolder(const std::string& folder);
-  // Loads one shared object; an error text, or empty on success.
+  // Loads one library; an error text, or empty on success.
   std::string loadLibrary(const std::string& path);
   // Registers a plugin whose Get_PluginInfo is linked into the process.
   void registerPlugin(GetPluginInfoFunction getInfo, const std::string& name);

@@ -1,35 +1,39 @@
 #include "private_root.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
 #include "platform/game.h"
+#include "temporary_folder.h"
 
 namespace sim {
 
 namespace fs = std::filesystem;
 
 PrivateRoot::PrivateRoot(const fs::path& root) {
-  std::string pattern = (fs::temp_directory_path() / "vexa-sim-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
+  path_ = makeTemporaryFolder("vexa-sim-");
   const fs::path source = fs::absolute(root);
   fs::copy(source / "EXE", path_ / "EXE", fs::copy_options::recursive);
-  if (fs::exists(source / "DATA")) fs::create_directory_symlink(source / "DATA", path_ / "DATA");
+  if (!fs::exists(source / "DATA")) return;
+#ifdef _WIN32
+  // The runtime's file system library does not know links on Windows: it would
+  // remove the linked tree's files with the run folder. The data is copied.
+  fs::copy(source / "DATA", path_ / "DATA", fs::copy_options::recursive);
+#else
+  fs::create_directory_symlink(source / "DATA", path_ / "DATA");
+#endif
 }
 
 PrivateRoot::~PrivateRoot() {
-  std::error_code error;
-  fs::remove_all(path_, error);
+  removeFolderTree(path_);
 }
 
 void PrivateRoot::writePluginSettings(const DbSettings& database) const {
   const fs::path folder = path_ / "EXE" / "flhook_plugins" / "VEXA";
   fs::create_directories(folder);
-  std::ofstream out(folder / "config.cfg", std::ios::trunc);
+  // The same bytes on every platform.
+  std::ofstream out(folder / "config.cfg", std::ios::trunc | std::ios::binary);
   out << "[Config]\nEnabled = true\n\n[SQL]\n"
       << "SQLServerIP = " << database.host << "\n"
       << "SQLServerPort = " << database.port << "\n"

@@ -13,7 +13,8 @@ namespace sim {
 
 class PrivateRoot {
  public:
-  // Copies `root`/EXE into a new temporary folder and links `root`/DATA there.
+  // Copies `root`/EXE into a new temporary folder and links `root`/DATA there
+  // (copies it on Windows).
   explicit PrivateRoot(const std::filesystem::path& root);
   ~PrivateRoot();
   PrivateRoot(const PrivateRoot&) = delete;

@@ -1,15 +1,49 @@
 #include "text.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/host.h"
 
 namespace sim {
 
+namespace {
+
+// The character that starts at text[i], and moves i past it: where wchar_t
+// is 16-bit, a surrogate pair is one character.
+uint32_t nextCharacter(const std::wstring& text, std::size_t& i) {
+  auto c = static_cast<uint32_t>(text[i++]);
+  if constexpr (sizeof(wchar_t) == 2) {
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size()) {
+      const auto low = static_cast<uint32_t>(text[i]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        ++i;
+        return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      }
+    }
+  }
+  return c;
+}
+
+// Appends one character; as a surrogate pair where wchar_t is 16-bit.
+void appendCharacter(std::wstring& out, uint32_t c) {
+  if constexpr (sizeof(wchar_t) == 2) {
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<wchar_t>(0xD800 | (c >> 10));
+      out += static_cast<wchar_t>(0xDC00 | (c & 0x3FF));
+      return;
+    }
+  }
+  out += static_cast<wchar_t>(c);
+}
+
+}  // namespace
+
 std::string utf8FromWide(const std::wstring& text) {
   std::string out;
-  for (wchar_t wc : text) {
-    auto c = static_cast<uint32_t>(wc);
+  for (std::size_t i = 0; i < text.size();) {
+    uint32_t c = nextCharacter(text, i);
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -48,7 +82,7 @@ std::wstring wideFromUtf8(const std::string& text) {
       ++i;
       continue;
     }
-    out += static_cast<wchar_t>(c);
+    appendCharacter(out, c);
     i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
@@ -60,8 +94,8 @@ std::string utf8From1252(const std::string& bytes) {
 
 std::string utf16leBytes(const std::wstring& text) {
   std::string out;
-  for (wchar_t wc : text) {
-    auto c = static_cast<uint32_t>(wc);
+  for (std::size_t i = 0; i < text.size();) {
+    uint32_t c = nextCharacter(text, i);
     auto put = [&out](uint32_t unit) {
       out += static_cast<char>(unit & 0xFF);
       out += static_cast<char>((unit >> 8) & 0xFF);

@@ -4,7 +4,12 @@
 
 #include "platform/host.h"
 
+// The two functions the host looks up by name in the loaded library.
+#ifdef _WIN32
+#define VEXA_EXPORT extern "C" __declspec(dllexport)
+#else
 #define VEXA_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 // The value the host reads after each handler: 0 goes on, 2 consumes.
 extern PLUGIN_RETURNCODE pluginReturnCode;

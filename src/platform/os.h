@@ -9,29 +9,43 @@
 #include <ctime>
 
 using HMODULE = void*;
+// 32-bit on the server's platform.
 using DWORD = unsigned long;
 
 // Flag of LoadLibraryExA: map the library as data, run none of its code.
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 2;
 
+#ifdef _WIN32
+// On Windows these are the system's own functions of kernel32.dll and
+// user32.dll, with their linkage and calling convention; BOOL results are int.
+// (No Windows header is included: plugin code sees only these names.)
+#define VEXA_SYSTEM_FUNCTION extern "C" __declspec(dllimport) __stdcall
+using SystemBool = int;
+#else
+// Elsewhere the host executable supplies them.
+#define VEXA_SYSTEM_FUNCTION
+using SystemBool = bool;
+#endif
+
 // Loads a library by a Windows path relative to the working directory.
-HMODULE LoadLibraryExA(const char* fileName, void* file, DWORD flags);
+VEXA_SYSTEM_FUNCTION HMODULE LoadLibraryExA(const char* fileName, void* file, DWORD flags);
 // Copies string `id` of the library's string table into `buffer` (at most
 // bufferMax - 1 characters and a terminating zero); returns the length, 0 when
 // the string does not exist.
-int LoadStringW(HMODULE module, unsigned int id, wchar_t* buffer, int bufferMax);
-bool FreeLibrary(HMODULE module);
+VEXA_SYSTEM_FUNCTION int LoadStringW(HMODULE module, unsigned int id, wchar_t* buffer, int bufferMax);
+VEXA_SYSTEM_FUNCTION SystemBool FreeLibrary(HMODULE module);
 // The handle of an already loaded module ("server.dll", "common.dll").
-HMODULE GetModuleHandleA(const char* moduleName);
+VEXA_SYSTEM_FUNCTION HMODULE GetModuleHandleA(const char* moduleName);
 // Creates a folder; false when it exists already or cannot be made.
-bool CreateDirectoryA(const char* path, void* security);
+VEXA_SYSTEM_FUNCTION SystemBool CreateDirectoryA(const char* path, void* security);
 // Writes the current directory (no trailing separator); returns its length.
-DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
+VEXA_SYSTEM_FUNCTION DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
 
 // rand() and srand() are those of the server's C runtime: an LCG with
 //   state = state * 214013 + 2531011, rand() = (state >> 16) & 0x7FFF,
-// so rand() lies in 0..32767. On Linux the host executable supplies them with
-// exactly these semantics (they take precedence over the C library's).
+// so rand() lies in 0..32767. On Windows they are the runtime's own; on Linux
+// the host executable supplies them with exactly these semantics (they take
+// precedence over the C library's).
 inline constexpr int CRT_RAND_MAX = 0x7FFF;
 
 namespace os {

@@ -12,7 +12,11 @@
 
 #include "platform/host.h"
 
+#ifdef _WIN32
+#define RECORDING_EXPORT extern "C" __declspec(dllexport)
+#else
 #define RECORDING_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 

@@ -10,6 +10,9 @@
 using testing_support::ScratchDir;
 using testing_support::WorkingDirectory;
 
+// The stand-in's own resolution of paths; on Windows the system resolves them
+// (the tests below hold both to the same results).
+#ifndef _WIN32
 TEST(WindowsPaths, ResolveAgainstTheWorkingDirectoryWithoutLetterCase) {
   ScratchDir dir;
   dir.write("DATA/UNIVERSE/systems_shortest_path.ini", "");
@@ -32,6 +35,7 @@ TEST(WindowsPaths, ResolveAgainstTheWorkingDirectoryWithoutLetterCase) {
   };
   for (const auto& c : cases) EXPECT_EQ(sim::resolveWindowsPath(c.windows), root + c.found) << c.windows;
 }
+#endif
 
 TEST(WindowsPaths, FindFoldersCreatedAtRunTime) {
   ScratchDir dir;

@@ -128,7 +128,8 @@ TEST(SampleTree, FillsEveryContainerWithoutErrors) {
     std::replace(file.begin(), file.end(), '\\', '/');
     std::size_t inFile = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data / "UNIVERSE"))
-      if (sim::ini::namesEqual(std::filesystem::relative(entry.path(), data / "UNIVERSE").string(), file))
+      if (sim::ini::namesEqual(std::filesystem::relative(entry.path(), data / "UNIVERSE").generic_string(),
+                               file))
         inFile = countSections(entry.path(), "Object");
     EXPECT_EQ(objectsBySystem.at(id).size(), inFile) << system.nickname;
     objects += inFile;

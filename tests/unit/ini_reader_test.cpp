@@ -80,7 +80,7 @@ TEST(IniReader, TypedReads) {
                 "v = 16MB, text, -42, 4294967297, 2147483648, +7, 1.5e3, .25, true, TRUE, 1, yes, 0, , "
                 "1.0, trueish\n");
   INI_Reader reader;
-  ASSERT_TRUE(reader.open(file.c_str()));
+  ASSERT_TRUE(reader.open(file.string().c_str()));
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.read_value());
   static const struct {
@@ -120,7 +120,7 @@ TEST(IniReader, KeepsWindows1252Bytes) {
                         "[Gr\xFC\xDF"
                         "e]\nname = M\xFCnchen \x80\n");
   INI_Reader reader;
-  ASSERT_TRUE(reader.open(file.c_str()));
+  ASSERT_TRUE(reader.open(file.string().c_str()));
   ASSERT_TRUE(reader.read_header());
   EXPECT_STREQ(reader.get_header_ptr(),
                "Gr\xFC\xDF"
@@ -134,11 +134,11 @@ TEST(IniReader, StreamEndsAndReopens) {
   auto file = dir.write("s.ini", "[A]\nk = 1\n[B]\n");
   INI_Reader reader;
   EXPECT_FALSE(reader.read_header());  // nothing open
-  EXPECT_FALSE(reader.open((dir.path() / "missing.ini").c_str()));
-  EXPECT_THROW(reader.open((dir.path() / "missing.ini").c_str(), true), std::exception);
-  EXPECT_FALSE(reader.open(dir.path().c_str()));  // a folder
+  EXPECT_FALSE(reader.open((dir.path() / "missing.ini").string().c_str()));
+  EXPECT_THROW(reader.open((dir.path() / "missing.ini").string().c_str(), true), std::exception);
+  EXPECT_FALSE(reader.open(dir.path().string().c_str()));  // a folder
   EXPECT_FALSE(reader.open(""));
-  ASSERT_TRUE(reader.open(file.c_str()));
+  ASSERT_TRUE(reader.open(file.string().c_str()));
   EXPECT_FALSE(reader.read_value());  // before the first header
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.read_value());
@@ -152,7 +152,7 @@ TEST(IniReader, StreamEndsAndReopens) {
   reader.close();
   EXPECT_FALSE(reader.read_header());
   // A reader can be opened again, from the start.
-  ASSERT_TRUE(reader.open(file.c_str()));
+  ASSERT_TRUE(reader.open(file.string().c_str()));
   ASSERT_TRUE(reader.read_header());
   EXPECT_TRUE(reader.is_header("A"));
 }
@@ -232,7 +232,7 @@ TEST(BiniFormat, TypedReadsOfBinaryValues) {
   auto file =
       dir.write("t.bini", sim::bini::encode(sim::ini::parseText("[T]\nv = 42, -2.75, word, 1, 1.0\n")));
   INI_Reader reader;
-  ASSERT_TRUE(reader.open(file.c_str()));
+  ASSERT_TRUE(reader.open(file.string().c_str()));
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.read_value());
   EXPECT_STREQ(reader.get_value_ptr(), "42, -2.75, word, 1, 1");
@@ -282,5 +282,5 @@ TEST(BiniFormat, RejectsMalformedFilesWithoutReadingPastThem) {
   ScratchDir dir;
   auto file = dir.write("bad.ini", good.substr(0, 20));
   INI_Reader reader;
-  EXPECT_FALSE(reader.open(file.c_str()));
+  EXPECT_FALSE(reader.open(file.string().c_str()));
 }

@@ -86,6 +86,10 @@ TEST_F(ResourceStrings, ReloadFreesTheEarlierLibraries) {
   HMODULE first = resourceDlls.at(0);
   load();
   ASSERT_EQ(resourceDlls.size(), 1u);
-  EXPECT_FALSE(FreeLibrary(first));  // freed by the reload already
+  // Windows maps a library loaded again where the freed one was, so the same
+  // handle can come back; a different one means the earlier must be gone.
+  if (resourceDlls.at(0) != first) {
+    EXPECT_FALSE(FreeLibrary(first));  // freed by the reload already
+  }
   EXPECT_EQ(resourceString(1), L"one of A");
 }

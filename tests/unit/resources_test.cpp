@@ -14,7 +14,10 @@ const std::string kLibraries = VEXA_FIXTURE_LIBRARIES "/";
 std::wstring loadString(HMODULE module, unsigned id, int bufferMax = 1024) {
   std::wstring buffer(static_cast<std::size_t>(bufferMax), L'#');
   int length = LoadStringW(module, id, buffer.data(), bufferMax);
-  EXPECT_EQ(buffer[static_cast<std::size_t>(length)], L'\0');
+  // Windows leaves the buffer as it was when it finds no text.
+  if (length > 0) {
+    EXPECT_EQ(buffer[static_cast<std::size_t>(length)], L'\0');
+  }
   return buffer.substr(0, static_cast<std::size_t>(length));
 }
 
@@ -79,13 +82,16 @@ TEST(ResourceLibraries, ResolvesWindowsPathsAndRefusesWhatIsNoLibrary) {
   EXPECT_EQ(LoadStringW(nullptr, 1, buffer, 8), 0);
 }
 
+// The stand-in's own reading of PE files. Windows maps a data file without
+// checking its resources, and reading a damaged string table there can fault.
+#ifndef _WIN32
 TEST(ResourceLibraries, SurvivesDamagedFiles) {
   std::string good = testing_support::readFile(kLibraries + "strings_a.dll");
   ASSERT_GT(good.size(), 512u);
   ScratchDir dir;
   auto tryLoad = [&](const std::string& bytes) {
     auto file = dir.write("damaged.dll", bytes);
-    HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = LoadLibraryExA(file.string().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return;
     wchar_t buffer[64];
     for (unsigned id : {0u, 1u, 16u, 1000u, 65535u}) LoadStringW(module, id, buffer, 64);
@@ -100,3 +106,4 @@ TEST(ResourceLibraries, SurvivesDamagedFiles) {
     tryLoad(bad);
   }
 }
+#endif

@@ -12,6 +12,7 @@
 #include "gamedata/resource_strings.h"
 #include "missions/mission_state.h"
 #include "private_root.h"
+#include "resource_text.h"
 #include "scratch_dir.h"
 #include "server.h"
 #include "transcript.h"
@@ -34,6 +35,11 @@ class SampleServer {
   ~SampleServer() {
     missionsByCharacter.clear();
     resetGameData();
+    // The copy's libraries are let go before the copy is removed (Windows
+    // removes no file that is still mapped).
+    for (HMODULE module : resourceDlls) FreeLibrary(module);
+    resourceDlls.clear();
+    sim::forgetResourceLibraries();
   }
 
   std::filesystem::path exe() const { return root_.path() / "EXE"; }

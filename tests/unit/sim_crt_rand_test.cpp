@@ -1,11 +1,13 @@
 // rand and srand have the server runtime's semantics, for the host and for a
-// plugin loaded with dlopen (the executable's definitions take precedence).
-#include <dlfcn.h>
+// loaded plugin: on Windows they are the runtime's own, on Linux the
+// executable's definitions take precedence over the C library's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "shared_library.h"
 
 namespace {
 
@@ -39,15 +41,17 @@ TEST(CrtRand, StaysWithinFifteenBits) {
 }
 
 TEST(CrtRand, LoadedPluginDrawsFromTheSameGenerator) {
-  void* library = dlopen((std::string(VEXA_TEST_PLUGINS) + "/early_low_priority.so").c_str(), RTLD_NOW);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto pluginRand = reinterpret_cast<int (*)()>(dlsym(library, "RecordingPlugin_Rand"));
+  std::string error;
+  void* library =
+      sim::openLibrary(std::string(VEXA_TEST_PLUGINS) + "/early_low_priority" + sim::kLibrarySuffix, error);
+  ASSERT_NE(library, nullptr) << error;
+  auto pluginRand = reinterpret_cast<int (*)()>(sim::librarySymbol(library, "RecordingPlugin_Rand"));
   ASSERT_NE(pluginRand, nullptr);
   std::srand(1);
   EXPECT_EQ(pluginRand(), 41);
   EXPECT_EQ(std::rand(), 18467);  // one shared state
   EXPECT_EQ(pluginRand(), 6334);
-  dlclose(library);
+  sim::closeLibrary(library);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The host's callback order with two plugins loaded from shared objects: the
 // higher priority first, the return code reset before every handler, and the
 // codes 1, 2 and 3 skipping later plugins and/or the game's handling.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "plugin_host.h"
 #include "server.h"
+#include "shared_library.h"
 #include "transcript.h"
 #include "world.h"
 
@@ -19,11 +19,16 @@ struct LoadedPlugin {
   void (*reset)();
 };
 
+// The file name of a test plugin on this platform.
+std::string pluginFile(const char* name) {
+  return name + std::string(sim::kLibrarySuffix);
+}
+
 LoadedPlugin symbolsOf(const std::string& file) {
-  void* library = dlopen((std::string(VEXA_TEST_PLUGINS) + "/" + file).c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void* library = sim::loadedLibrary(std::string(VEXA_TEST_PLUGINS) + "/" + file);
   EXPECT_NE(library, nullptr) << file;
-  return {reinterpret_cast<void (*)(int, int)>(dlsym(library, "RecordingPlugin_SetResult")),
-          reinterpret_cast<void (*)()>(dlsym(library, "RecordingPlugin_Reset"))};
+  return {reinterpret_cast<void (*)(int, int)>(sim::librarySymbol(library, "RecordingPlugin_SetResult")),
+          reinterpret_cast<void (*)()>(sim::librarySymbol(library, "RecordingPlugin_Reset"))};
 }
 
 class PluginHostTest : public testing::Test {
@@ -33,8 +38,8 @@ class PluginHostTest : public testing::Test {
     sim::pluginHost().clear();
     const auto errors = sim::pluginHost().loadFolder(VEXA_TEST_PLUGINS);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    low = symbolsOf("early_low_priority.so");
-    high = symbolsOf("late_high_priority.so");
+    low = symbolsOf(pluginFile("early_low_priority"));
+    high = symbolsOf(pluginFile("late_high_priority"));
     low.reset();
     high.reset();
     sim::login(1, "account");
@@ -56,10 +61,10 @@ class PluginHostTest : public testing::Test {
 TEST_F(PluginHostTest, HigherPriorityRunsFirstWhateverTheLoadOrder) {
   const auto& plugins = sim::pluginHost().plugins();
   ASSERT_EQ(plugins.size(), 2u);
-  EXPECT_EQ(plugins[0]->name, "early_low_priority.so");
+  EXPECT_EQ(plugins[0]->name, pluginFile("early_low_priority"));
   const auto hooks = sim::pluginHost().hooksFor(PLUGIN_HkIServerImpl_SubmitChat);
   ASSERT_EQ(hooks.size(), 2u);
-  EXPECT_EQ(hooks[0].plugin->name, "late_high_priority.so");
+  EXPECT_EQ(hooks[0].plugin->name, pluginFile("late_high_priority"));
 }
 
 TEST_F(PluginHostTest, ReturnCodesOfTheFirstPluginDecideWhoRunsAndWhetherTheLineIsDelivered) {

@@ -22,7 +22,11 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
     sim::PrivateRoot root(tree.path());
     copy = root.path();
     EXPECT_TRUE(fs::exists(copy / "EXE" / "freelancer.ini"));
+#ifdef _WIN32
+    EXPECT_FALSE(fs::is_symlink(copy / "DATA"));  // copied: links are unknown to the runtime there
+#else
     EXPECT_TRUE(fs::is_symlink(copy / "DATA"));
+#endif
     EXPECT_TRUE(fs::exists(copy / "DATA" / "initialworld.ini"));
     root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"});
     EXPECT_EQ(testing_support::readFile(copy / "EXE/flhook_plugins/VEXA/config.cfg"),
