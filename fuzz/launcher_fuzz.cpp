@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "fuzz_input.h"
 #include "fuzz_server.h"
@@ -41,19 +42,34 @@ uint recipient(fuzz::Input& in) {
   }
 }
 
+// True for the request kinds of the launcher (byte 0 of a request).
+bool listedKind(char kind) {
+  return std::string_view("46MVcwxz").find(kind) != std::string_view::npos;
+}
+
+// The acknowledgements the plugin sent to `client` from transcript index `from` on.
+std::size_t acknowledgements(uint client, std::size_t from) {
+  return sim::transcript().eventsFrom(from, "ack " + std::to_string(client)).size();
+}
+
 // One chat message, raised as the host raises callback 1, from an exact-size
-// buffer so that any read past the message is caught.
+// buffer so that any read past the message is caught. The plugin consumes
+// exactly the messages of valid senders to its two channels and acknowledges
+// each request of a listed kind once.
 void submit(uint sender, uint to, const std::string& bytes, bool nullWhenEmpty) {
   std::unique_ptr<char[]> buffer(new char[bytes.size()]);
   std::copy(bytes.begin(), bytes.end(), buffer.get());
   const void* data = bytes.empty() && nullWhenEmpty ? nullptr : buffer.get();
-  const bool consumed = sim::pluginHost().raise<void (*)(uint, unsigned long, const void*, uint, int)>(
-      PLUGIN_HkIServerImpl_SubmitChat, sender, static_cast<unsigned long>(bytes.size()), data, to, 0);
-  sim::runDeferred();
   // A cast member may have been disconnected by an earlier message (a launcher of another version).
   const bool validSender = sim::connectedClient(sender) != nullptr;
+  const std::size_t from = sim::transcript().size();
+  const bool consumed = sim::pluginHost().raise<void (*)(uint, unsigned long, const void*, uint, int)>(
+      PLUGIN_HkIServerImpl_SubmitChat, sender, static_cast<unsigned long>(bytes.size()), data, to, 0);
   const bool wanted = validSender && (to == kLauncherChannel || to == kLauncherAckChannel);
   if (consumed != wanted) std::abort();
+  const bool request = validSender && to == kLauncherChannel && !bytes.empty() && listedKind(bytes[0]);
+  if (validSender && acknowledgements(sender, from) != (request ? 1u : 0u)) std::abort();
+  sim::runDeferred();
 }
 
 void move(fuzz::Input& in) {
