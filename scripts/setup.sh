@@ -21,6 +21,9 @@ PACKAGES=(
   libedit-dev
   clang-14
   libclang-rt-14-dev
+  g++-mingw-w64-i686
+  wine
+  wine32:i386
 )
 
 missing=()
@@ -56,6 +59,14 @@ remove_policy() {
   fi
 }
 trap remove_policy EXIT
+
+# Wine for the 32-bit Windows tests comes from the i386 architecture.
+for package in "${missing[@]}"; do
+  if [[ "$package" == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    break
+  fi
+done
 
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q

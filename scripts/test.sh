@@ -2,14 +2,16 @@
 # Sets everything up and runs all tests: installs what is missing, builds with
 # the address and undefined-behaviour sanitizers, starts a private MariaDB,
 # runs every test with CTest, gives each benchmark a short run, gives each
-# fuzz target a short run (scripts/fuzz.sh) and stops the database again.
-# Exits with the tests' status.
+# fuzz target a short run (scripts/fuzz.sh) and stops the database again; then
+# builds for 32-bit Windows and runs those tests under Wine
+# (scripts/test-windows.sh). Exits with the tests' status.
 #
 #   scripts/test.sh [CTEST-ARGUMENTS...]
 #
 # VEXA_BUILD_DIR chooses the build folder (default build-ci); the fuzz targets
 # are built in VEXA_FUZZ_BUILD_DIR (default the build folder's name with
-# "-fuzz") and run VEXA_FUZZ_SECONDS each (default 10).
+# "-fuzz") and run VEXA_FUZZ_SECONDS each (default 10); the Windows build is
+# VEXA_WINDOWS_BUILD_DIR (default the build folder's name with "-win").
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,6 +53,14 @@ fi
 if ! VEXA_FUZZ_BUILD_DIR=${VEXA_FUZZ_BUILD_DIR:-$build-fuzz} VEXA_JOBS=$jobs \
   "$repo/scripts/fuzz.sh" "${VEXA_FUZZ_SECONDS:-10}"; then
   echo "a fuzz target found something" >&2
+  if ((status == 0)); then status=1; fi
+fi
+
+# The real target: the plugin, the simulator and the unit tests built for
+# 32-bit Windows and run under Wine.
+if ! VEXA_WINDOWS_BUILD_DIR=${VEXA_WINDOWS_BUILD_DIR:-$build-win} VEXA_JOBS=$jobs \
+  "$repo/scripts/test-windows.sh"; then
+  echo "the Windows tests failed" >&2
   if ((status == 0)); then status=1; fi
 fi
 
