@@ -56,7 +56,11 @@ int LoadStringW(HMODULE module, unsigned int id, wchar_t* buffer, int bufferMax)
       buffer[0] = L'\0';
       return 0;
     }
-    text = sim::pe::toWide(it->second->strings.string(id & 0xFFFF));
+    // Windows counts the buffer in UTF-16 units: a text is cut there, even
+    // inside a surrogate pair (whose half then reads as U+FFFD here).
+    std::u16string units = it->second->strings.string(id & 0xFFFF);
+    units.resize(std::min<std::size_t>(units.size(), static_cast<std::size_t>(bufferMax - 1)));
+    text = sim::pe::toWide(units);
   }
   std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(bufferMax - 1));
   text.copy(buffer, count);

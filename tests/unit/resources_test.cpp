@@ -4,6 +4,7 @@
 
 #include "platform/os.h"
 #include "scratch_dir.h"
+#include "text.h"
 
 using testing_support::ScratchDir;
 
@@ -63,6 +64,13 @@ TEST(ResourceLibraries, CopiesAtMostTheBufferLessOne) {
   EXPECT_EQ(cut, full.substr(0, 1023));
   EXPECT_EQ(loadString(module, 7, 1), L"");
   EXPECT_EQ(LoadStringW(module, 7, nullptr, 0), 0);
+  // The buffer counts UTF-16 units, as on Windows: 1022 characters and a
+  // surrogate pair are 1024 units, cut to 1023 inside the pair.
+  const std::wstring pair = loadString(module, 8, 4096);
+  ASSERT_EQ(sim::utf8FromWide(pair), std::string(1022, 'x') + "\xF0\x9F\x9A\x80");
+  const std::wstring cutPair = loadString(module, 8, 1024);
+  EXPECT_EQ(sim::utf16leBytes(cutPair).size(), 2u * 1023u);
+  EXPECT_EQ(cutPair.substr(0, 1022), std::wstring(1022, L'x'));
   FreeLibrary(module);
 }
 
