@@ -198,6 +198,8 @@ void TimeOperation(benchmark::State& state, const Operation& operation, bool kep
   state.counters["statements"] = operation.statements;
   state.counters["round_trips"] = std::chrono::duration<double>(operationTime).count() /
                                   std::chrono::duration<double>(roundTripTime).count();
+  state.counters["round_trip_seconds"] =
+      std::chrono::duration<double>(roundTripTime).count() / static_cast<double>(runs > 0 ? runs : 1);
 }
 
 void SelectOne(benchmark::State& state) {

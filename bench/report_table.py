@@ -74,13 +74,14 @@ def rows(times, counters):
     if round_trip is None:
         out.append(("4 database", "not run", "-", "-", "-", None))
         return out
-    out.append(("4 database: SELECT 1 round trip", duration(round_trip), "-", "1x", "-", None))
+    out.append(("4 database: SELECT 1 round trip", duration(round_trip), "in a loop of its own", "1x", "-", None))
     write = times.get("Database/UPDATE one row/open connection")
     if write is not None:
         out.append(("  one committed row update", duration(write), "SELECT 1", f"{write / round_trip:.2f}x", "-",
                     None))
     # Each operation's ratio is measured against round trips interleaved with
-    # its own runs (the counter round_trips), not against the line above.
+    # its own runs (the counter round_trips; their mean time is shown), not
+    # against the line above.
     for name in times:
         parts = name.split("/")
         if parts[0] != "Database" or len(parts) != 3 or parts[2] != "kept":
@@ -94,7 +95,8 @@ def rows(times, counters):
         if per_op is not None:
             ratio += f", per operation {per_op['round_trips']:.2f}x"
         single = statements == 1
-        out.append((label, duration(times[name]), "SELECT 1", ratio, "<= 2x kept" if single else "-",
+        against = f"SELECT 1 {duration(kept['round_trip_seconds'])}" if "round_trip_seconds" in kept else "SELECT 1"
+        out.append((label, duration(times[name]), against, ratio, "<= 2x kept" if single else "-",
                     kept["round_trips"] <= 2 if single else None))
     return out
 
