@@ -236,6 +236,24 @@ TEST_P(DatabaseOutage, MissionCompletionsWaitForTheDatabaseAndPayOnce) {
   EXPECT_TRUE(nothingEscaped());
 }
 
+TEST_P(DatabaseOutage, ARestartBetweenTwoOperationsGoesUnnoticed) {
+  orderBounty(kBob, 100);
+  ASSERT_EQ(value("SELECT credits FROM bountyhunt"), "100");
+  server_->halt();
+  server_->resume();
+  // Nothing was asked while the server was away: the next operations find it
+  // back at once (the kept connection connects anew) and report nothing.
+  const int errors = errorsReported();
+  orderBounty(kBob, 200);
+  EXPECT_EQ(value("SELECT credits FROM bountyhunt"), "300");
+  EXPECT_EQ(cash(L"Bob"), 9700);
+  const Lines sheet = after("chat 2", [] { sim::say(kBob, L"/char", 0x10001); });
+  ASSERT_GE(sheet.size(), 2u);
+  EXPECT_EQ(sheet[1], "Current XP: 0");
+  EXPECT_EQ(errorsReported(), errors);
+  EXPECT_TRUE(nothingEscaped());
+}
+
 // What players do, and what each gives while the database is down.
 struct Request {
   const char* what;
