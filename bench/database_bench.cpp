@@ -229,6 +229,7 @@ int main(int argc, char** argv) {
     for (bool kept : {false, true}) {
       const std::string name = "Database/" + operation.name + (kept ? "/kept" : "/per operation");
       benchmark::RegisterBenchmark(name.c_str(), TimeOperation, operation, kept)
+          ->UseManualTime()
           ->Unit(benchmark::kMicrosecond);
     }
   }
