@@ -20,6 +20,7 @@ def load(paths):
             if run.get("error_occurred"):
                 raise SystemExit(f"{run['name']}: {run.get('error_message', 'failed')}")
             name = run.get("run_name", run["name"])
+            name = name.removesuffix("/manual_time")  # benchmarks that time themselves
             kind = run.get("aggregate_name")
             if kind not in (None, "median"):
                 continue
