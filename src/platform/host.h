@@ -85,19 +85,23 @@ struct SLoginInfo {
 struct SCreateCharacterInfo {
   wchar_t wszCharname[24];
 };
-// A sale: the second word is the good, the third the count.
+// A sale: the second word is the good, the third the count. Words are 32-bit
+// on every build (a long is 64-bit on Linux), so the record has the game's
+// layout everywhere.
 struct SGFGoodSellInfo {
-  long l1;
+  int32_t l1;
   uint iArchID;
   int iCount;
 };
+static_assert(sizeof(SGFGoodSellInfo) == 12);
 // A purchase: the third word is the good, the fourth the count.
 struct SGFGoodBuyInfo {
   uint iBaseID;
-  unsigned long lNull;
+  uint32_t lNull;
   uint iGoodID;
   int iCount;
 };
+static_assert(sizeof(SGFGoodBuyInfo) == 16);
 
 // What HkGetPlayerInfo tells about a player.
 struct HKPLAYERINFO {
