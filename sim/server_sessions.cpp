@@ -1,7 +1,13 @@
 // Sessions: connecting, logging in, creating and selecting characters, leaving.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include "modules.h"
 #include "plugin_host.h"
@@ -80,12 +86,51 @@ std::vector<FileKey> parseCharacterFile(const std::string& text, std::vector<std
   return keys;
 }
 
+// A file the server writes and reads back once. The C library's tmpfile()
+// serves on Linux; the Windows runtime's makes its files in the root of the
+// drive under names that processes running side by side share, so there the
+// file gets a name of its own in the temporary folder.
+class ScratchFile {
+ public:
+  ScratchFile() = default;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() { close(); }
+
+  std::FILE* open() {
+#ifdef _WIN32
+    static unsigned counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vexa-charfile-" + std::to_string(_getpid()) + "-" + std::to_string(++counter));
+    file_ = std::fopen(path_.string().c_str(), "w+b");
+#else
+    file_ = std::tmpfile();
+#endif
+    return file_;
+  }
+
+  void close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!path_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(path_, ignored);
+      path_.clear();
+    }
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+};
+
 // Writes the new character's file as the game does. The reputation lines come
 // from the code at server.dll 0x6BDA1: the game's own writer while the bytes
 // there are the original ones, or the function a "load address, call" patch
 // leads to.
 void writeCharacterFile(uint clientID, CharacterRecord& record) {
-  std::FILE* file = std::tmpfile();
+  ScratchFile scratch;
+  std::FILE* file = scratch.open();
   if (!file) throw ActionError("cannot make the character file");
   std::fprintf(file, "[Player]\nname = %s\nbase = %s\nmoney = %d\nrep_group = %s\n",
                utf8FromWide(record.name).c_str(), baseName(record.baseID).c_str(), record.cash,
@@ -105,7 +150,7 @@ void writeCharacterFile(uint clientID, CharacterRecord& record) {
   std::string text;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
+  scratch.close();
   std::vector<std::string> lines;
   record.fileKeys = parseCharacterFile(text, lines);
   // The lines written at the reputation place are shown; the rest is in the notice.
