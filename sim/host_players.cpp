@@ -28,12 +28,24 @@ sim::CharacterRecord* characterOf(const std::wstring& reference) {
   return sim::character(reference);
 }
 
+// Equal texts when A-Z and a-z count the same; makes no copies, since the
+// server asks this for every client on every name lookup.
+bool sameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 // The client playing a character now, 0 when nobody does.
 uint clientPlaying(const sim::CharacterRecord& record) {
   for (uint id = 1; id <= MAX_CLIENT_ID; ++id) {
     const sim::ClientState& c = sim::world().clients[id];
-    if (c.connected && !c.character.empty() && sim::asciiLower(c.character) == sim::asciiLower(record.name))
-      return id;
+    if (c.connected && !c.character.empty() && sameIgnoringAsciiCase(c.character, record.name)) return id;
   }
   return 0;
 }
