@@ -43,9 +43,18 @@ bool sameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
 
 // The client playing a character now, 0 when nobody does.
 uint clientPlaying(const sim::CharacterRecord& record) {
-  for (uint id = 1; id <= MAX_CLIENT_ID; ++id) {
+  auto plays = [&record](uint id) {
     const sim::ClientState& c = sim::world().clients[id];
-    if (c.connected && !c.character.empty() && sameIgnoringAsciiCase(c.character, record.name)) return id;
+    return c.connected && !c.character.empty() && sameIgnoringAsciiCase(c.character, record.name);
+  };
+  // The client found last time usually still plays it; otherwise look at all.
+  if (record.playingHint >= 1 && record.playingHint <= MAX_CLIENT_ID && plays(record.playingHint))
+    return record.playingHint;
+  for (uint id = 1; id <= MAX_CLIENT_ID; ++id) {
+    if (plays(id)) {
+      record.playingHint = id;
+      return id;
+    }
   }
   return 0;
 }

@@ -38,6 +38,7 @@ struct CharacterRecord {
   uint baseID = 0;  // where the character is docked or lands again
   std::vector<FileKey> fileKeys;
   std::map<uint, int> cargo;  // good ID -> units
+  mutable uint playingHint = 0;  // the client last found playing it; checked before every use
 };
 
 // An account with its characters, and the game's record of it that the plugin
