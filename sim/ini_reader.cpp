@@ -61,7 +61,11 @@ bool INI_Reader::open(const char* path, bool throwException) {
   close();
   std::string resolved = sim::resolveWindowsPath(path == nullptr ? "" : path);
   std::ifstream file;
-  if (path != nullptr && !std::filesystem::is_directory(resolved)) file.open(resolved, std::ios::binary);
+  // A path the system cannot look at (a name too long for it) is a file that
+  // cannot be opened, as on Windows; the test must not throw.
+  std::error_code unreadable;
+  if (path != nullptr && !std::filesystem::is_directory(resolved, unreadable))
+    file.open(resolved, std::ios::binary);
   if (!file.is_open() || !file) {
     if (throwException)
       throw std::runtime_error(std::string("INI_Reader: cannot open ") + (path ? path : ""));

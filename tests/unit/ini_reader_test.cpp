@@ -157,6 +157,22 @@ TEST(IniReader, StreamEndsAndReopens) {
   EXPECT_TRUE(reader.is_header("A"));
 }
 
+// A data file may name any path; one the system cannot even look at (a name or
+// a path too long for it) is a file that cannot be opened, never an error.
+TEST(IniReader, PathsTooLongForTheSystemAreNotOpened) {
+  ScratchDir dir;
+  std::string longPath;
+  for (int i = 0; i < 700; ++i) longPath += "folder\\";
+  const std::string paths[] = {(dir.path() / std::string(300, 'n')).string() + ".ini", longPath + "x.ini"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path.size());
+    INI_Reader reader;
+    EXPECT_FALSE(reader.open(path.c_str()));
+    EXPECT_THROW(reader.open(path.c_str(), true), std::runtime_error);
+    EXPECT_FALSE(reader.read_header());
+  }
+}
+
 TEST(IniReader, ResolvesWindowsPaths) {
   ScratchDir dir;
   dir.write("DATA/Universe/Universe.ini", "[Base]\nnickname = x\n");
