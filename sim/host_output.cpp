@@ -18,24 +18,6 @@ std::string clientTag(const char* kind, uint clientID) {
   return std::string(online ? kind : "lost") + " " + std::to_string(clientID);
 }
 
-std::string channelName(uint channel) {
-  switch (channel) {
-    case 0x10000:
-      return "universe";
-    case 0x10001:
-      return "system";
-    case 0x10002:
-      return "local";
-    case 0x10003:
-      return "group";
-    default:
-      break;
-  }
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%X", channel);
-  return channel >= 1 && channel <= MAX_CLIENT_ID ? std::to_string(channel) : buffer;
-}
-
 }  // namespace
 
 void ConPrint(const wchar_t* format, ...) {
@@ -88,7 +70,7 @@ HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel
     }
   } else {
     event.tag = clientTag("send", clientID);
-    event.text = "to " + channelName(channel) + ": " + sim::hexBytes(bytes, size);
+    event.text = "to " + sim::recipientName(channel) + ": " + sim::hexBytes(bytes, size);
   }
   sim::transcript().add(std::move(event));
   return sim::connectedClient(clientID) ? HKE_OK : HKE_INVALID_CLIENT_ID;

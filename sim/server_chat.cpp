@@ -12,26 +12,6 @@
 namespace sim {
 namespace {
 
-
-std::string recipientName(uint recipient) {
-  switch (recipient) {
-    case 0x10000:
-      return "universe";
-    case 0x10001:
-      return "system";
-    case 0x10002:
-      return "local";
-    case 0x10003:
-      return "group";
-    default:
-      break;
-  }
-  if (recipient >= 1 && recipient <= MAX_CLIENT_ID) return std::to_string(recipient);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%X", recipient);
-  return buffer;
-}
-
 // Player chat is UTF-16 text; the launcher's channels carry raw bytes.
 bool isPlayerChat(uint recipient) {
   return recipient < launcherChannel;

@@ -1,6 +1,9 @@
 #include "transcript.h"
 
+#include <cstdio>
 #include <utility>
+
+#include "platform/host.h"
 
 namespace sim {
 
@@ -68,6 +71,25 @@ void Transcript::clear() {
 Transcript& transcript() {
   static Transcript instance;
   return instance;
+}
+
+std::string recipientName(unsigned recipient) {
+  switch (recipient) {
+    case 0x10000:
+      return "universe";
+    case 0x10001:
+      return "system";
+    case 0x10002:
+      return "local";
+    case 0x10003:
+      return "group";
+    default:
+      break;
+  }
+  if (recipient >= 1 && recipient <= MAX_CLIENT_ID) return std::to_string(recipient);
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%X", recipient);
+  return buffer;
 }
 
 }  // namespace sim

@@ -54,4 +54,8 @@ class Transcript {
 // The transcript of the process.
 Transcript& transcript();
 
+// A chat recipient as the transcript names it: "universe", "system", "local",
+// "group", a client's number, or the ID in hexadecimal.
+std::string recipientName(unsigned recipient);
+
 }  // namespace sim
