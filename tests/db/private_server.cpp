@@ -25,14 +25,24 @@ PrivateServer::PrivateServer() {
   std::string pattern = (fs::temp_directory_path() / "vexa-outage-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the server");
   dir_ = pattern;
-  run("start");
-  running_ = true;
-  const fs::path env = dir_ / "env.sh";
-  settings_ = {exported(env, "VEXA_DB_HOST"), exported(env, "VEXA_DB_PORT"), exported(env, "VEXA_DB_USER"),
-               exported(env, "VEXA_DB_PASS"), exported(env, "VEXA_DB_NAME")};
+  try {
+    run("start");
+    running_ = true;
+    const fs::path env = dir_ / "env.sh";
+    settings_ = {exported(env, "VEXA_DB_HOST"), exported(env, "VEXA_DB_PORT"), exported(env, "VEXA_DB_USER"),
+                 exported(env, "VEXA_DB_PASS"), exported(env, "VEXA_DB_NAME")};
+  } catch (...) {
+    // A server that did not come up leaves nothing behind.
+    removeAll();
+    throw;
+  }
 }
 
 PrivateServer::~PrivateServer() {
+  removeAll();
+}
+
+void PrivateServer::removeAll() const {
   try {
     run("stop");
   } catch (const std::exception&) {

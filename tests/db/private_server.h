@@ -28,6 +28,8 @@ class PrivateServer {
 
  private:
   void run(const std::string& command) const;
+  // Stops whatever runs there and removes the folder.
+  void removeAll() const;
 
   std::filesystem::path dir_;
   sim::DbSettings settings_;
