@@ -141,20 +141,37 @@ std::vector<std::string> pathLineNames(const std::string& line) {
   return names;
 }
 
-void loadSystemLinks() {
-  std::FILE* file = os::openFile(kShortestPathFile, "r");
-  if (file == nullptr) {
-    ConPrint(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
-    return;
+namespace {
+
+// Appends the links of one Path line.
+void addPathLine(const std::string& line) {
+  std::vector<std::string> names = pathLineNames(line);
+  for (std::size_t i = 1; i < names.size(); ++i) systemLinks.push_back({names[i - 1], names[i], 1});
+}
+
+// The binary form keeps a Path line as its values; they are joined again as
+// the text form writes them, so that both forms give the same links.
+void readBinaryPathFile() {
+  INI_Reader ini;
+  if (!ini.open(kShortestPathFile)) return;
+  while (ini.read_header()) {
+    while (ini.read_value()) {
+      if (std::strcmp(ini.get_name_ptr(), "Path") != 0) continue;
+      std::string line = "Path = ";
+      for (unsigned i = 0; i < ini.get_num_parameters(); ++i) {
+        if (i > 0) line += ", ";
+        line += ini.get_value_string(i);
+      }
+      addPathLine(line);
+    }
   }
-  // Read in blocks (in the same text mode) and cut into lines; the last line
-  // may end without a line end.
+  ini.close();
+}
+
+// Reads in blocks (in the same text mode) and cuts into lines; the last line
+// may end without a line end.
+void readTextPathFile(std::FILE* file) {
   std::string line;
-  auto useLine = [&] {
-    std::vector<std::string> names = pathLineNames(line);
-    for (std::size_t i = 1; i < names.size(); ++i) systemLinks.push_back({names[i - 1], names[i], 1});
-    line.clear();
-  };
   char block[1 << 14];
   for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) {
     for (std::size_t start = 0; start < read;) {
@@ -162,11 +179,39 @@ void loadSystemLinks() {
       const std::size_t stop = end ? static_cast<std::size_t>(end - block) : read;
       line.append(block + start, stop - start);
       start = stop + 1;
-      if (end) useLine();
+      if (end) {
+        addPathLine(line);
+        line.clear();
+      }
     }
   }
-  if (!line.empty()) useLine();
-  std::fclose(file);
+  if (!line.empty()) addPathLine(line);
+}
+
+}  // namespace
+
+void loadSystemLinks() {
+  std::FILE* file = os::openFile(kShortestPathFile, "r");
+  if (file == nullptr) {
+    ConPrint(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
+    return;
+  }
+  char magic[4] = {};
+  const bool binary =
+      std::fread(magic, 1, sizeof magic, file) == sizeof magic && std::memcmp(magic, "BINI", 4) == 0;
+  const std::size_t before = systemLinks.size();
+  if (binary) {
+    std::fclose(file);
+    readBinaryPathFile();
+  } else {
+    std::rewind(file);
+    readTextPathFile(file);
+    std::fclose(file);
+  }
+  // Without links every trade offer would read "Jumps: 0, Reward: 0".
+  if (systemLinks.size() == before && !systemById.empty())
+    ConPrint(std::wstring(L"ParsePathsFromFile-Error: No system links in file ") + stows(kShortestPathFile) +
+             L"\n");
 }
 
 void fillFixedSystemLists() {

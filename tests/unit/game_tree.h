@@ -40,4 +40,8 @@ class GameTree {
 inline const std::string kNoPathsLine =
     "ParsePathsFromFile-Error: Could not open file ../data/UNIVERSE/systems_shortest_path.ini";
 
+// The console line of a path file that gives no link while there are systems.
+inline const std::string kNoLinksLine =
+    "ParsePathsFromFile-Error: No system links in file ../data/UNIVERSE/systems_shortest_path.ini\n";
+
 }  // namespace testing_support

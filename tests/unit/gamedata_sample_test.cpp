@@ -216,9 +216,7 @@ TEST(SampleTree, BinaryFilesGiveTheSameCatalogue) {
   std::filesystem::create_directories(dir.path() / "EXE");
   std::size_t converted = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path() / "DATA")) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".ini" ||
-        entry.path().filename() == "systems_shortest_path.ini")
-      continue;
+    if (!entry.is_regular_file() || entry.path().extension() != ".ini") continue;
     std::string text = testing_support::readFile(entry.path());
     std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
         << sim::bini::encode(sim::ini::parseText(text));

@@ -7,6 +7,7 @@
 #include "platform/game.h"
 
 using testing_support::GameTree;
+using testing_support::kNoLinksLine;
 using testing_support::kNoPathsLine;
 
 TEST(PathLines, NamesThatBecomeLinks) {
@@ -125,6 +126,25 @@ TEST(UniverseCatalogue, LinksFromThePathFile) {
   }
 }
 
+TEST(UniverseCatalogue, APathFileWithoutLinksIsReportedWhenThereAreSystems) {
+  static const struct {
+    const char* universe;
+    const char* paths;
+    bool reported;
+  } cases[] = {
+      {"[System]\nnickname = Li01\n", "", true},
+      {"[System]\nnickname = Li01\n", "[SystemConnections]\npath = Li01, Li02, Li01, Li02\n", true},
+      {"[System]\nnickname = Li01\n", "Path = Li01, Li02, Li01, Li02\n", false},
+      {"[Base]\nnickname = Li01_01_Base\n", "", false},  // no systems, nothing to link
+  };
+  for (const auto& c : cases) {
+    GameTree tree;
+    tree.file("DATA/UNIVERSE/universe.ini", c.universe);
+    tree.file("DATA/UNIVERSE/systems_shortest_path.ini", c.paths);
+    EXPECT_EQ(tree.load(), c.reported ? kNoLinksLine : "") << c.universe << c.paths;
+  }
+}
+
 TEST(UniverseCatalogue, MalformedNumberSkipsItsSectionAndLoadingGoesOn) {
   GameTree tree;
   tree.file("DATA/UNIVERSE/universe.ini",
@@ -141,7 +161,8 @@ TEST(UniverseCatalogue, MalformedNumberSkipsItsSectionAndLoadingGoesOn) {
             "Gamedata error: ../data/universe/universe.ini, section 3 [System], key pos: "
             "stof argument out of range; section skipped\n"
             "Gamedata error: ../data/universe/li02.ini, section 1 [Object], key ids_name: "
-            "invalid stoul argument; section skipped\n");
+            "invalid stoul argument; section skipped\n" +
+                kNoLinksLine);
   EXPECT_EQ(baseById.count(CreateID("Good_Base")), 1u);
   EXPECT_EQ(baseById.count(CreateID("Bad_Base")), 0u);
   EXPECT_EQ(systemById.count(CreateID("Li01")), 0u);
