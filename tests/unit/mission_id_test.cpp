@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 warns inside libstdc++'s regex compiler when it is instrumented by the
+// sanitizers (a std::function member it cannot follow); the reference
+// expression below is the only regular expression of the project.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <optional>
 #include <regex>
 #include <string>
