@@ -25,7 +25,6 @@
 #include "plugin_host.h"
 #include "sample_server.h"
 #include "small_stack.h"
-#include "text.h"
 
 namespace {
 
@@ -48,12 +47,18 @@ std::optional<Parts> read(const std::wstring& text) {
 }
 
 // The expression the identifier was matched with; a reference for short texts
-// only (its matcher recurses once per character).
+// only (its matcher recurses once per character). Its \d is the runtime's
+// digit class: 0-9 on Linux, but on Windows also every other decimal digit of
+// Unicode and the superscripts, which the number of an identifier was never
+// read from (the conversion counts from '0'); the reader takes 0-9 only, as
+// the expression does on Linux.
 std::optional<Parts> readWithExpression(const std::wstring& text) {
   static const std::wregex pattern(L"(T|PVE)(\\d+)", std::regex::ECMAScript | std::regex::icase);
   std::wsmatch parts;
   if (!std::regex_match(text, parts, pattern)) return std::nullopt;
-  return Parts{parts[1].str(), parts[2].str()};
+  const std::wstring digits = parts[2].str();
+  if (digits.find_first_not_of(L"0123456789") != std::wstring::npos) return std::nullopt;
+  return Parts{parts[1].str(), digits};
 }
 
 std::string shown(const std::wstring& text) {
@@ -156,8 +161,9 @@ TEST(MissionId, EveryCharacterInEveryPlace) {
   }
 }
 
-// Identifiers far longer than any board, typed and sent by the launcher while
-// docked at a base with offers, answered on the server's 1 MiB stack.
+// Identifiers far longer than any board and identifiers with other digits,
+// typed and sent by the launcher while docked at a base with offers, answered
+// on the server's 1 MiB stack.
 TEST(MissionId, LongIdentifiersOnTheServersStack) {
   SampleServer server;
   SampleServer::play(1, "alice", L"Alice");
@@ -181,6 +187,9 @@ TEST(MissionId, LongIdentifiersOnTheServersStack) {
       {L"t" + digits, kBadType, kBadType},
       {L"T" + digits + L"x", kBadFormat, kBadId},
       {L"T" + std::wstring(100000, L'0') + L"9", kNoTrade, kNoTrade},  // offer 9 of 5
+      // Digits outside 0-9 (the launcher's byte 0xB2 is the superscript two).
+      {L"T\u00B2", kBadFormat, kBadId},
+      {L"T\uFF11", kBadFormat, kBadId},
   };
   std::vector<std::vector<std::string>> typed, launched;
   testing_support::runOnStack(1 << 20, [&] {
@@ -189,7 +198,9 @@ TEST(MissionId, LongIdentifiersOnTheServersStack) {
       sim::say(1, L"/mission " + c.identifier, 0x10001);
       typed.push_back(SampleServer::chat(1, from));
       from = sim::transcript().size();
-      sim::launcherRequest(1, 'M', "START:" + sim::utf8FromWide(c.identifier));
+      std::string bytes;  // the launcher sends one byte per character
+      for (wchar_t character : c.identifier) bytes += static_cast<char>(character);
+      sim::launcherRequest(1, 'M', "START:" + bytes);
       launched.push_back(SampleServer::chat(1, from));
     }
   });
