@@ -10,6 +10,7 @@
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "db/system_store.h"
+#include "frame/float_text.h"
 #include "frame/player.h"
 #include "npc/solars.h"
 
@@ -45,7 +46,7 @@ std::optional<float> readCoordinate(std::string_view text) {
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
-  const float value = std::strtof(copy.c_str(), &end);
+  const float value = readFloatPrefix(copy.c_str(), &end);
   if (end == copy.c_str() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "frame/float_text.h"
+
 namespace {
 
 struct Digits {
@@ -52,7 +54,7 @@ float parseFloat32(const std::string& text) {
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
-  float value = std::strtof(begin, &end);
+  float value = readFloatPrefix(begin, &end);
   if (end == begin) throw std::invalid_argument("invalid stof argument");
   if (errno == ERANGE) throw std::out_of_range("stof argument out of range");
   return value;

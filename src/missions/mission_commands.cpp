@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <regex>
 
 #include "frame/player.h"
 #include "gamedata/resource_strings.h"
+#include "missions/mission_id.h"
 #include "missions/mission_names.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"
@@ -14,15 +14,9 @@
 
 namespace {
 
-// T or PVE and a number, in any letter case; the whole text must match.
-const std::wregex& missionIdPattern() {
-  static const std::wregex pattern(L"(T|PVE)(\\d+)", std::regex::ECMAScript | std::regex::icase);
-  return pattern;
-}
-
 // The offer index a mission number selects: number - 1 as an unsigned value,
 // so 0 and numbers beyond 32 bits select nothing.
-std::size_t offerIndex(const std::wstring& digits) {
+std::size_t offerIndex(std::wstring_view digits) {
   int64_t number = 0;
   for (wchar_t digit : digits) {
     number = number * 10 + (digit - L'0');
@@ -93,7 +87,7 @@ void acceptPve(uint clientID, CharacterMissions& missions, uint baseID, std::siz
 void missionCommand(uint clientID, const std::wstring& argument) {
   if (argument.empty()) {
     listMissions(clientID);
-  } else if (std::regex_match(argument, missionIdPattern())) {
+  } else if (parseMissionId(argument)) {
     acceptMission(clientID, argument);
   } else {
     PrintUserCmdText(clientID,
@@ -142,19 +136,19 @@ void acceptMission(uint clientID, const std::wstring& identifier) {
     PrintUserCmdText(clientID, L"You must be docked to accept missions.");
     return;
   }
-  std::wsmatch parts;
-  if (!std::regex_match(identifier, parts, missionIdPattern())) {
+  const std::optional<MissionId> parts = parseMissionId(identifier);
+  if (!parts) {
     PrintUserCmdText(clientID, L"Invalid mission ID. Please use the format /mission <Type><number>.");
     return;
   }
-  const std::wstring letters = parts[1].str();
-  const std::size_t index = offerIndex(parts[2].str());
+  const std::wstring_view letters = parts->letters;
+  const std::size_t index = offerIndex(parts->digits);
   CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
   if (!missions) {
     PrintUserCmdText(clientID, L"No missions found or no longer available.");
     return;
   }
-  // The pattern ignores letter case, the kinds do not: "t1" is no kind.
+  // The identifier ignores letter case, the kinds do not: "t1" is no kind.
   if (letters == L"T")
     acceptTrade(clientID, *missions, baseID, index);
   else if (letters == L"PVE")

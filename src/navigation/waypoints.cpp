@@ -9,6 +9,7 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "frame/float_text.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
 
@@ -28,7 +29,7 @@ std::optional<float> readFloat(const std::string& text) {
   const char* begin = text.c_str();
   char* end = nullptr;
   errno = 0;
-  const float value = std::strtof(begin, &end);
+  const float value = readFloatPrefix(begin, &end);
   if (end == begin || errno == ERANGE) return std::nullopt;
   return value;
 }
