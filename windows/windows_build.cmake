@@ -2,6 +2,15 @@
 # Included from the top-level CMakeLists.txt when building with
 # cmake/mingw-i686.cmake.
 
+# Floating point in SSE2 registers, as the server's compiler does it: every
+# float and double operation is rounded to its type, as on Linux. The x87
+# default keeps intermediate results in 80 bits (and in whatever precision the
+# host process has set), so 150 x 0.96f would floor to 143 instead of 144.
+# Given before any target, it covers the plugin, the simulator, the tests and
+# GoogleTest alike; functions that need a 16-byte stack realign it themselves,
+# since 32-bit Windows callers keep only 4 bytes of alignment.
+add_compile_options(-msse2 -mfpmath=sse)
+
 # Every program and the libraries it loads at start (the C++ runtime, the
 # simulator's stand-in game modules) in one folder: Windows looks for a
 # program's libraries in the program's folder first.

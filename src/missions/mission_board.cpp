@@ -37,6 +37,10 @@ int basePay(int jumps) {
 
 }  // namespace
 
+int tradeReward(int jumps, double unit) {
+  return static_cast<int>(basePay(jumps) * (1.0 + unit));
+}
+
 void onBaseEnter(uint baseID, uint clientID) {
   CharacterMissions& missions = missionsFor(activeCharacterFile(clientID));
   if (!missions.tradeOffers.contains(baseID))
@@ -82,7 +86,7 @@ std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int 
     const MissionDestination destination = chooseDestination(clientID);
     const int jumps = jumpCount(here, systemNickname(destination.systemID));
     const int amount = i == special ? uniformInt(generator, 50, 80) : uniformInt(generator, 50, 1000);
-    int reward = static_cast<int>(basePay(jumps) * (1.0 + uniformUnit(generator)));
+    int reward = tradeReward(jumps, uniformUnit(generator));
     if (uniformInt(generator, 1, 10) == 1) reward *= 2;
     // The draws of an i without a good are made all the same.
     if (i >= static_cast<int>(goods.size())) continue;

@@ -21,6 +21,10 @@ std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count);
 // to destinations chosen by the route planner from the client's system.
 std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int count);
 
+// A trade offer's pay before the lucky draw doubles it: the base pay for the
+// jumps times (1 + unit), in double precision, truncated toward zero.
+int tradeReward(int jumps, double unit);
+
 // The faction whose enemies a PvE mission fights: the base's owner when docked
 // (maybe empty), the system's local faction in space, none in space in a
 // system without PvE.

@@ -28,13 +28,12 @@ std::string localTimeText(std::time_t now) {
   return text;
 }
 
-// The good's price as a 32-bit float times the base's factor, rounded down.
+}  // namespace
+
 uint32_t unitPrice(int price, float multiplier) {
   const float value = static_cast<float>(price) * multiplier;
   return static_cast<uint32_t>(static_cast<int64_t>(std::floor(value)));
 }
-
-}  // namespace
 
 void logTrade(uint clientID, uint goodID, int count, const std::string& action) {
   pluginReturnCode = DEFAULT_RETURNCODE;
