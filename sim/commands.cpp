@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "files.h"
@@ -384,6 +385,29 @@ void runFile(const Tokens& a, const RunnerSettings&) {
   info("wrote " + a[1] + " (" + std::to_string(text.size()) + " bytes)");
 }
 
+void runEdit(const Tokens& a, const RunnerSettings&) {
+  const std::filesystem::path path = resolveWindowsPath(a[1]);
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ActionError("cannot read " + a[1]);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string& from = a[2];
+  const std::string& to = a[3];
+  if (from.empty() || text.find(from) == std::string::npos)
+    throw ActionError(a[1] + " has no \"" + from + "\"");
+  std::size_t replaced = 0;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+    ++replaced;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw ActionError("cannot write " + a[1]);
+  info("edited " + a[1] + " (" + std::to_string(replaced) + " replaced)");
+}
+
 void runRead(const Tokens& a, const RunnerSettings&) {
   std::ifstream in(resolveWindowsPath(a[1]), std::ios::binary);
   if (!in) throw ActionError("cannot read " + a[1]);
@@ -456,6 +480,7 @@ const Command kCommands[] = {
     {{"sql", "\"STATEMENT\"", "runs SQL on the configured database"}, 1, kAny, runSqlCommand},
     {{"link", "PIN DISCORD", "links the account of a registration PIN to a Discord account"}, 2, 2, runLink},
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
+    {{"edit", "PATH OLD NEW", "replaces every OLD of a file by NEW (path relative to EXE)"}, 3, 3, runEdit},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
     {{"trace", "on|off", "shows every callback raised and its return code"}, 1, 1, runTrace},

@@ -90,7 +90,7 @@ void ensureAccount(const std::string& accountName) {
       insert->executeUpdate();
     }
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -102,7 +102,7 @@ std::string getDiscordAccount(const std::string& accountName) {
     DbResult rows(query->executeQuery());
     if (rows->next()) return rows->getString("discord_account");
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return "";
 }
@@ -116,7 +116,7 @@ bool savePin(const std::string& accountName, const std::string& pin) {
     upsert->executeUpdate();
     return true;
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
     return false;
   }
 }
@@ -166,7 +166,7 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
 
     transaction.commit();
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -180,7 +180,7 @@ void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharn
       update->executeUpdate();
     }
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -199,6 +199,6 @@ void rebuildCharacterIndex() {
     statement->execute(statements::kResetCounter);
     ConPrint(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }

@@ -32,7 +32,7 @@ bool hasBounty(const std::string& charfile) {
     DbResult rows(query->executeQuery());
     if (rows->next()) return rows->getInt(1) > 0;
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return false;
 }
@@ -45,7 +45,7 @@ int64_t getBountyCredits(const std::string& charfile) {
     DbResult rows(query->executeQuery());
     if (rows->next()) return rows->getInt64("credits");
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return 0;
 }
@@ -79,7 +79,7 @@ bool addBounty(const std::string& charfile, const std::string& charname, int64_t
     }
     return true;
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return false;
 }
@@ -96,7 +96,7 @@ std::vector<BountyEntry> listBounties() {
           {kBountyKind, rows->getString("charname"), static_cast<int32_t>(static_cast<uint32_t>(credits))});
     }
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return entries;
 }
@@ -108,6 +108,6 @@ void deleteBounty(const std::string& charfile) {
     remove->setString(1, charfile);
     remove->executeUpdate();
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }

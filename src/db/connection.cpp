@@ -140,21 +140,25 @@ bool testDbConnection() {
     ConPrint(std::wstring(L"done\n"));
     return true;
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
     return false;
   }
 }
 
-std::string withoutSecret(const std::string& message) {
-  if (SQLServerPass.empty()) return message;
-  std::string text = message;
-  for (size_t at = text.find(SQLServerPass); at != std::string::npos; at = text.find(SQLServerPass, at + 3)) {
-    text.replace(at, SQLServerPass.size(), "***");
-  }
-  return text;
+namespace {
+
+// The two console prints of an error report; `shown` is already masked.
+void printSqlError(const std::string& shown) {
+  ConPrint(L"SQLException: " + widen(shown));
+  ConPrint(std::wstring(L"\n"));
+}
+
+}  // namespace
+
+void reportSqlError(const sql::SQLException& error) {
+  printSqlError(withoutSecret(error));
 }
 
 void reportSqlError(const std::string& message) {
-  ConPrint(L"SQLException: " + widen(withoutSecret(message)));
-  ConPrint(std::wstring(L"\n"));
+  printSqlError(withoutSecret(message));
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "db/secret_mask.h"
+
 class KeptConnection;
 
 // A store operation's hold on its connection for the operation's duration.
@@ -70,10 +72,10 @@ DbStatement prepare(sql::Connection& connection, const char* statement);
 // with "done\n"; false (and the error reported) when that fails.
 bool testDbConnection();
 
-// The console report of a caught database error: "SQLException: " and the
+// The console report of a caught database error: "SQLException: " and its
 // message, then "\n". The database password never appears in it.
-void reportSqlError(const std::string& message);
+void reportSqlError(const sql::SQLException& error);
 
-// The message of a database error with the database password cut out, for
-// every report of an error (console or standard error).
-std::string withoutSecret(const std::string& message);
+// The same report of a message whose error is not at hand: masked as if the
+// message could repeat data.
+void reportSqlError(const std::string& message);

@@ -51,13 +51,13 @@ void bumpCounter(const char* statement, const std::string& charfile) {
     upsert->setString(1, charfile);
     upsert->executeUpdate();
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
 // The report of the two skill reads, which pass their error on.
 void reportSkillReadError(const sql::SQLException& error) {
-  std::cerr << "SQL Exception: " << withoutSecret(error.what()) << std::endl;
+  std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void addXp(const std::string& charfile, int32_t amount) {
     upsert->setInt(3, amount);
     upsert->executeUpdate();
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -97,7 +97,7 @@ void subtractXp(const std::string& charfile, int32_t amount) {
     upsert->setInt(3, amount);
     upsert->executeUpdate();
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -109,7 +109,7 @@ int64_t getXp(const std::string& charfile) {
     DbResult rows(query->executeQuery());
     if (rows->next()) return rows->getInt64("xp");
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return 0;
 }
@@ -122,7 +122,7 @@ std::string getSkillTree(const std::string& charfile) {
     DbResult rows(query->executeQuery());
     if (rows->next()) return rows->getString("skilltree");
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
   return "";
 }
@@ -171,7 +171,7 @@ void saveSkills(const SkillLevels& levels) {
       insert->executeUpdate();
     }
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 

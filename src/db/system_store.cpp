@@ -49,7 +49,7 @@ void registerSystems() {
       if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + stows(name) + L"\n");
     }
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
   }
 }
 
@@ -63,7 +63,7 @@ int64_t getSystemTax(uint32_t systemID) {
     if (!rows->next()) return 0;
     tax = rows->getString("tax");
   } catch (const sql::SQLException& error) {
-    reportSqlError(error.what());
+    reportSqlError(error);
     return 0;
   }
   if (tax.empty()) return 0;

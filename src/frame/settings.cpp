@@ -67,12 +67,23 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
   }
 }
 
+// Everything a load fills, as before the first load: a rehash gives exactly
+// what the files say now. Live ships and missions are not settings and stay.
+void forgetLoadedSettings() {
+  pluginEnabled = false;
+  databaseReady = false;
+  for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();
+  SQLKeepConnection = false;
+  closeKeptConnection();
+  clearNpcConfig();
+}
+
 }  // namespace
 
 void loadSettings() {
   pluginReturnCode = DEFAULT_RETURNCODE;
   unsigned count = 0;
-  SQLKeepConnection = false;  // unless the file says so again
+  forgetLoadedSettings();
   INI_Reader ini;
   if (ini.open(kSettingsPath)) {
     while (ini.read_header()) {

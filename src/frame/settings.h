@@ -5,11 +5,12 @@
 // The settings file, relative to the server's working directory.
 inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cfg";
 
-// True once a [SQL] section held all five database keys, whether or not the
-// connection test then succeeded.
+// True once a [SQL] section of the last load held all five database keys,
+// whether or not the connection test then succeeded.
 extern bool databaseReady;
 
-// Reads the settings file, tests and prepares the database for each complete
-// [SQL] section, loads the NPC file when the plugin is enabled and ready, and
-// leaves the plugin disabled otherwise. Every step reports on the console.
+// Reads the settings file afresh (nothing of an earlier load is kept), tests
+// and prepares the database for each complete [SQL] section, loads the NPC
+// file when the plugin is enabled and ready, and leaves the plugin disabled
+// otherwise. Every step reports on the console.
 void loadSettings();

@@ -52,6 +52,9 @@ void readNames(INI_Reader& ini) {
 }  // namespace
 
 void loadNpcConfig() {
+  npcDefByName.clear();
+  fleetByName.clear();
+  pilotNameIds.clear();
   INI_Reader ini;
   if (ini.open(npcConfigPath().c_str(), false)) {
     while (ini.read_header()) {
@@ -68,6 +71,13 @@ void loadNpcConfig() {
   ConPrint(L"Loaded %u NPCs\n", static_cast<unsigned>(fleetByName.size()));
 }
 
+void clearNpcConfig() {
+  npcDefByName.clear();
+  fleetByName.clear();
+  pilotNameIds.clear();
+  stateGraphNames.clear();
+}
+
 void addStateGraphNames() {
-  for (const char* name : {"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"}) stateGraphNames.push_back(name);
+  stateGraphNames = {"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"};
 }

@@ -32,9 +32,13 @@ extern std::vector<uint> pilotNameIds;
 // "FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER": an NPC class is an index.
 extern std::vector<std::string> stateGraphNames;
 
-// Reads <current directory>\flhook_plugins\VEXA\npc.cfg, adding to what is
-// loaded, and reports the number of fleets ("Loaded N NPCs").
+// Reads <current directory>\flhook_plugins\VEXA\npc.cfg in place of what
+// was loaded before, and reports the number of fleets ("Loaded N NPCs").
 void loadNpcConfig();
 
-// Appends the four state graph names, in class order.
+// Empties the NPC definitions, fleets, pilot names and state graph names.
+void clearNpcConfig();
+
+// Gives stateGraphNames the four names, in class order; a second call adds
+// none.
 void addStateGraphNames();

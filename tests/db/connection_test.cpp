@@ -99,11 +99,45 @@ TEST_F(ConnectionTest, WrongPasswordIsNotShown) {
   EXPECT_NE(console().find("Access denied"), std::string::npos) << console();
 }
 
+// A short password is cut out where it stands as a word of its own; inside
+// another word it is part of that word.
 TEST(SecretTest, PasswordIsCutOutOfEveryMessage) {
   SQLServerPass = "pw";
-  EXPECT_EQ(withoutSecret("a pw b pwpw"), "a *** b ******");
+  EXPECT_EQ(withoutSecret("a pw b pwpw"), "a *** b pwpw");
   SQLServerPass.clear();
   EXPECT_EQ(withoutSecret("a pw b"), "a pw b");
+}
+
+// The server's and the connector's own words stay readable whatever the
+// password is; only a setting that holds the password is masked.
+TEST_F(ConnectionTest, ThePasswordMaskLeavesTheMessagesReadable) {
+  const struct {
+    const char* what;
+    bool closedPort;
+    std::string password;
+    std::string user;  // empty: the database's user
+    std::string shown;
+  } cases[] = {
+      {"a common word, no server", true, "server", "",
+       "SQLException: Can't connect to server on '127.0.0.1'"},
+      {"one letter, no server", true, "e", "", "SQLException: Can't connect to server on '127.0.0.1'"},
+      {"a common word, refused", false, "server", "",
+       "SQLException: Access denied for user '" + database.user + "'@'"},
+      {"one letter, refused", false, "e", "",
+       "SQLException: Access denied for user '" + database.user + "'@'"},
+      {"one letter given as the user too", false, "e", "e", "SQLException: Access denied for user '***'@'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pointAtDatabase();
+    if (c.closedPort) useClosedPort();
+    SQLServerPass = c.password;
+    if (!c.user.empty()) SQLServerUser = c.user;
+    clearOutput();
+    EXPECT_FALSE(testDbConnection());
+    EXPECT_EQ(console().rfind(c.shown, 0), 0u) << console();
+    if (!c.closedPort) EXPECT_NE(console().find("(using password: YES)"), std::string::npos) << console();
+  }
 }
 
 }  // namespace

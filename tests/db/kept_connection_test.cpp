@@ -255,4 +255,32 @@ TEST_F(KeptConnectionTest, TheSettingsFileSwitchesTheKeptConnectionOn) {
   databaseReady = false;
 }
 
+// A rehash starts from nothing: the connection kept for the old settings is
+// closed at once, also when the new file names no database at all.
+TEST_F(KeptConnectionTest, ARehashClosesTheKeptConnection) {
+  testing_support::FixtureTree tree;
+  const std::string config = "[Config]\nEnabled = false\n[SQL]\nSQLServerIP = " + database.host +
+                             "\nSQLServerPort = " + database.port + "\nSQLServerUser = " + database.user +
+                             "\nSQLServerPass = " + database.password +
+                             "\nSQLServerDatabase = " + database.schema + "\nSQLKeepConnection = true\n";
+  static const struct {
+    const char* what;
+    const char* rehash;
+  } cases[] = {{"no SQL section", "[Config]\nEnabled = true\n"},
+               {"four of five keys",
+                "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLServerUser = x\n"
+                "SQLServerPass = x\nSQLKeepConnection = true\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.dir().write("EXE/flhook_plugins/VEXA/config.cfg", config);
+    loadSettings();
+    keptId();
+    tree.dir().write("EXE/flhook_plugins/VEXA/config.cfg", c.rehash);
+    clearOutput();
+    loadSettings();
+    EXPECT_EQ(settledConnections(0), std::vector<std::string>{});
+    EXPECT_FALSE(databaseReady);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "db/progress_store.h"
 #include "db/settings.h"
 #include "db_test.h"
 #include "frame/plugin.h"
@@ -112,6 +113,27 @@ TEST_F(SettingsLoadTest, TheDatabasePasswordIsNeverShown) {
     for (const std::string& line : sim::transcript().linesFrom(0))
       EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
+}
+
+// After a complete load, a rehash with an incomplete [SQL] section disables
+// the plugin as a first load of that file does, and the store then works
+// with the settings the file gives, not with those of the earlier load.
+TEST_F(SettingsLoadTest, ARehashWithAnIncompleteSectionDisablesThePlugin) {
+  ASSERT_EQ(load("[Config]\nEnabled = true\n" + sqlSection()),
+            kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n");
+  ASSERT_TRUE(pluginEnabled);
+  std::string incomplete = sqlSection();
+  const size_t user = incomplete.find("SQLServerUser");
+  incomplete.erase(user, incomplete.find("SQLServerPass") - user);
+  EXPECT_EQ(load("[Config]\nEnabled = true\n" + incomplete),
+            "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n");
+  EXPECT_FALSE(pluginEnabled);
+  EXPECT_FALSE(databaseReady);
+  EXPECT_TRUE(stateGraphNames.empty());
+  EXPECT_EQ(SQLServerUser, "");
+  clearOutput();
+  addXp("pilot", 5);
+  EXPECT_EQ(console().rfind("SQLException: ", 0), 0u) << console();
 }
 
 }  // namespace

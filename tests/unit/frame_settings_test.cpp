@@ -2,7 +2,11 @@
 // console shows for each shape of config.cfg, and the flags it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "db/settings.h"
 #include "frame/plugin.h"
@@ -23,7 +27,8 @@ void forgetSettings() {
   for (std::string* setting :
        {&SQLServerIP, &SQLServerPort, &SQLServerUser, &SQLServerPass, &SQLServerDatabase})
     setting->clear();
-  stateGraphNames.clear();
+  SQLKeepConnection = false;
+  clearNpcConfig();
 }
 
 // A server folder with an optional config.cfg; the test runs inside it.
@@ -41,6 +46,10 @@ class SettingsLoad : public testing::Test {
   }
 
   void writeConfig(const std::string& text) const { dir_.write("EXE/flhook_plugins/VEXA/config.cfg", text); }
+  void writeNpcConfig(const std::string& text) const { dir_.write("EXE/flhook_plugins/VEXA/npc.cfg", text); }
+  void removeConfig(const char* name) const {
+    std::filesystem::remove(dir_.path() / "EXE/flhook_plugins/VEXA" / name);
+  }
 
   // Runs the load and returns what it wrote to the console.
   static std::string load() {
@@ -177,6 +186,147 @@ TEST_F(SettingsLoad, AFailedConnectionTestStillEnablesThePlugin) {
         c.enabled ? std::vector<std::string>{"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"}
                   : std::vector<std::string>{};
     EXPECT_EQ(stateGraphNames, names);
+  }
+}
+
+// What one load leaves behind: the settings, the flags and the NPC tables.
+struct Loaded {
+  std::vector<std::string> sql;  // host, port, user, password, schema
+  bool keepConnection = false;
+  bool enabled = false;
+  bool ready = false;
+  std::vector<std::wstring> fleets, npcs;
+  std::vector<uint> names;
+  std::vector<std::string> stateGraphs;
+  bool operator==(const Loaded&) const = default;
+};
+
+template <typename Map>
+std::vector<std::wstring> sortedKeys(const Map& map) {
+  std::vector<std::wstring> keys;
+  for (const auto& [key, value] : map) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+Loaded whatIsLoaded() {
+  return {{SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase},
+          SQLKeepConnection,
+          pluginEnabled,
+          databaseReady,
+          sortedKeys(fleetByName),
+          sortedKeys(npcDefByName),
+          pilotNameIds,
+          stateGraphNames};
+}
+
+std::ostream& operator<<(std::ostream& out, const Loaded& l) {
+  out << "sql:";
+  for (const std::string& value : l.sql) out << " [" << value << "]";
+  out << " keep " << l.keepConnection << " enabled " << l.enabled << " ready " << l.ready << " fleets "
+      << l.fleets.size() << " npcs " << l.npcs.size() << " names " << l.names.size() << " graphs "
+      << l.stateGraphs.size();
+  return out;
+}
+
+const std::vector<std::string> kAllStateGraphs = {"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"};
+
+// The files of a complete load: the plugin on, an SQL section that is
+// complete (its server does not answer), a kept connection asked for, and
+// an npc.cfg of two fleets.
+const std::string kFirstConfig =
+    "[Config]\nEnabled = true\n" + kUnreachableSql + "SQLKeepConnection = true\n";
+const std::string kFirstNpcs =
+    "[npcs]\nnpc = old_a, ge_fighter, ge_loadout, fc_x_grp, 0, 1, 2\n"
+    "npc = old_b, ge_fighter, ge_loadout, fc_x_grp, 1, 0, 0\n"
+    "[fleet]\nfleetname = old_one\nfleetmember = old_a, 2\n"
+    "[fleet]\nfleetname = old_two\nfleetmember = old_b, 1\n"
+    "[names]\nname = 501\nname = 502\n";
+const std::string kOneFleet =
+    "[npcs]\nnpc = new_a, ge_fighter, ge_loadout, fc_x_grp, 3, 0, 0\n"
+    "[fleet]\nfleetname = new_one\nfleetmember = new_a, 3\n"
+    "[names]\nname = 777\n";
+const std::vector<std::string> kUnreachableValues = {"127.0.0.1", "1", "vexa", "pw", "vexa"};
+
+// A rehash gives exactly what the files say now: the same console and the
+// same state as a first load of those files, whatever an earlier load left.
+TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
+  const std::string connecting = "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n";
+  const struct {
+    const char* what;
+    std::optional<std::string> config;  // none: no settings file
+    std::optional<std::string> npcs;    // none: no npc.cfg
+    std::string console;
+    Loaded loaded;
+  } cases[] = {
+      {"no settings file",
+       std::nullopt,
+       kFirstNpcs,
+       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n",
+       {{"", "", "", "", ""}}},
+      {"four of five keys",
+       "[Config]\nEnabled = true\n" + sqlSectionWithout("SQLServerPass") + "SQLKeepConnection = true\n",
+       kFirstNpcs,
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n",
+       {{"x", "x", "x", "", "x"}, true}},
+      {"an empty value",
+       "[Config]\nEnabled = true\n[SQL]\nSQLServerIP =\nSQLServerPort = 1\nSQLServerUser = vexa\n"
+       "SQLServerPass = pw\nSQLServerDatabase = vexa\n",
+       kFirstNpcs,
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n",
+       {{"", "1", "vexa", "pw", "vexa"},
+        false,
+        true,
+        true,
+        {L"old_one", L"old_two"},
+        {L"old_a", L"old_b"},
+        {501, 502},
+        kAllStateGraphs}},
+      {"Enabled = false",
+       "[Config]\nEnabled = false\n" + kUnreachableSql,
+       kFirstNpcs,
+       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       {kUnreachableValues, false, false, true}},
+      {"no Enabled line",
+       kUnreachableSql,
+       kFirstNpcs,
+       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       {kUnreachableValues, false, false, true}},
+      {"a new npc.cfg with one fleet",
+       "[Config]\nEnabled = true\n" + kUnreachableSql,
+       kOneFleet,
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 1 NPCs\n",
+       {kUnreachableValues, false, true, true, {L"new_one"}, {L"new_a"}, {777}, kAllStateGraphs}},
+      {"no npc.cfg",
+       "[Config]\nEnabled = true\n" + kUnreachableSql,
+       std::nullopt,
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n",
+       {kUnreachableValues, false, true, true, {}, {}, {}, kAllStateGraphs}},
+      {"two SQL sections",
+       "[Config]\nEnabled = true\n" + kUnreachableSql + kUnreachableSql,
+       kOneFleet,
+       connecting + connecting + "CONFIG LOADED: 10 ENTRYS\nLoaded 1 NPCs\n",
+       {kUnreachableValues, false, true, true, {L"new_one"}, {L"new_a"}, {777}, kAllStateGraphs}},
+  };
+  for (const auto& c : cases) {
+    for (const bool rehash : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (rehash ? ", as a rehash" : ", as a first load"));
+      sim::reset();
+      forgetSettings();
+      if (rehash) {
+        writeConfig(kFirstConfig);
+        writeNpcConfig(kFirstNpcs);
+        EXPECT_EQ(withErrorsElided(load()), connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n");
+        ASSERT_TRUE(pluginEnabled);
+        sim::transcript().clear();
+      }
+      removeConfig("config.cfg");
+      removeConfig("npc.cfg");
+      if (c.config) writeConfig(*c.config);
+      if (c.npcs) writeNpcConfig(*c.npcs);
+      EXPECT_EQ(withErrorsElided(load()), c.console);
+      EXPECT_EQ(whatIsLoaded(), c.loaded);
+    }
   }
 }
 
