@@ -136,7 +136,9 @@ TEST_F(ConnectionTest, ThePasswordMaskLeavesTheMessagesReadable) {
     clearOutput();
     EXPECT_FALSE(testDbConnection());
     EXPECT_EQ(console().rfind(c.shown, 0), 0u) << console();
-    if (!c.closedPort) EXPECT_NE(console().find("(using password: YES)"), std::string::npos) << console();
+    if (!c.closedPort) {
+      EXPECT_NE(console().find("(using password: YES)"), std::string::npos) << console();
+    }
   }
 }
 

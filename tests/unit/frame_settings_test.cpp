@@ -195,9 +195,9 @@ struct Loaded {
   bool keepConnection = false;
   bool enabled = false;
   bool ready = false;
-  std::vector<std::wstring> fleets, npcs;
-  std::vector<uint> names;
-  std::vector<std::string> stateGraphs;
+  std::vector<std::wstring> fleets = {}, npcs = {};
+  std::vector<uint> names = {};
+  std::vector<std::string> stateGraphs = {};
   bool operator==(const Loaded&) const = default;
 };
 
