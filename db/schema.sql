@@ -4,8 +4,8 @@
 --
 -- Text columns are utf8mb4 with a binary collation, so that names compare
 -- exactly as the game spells them (the plugin finds rows by equality).
--- The plugin talks to the server in the single-byte Windows-1252 code page
--- (latin1 on the server), and the server converts to and from utf8mb4.
+-- The plugin talks to the server in UTF-8 (utf8mb4), so every name is stored
+-- as the characters it has, also those outside any single-byte code page.
 
 -- Probed by the plugin's connection test at start-up.
 CREATE TABLE con_test (

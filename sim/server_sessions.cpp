@@ -236,13 +236,13 @@ void login(uint clientID, const std::string& accountName) {
     AccountRecord& record = accounts[key];
     record.dirName = accountName;
     record.record = std::make_unique<CAccount>();
-    record.record->wszAccountDir = stows(accountName);
+    record.record->wszAccountDir = wideFromUtf8(accountName);
     rebuildAccountRing(record);
   }
   c->account = accounts[key].dirName;
   notice(who(clientID) + " logs in as " + c->account + (isNew ? " (new account)" : ""));
   SLoginInfo info{};
-  const std::wstring wide = stows(c->account);
+  const std::wstring wide = wideFromUtf8(c->account);
   std::copy(wide.begin(), wide.end(), info.wszAccount);
   pluginHost().raise<void (*)(const SLoginInfo&, uint)>(PLUGIN_HkIServerImpl_Login_AFTER, info, clientID);
   runDeferred();

@@ -3,6 +3,7 @@
 #include <locale>
 
 #include "db/account_store.h"
+#include "db/db_text.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
 #include "platform/game.h"
@@ -56,7 +57,7 @@ AccountCharacters collectAccountCharacters(uint clientID) {
       if (isPrintableName(name)) {
         if (name == firstTaken) break;
         if (firstTaken.empty()) firstTaken = name;
-        characters.names.push_back(wstos(name));
+        characters.names.push_back(dbText(name));
         characters.files.push_back(characterFileOf(name));
       }
     }
@@ -69,7 +70,7 @@ std::map<std::string, int32_t> collectCharacterCredits(const std::vector<std::st
   std::map<std::string, int32_t> credits;
   for (const std::string& name : names) {
     int cash = 0;
-    if (HkGetCash(stows(name), cash) != HKE_OK) cash = 0;
+    if (HkGetCash(wideFromDb(name), cash) != HKE_OK) cash = 0;
     credits[name] = cash;
   }
   return credits;
@@ -79,7 +80,7 @@ void syncAccountCharacters(uint clientID) {
   pluginReturnCode = DEFAULT_RETURNCODE;
   const CAccount* account = Players.FindAccountFromClientID(clientID);
   if (!account) return;
-  const std::string accountName = wstos(HkGetAccountDirName(account));
+  const std::string accountName = dbText(HkGetAccountDirName(account));
   const AccountCharacters characters = collectAccountCharacters(clientID);
   syncCharacters(accountName, characters.names, characters.files);
   updateCharacterCredits(collectCharacterCredits(characters.names));

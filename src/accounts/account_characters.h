@@ -11,7 +11,7 @@
 
 // The characters of an account: two lists of equal length, pairwise.
 struct AccountCharacters {
-  std::vector<std::string> names;  // narrowed with wstos, as the store takes text
+  std::vector<std::string> names;  // as the database's text (db/db_text.h)
   std::vector<std::string> files;  // save-file names; empty when the host finds none
 };
 

@@ -5,6 +5,7 @@
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "db/account_store.h"
+#include "db/db_text.h"
 #include "frame/plugin.h"
 #include "platform/game.h"
 
@@ -16,9 +17,9 @@ constexpr uint32_t kPinCount = 90000;  // 10000..99999
 // it are drawn again, so that every PIN is equally likely.
 constexpr uint64_t kUnbiasedLimit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % kPinCount;
 
-// The key of an account's rows: its directory name, narrowed.
+// The key of an account's rows: its directory name as the database's text.
 std::string accountNameOf(const CAccount& account) {
-  return wstos(HkGetAccountDirName(&account));
+  return dbText(HkGetAccountDirName(&account));
 }
 
 }  // namespace

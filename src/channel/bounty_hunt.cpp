@@ -10,8 +10,8 @@
 #include "channel/client_requests.h"
 #include "channel/layout.h"
 #include "db/bounty_store.h"
+#include "db/db_text.h"
 #include "frame/player.h"
-#include "frame/utf8.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ std::optional<int32_t> readAmount(std::string_view text, AmountError& error) {
     return std::nullopt;
   }
   if (negative) value = -value;
-  if (tooLarge || value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+  if (tooLarge || value > std::numeric_limits<int32_t>::max() ||
+      value < std::numeric_limits<int32_t>::min()) {
     error = AmountError::kOutOfRange;
     return std::nullopt;
   }
@@ -60,7 +61,8 @@ void orderBounty(uint clientID, std::string_view amountText) {
   AmountError error;
   const std::optional<int32_t> amount = readAmount(amountText, error);
   if (!amount) {
-    std::cerr << (error == AmountError::kNoNumber ? "Invalid bounty amount format" : "Bounty amount out of range")
+    std::cerr << (error == AmountError::kNoNumber ? "Invalid bounty amount format"
+                                                  : "Bounty amount out of range")
               << std::endl;
     return;
   }
@@ -73,7 +75,7 @@ void orderBounty(uint clientID, std::string_view amountText) {
   const std::string targetFile = characterFileOf(targetName);
   if (HkAddCash(requester, -*amount) != HKE_OK) return;
   // The credits are taken first; a bounty the store could not keep gives them back.
-  if (!addBounty(targetFile, toUtf8(targetName), *amount)) HkAddCash(requester, *amount);
+  if (!addBounty(targetFile, dbText(targetName), *amount)) HkAddCash(requester, *amount);
 }
 
 }  // namespace

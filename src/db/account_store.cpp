@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "db/connection.h"
+#include "db/db_text.h"
 #include "platform/host.h"
 
 namespace {
@@ -149,7 +150,7 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
       const std::string& charname = charnames[i];
       const std::string& charfile = charfiles[i];
       std::wstring fileType;
-      HkFLIniGet(stows(charname), L"SKILLTREE", fileType);
+      HkFLIniGet(wideFromDb(charname), L"SKILLTREE", fileType);
 
       auto stored = storedTypes.find(charfile);
       std::string type = stored != storedTypes.end() ? stored->second : std::string();

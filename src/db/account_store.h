@@ -1,5 +1,6 @@
 // The store of game accounts, their registration PIN and their characters
-// (tables mp_ids, mpid_connect, mp_chars). Texts are narrow (Windows-1252).
+// (tables mp_ids, mpid_connect, mp_chars). Texts are the database's text,
+// UTF-8 (db/db_text.h).
 #pragma once
 
 #include <cstdint>

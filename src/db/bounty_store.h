@@ -1,5 +1,5 @@
 // The store of open bounties on characters (table bountyhunt). A character
-// is its character file name.
+// is its character file name; texts are UTF-8 (db/db_text.h).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "db/db_text.h"
 #include "db/kept_connection.h"
 #include "db/settings.h"
 #include "platform/host.h"
@@ -13,17 +14,23 @@ namespace {
 
 constexpr const char* kTestStatement = "SELECT * FROM con_test;";
 
-// The plugin's narrow text is Windows-1252 (the host's wstos/stows); the
-// server's name for that code page is latin1. It is declared for what the
-// plugin sends and for the results; without it the connector would send as
-// utf8mb4 (the server refuses or mangles every non-ASCII name) and take
-// results in each column's own character set.
-constexpr const char* kConnectionCharset = "latin1";
+// The database's text is UTF-8 (db/db_text.h), declared as utf8mb4 for
+// what the plugin sends and for the results. A single-byte code page could
+// not carry every name the game allows: a character outside it would become
+// "?" and two different names would meet in one row.
+constexpr const char* kConnectionCharset = "utf8mb4";
 
-// Narrow to wide with the standard conversion of the current locale; a text
-// that the locale cannot read is widened byte by byte, as the single-byte C
-// locale of the server's runtime does.
+// True when `text` is well-formed UTF-8.
+bool isUtf8(const std::string& text) {
+  return dbText(wideFromDb(text)) == text;
+}
+
+// A server's message is UTF-8 (the results' character set) and is widened as
+// such. Any other text is widened with the standard conversion of the
+// current locale; a text that the locale cannot read is widened byte by
+// byte, as the single-byte C locale of the server's runtime does.
 std::wstring widen(const std::string& text) {
+  if (isUtf8(text)) return wideFromDb(text);
   const size_t length = std::mbstowcs(nullptr, text.c_str(), 0);
   if (length != static_cast<size_t>(-1)) {
     std::wstring wide(length, L'\0');

@@ -1,6 +1,6 @@
 // The store of kill counters, experience points and skills (tables mp_kills,
 // skills, skills_settings, and the character type in mp_chars). A character
-// is its character file name.
+// is its character file name; texts are UTF-8 (db/db_text.h).
 #pragma once
 
 #include <cppconn/exception.h>

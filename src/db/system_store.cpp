@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/connection.h"
+#include "db/db_text.h"
 #include "gamedata/resource_strings.h"
 #include "platform/game.h"
 #include "platform/host.h"
@@ -40,13 +41,13 @@ void registerSystems() {
     DbStatement upsert = prepare(*connection, statements::kRegisterSystem);
     for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
          system = Universe::GetNextSystem()) {
-      const std::string name = wstos(resourceString(system->strid_name));
+      const std::wstring name = resourceString(system->strid_name);
       upsert->setUInt(1, system->id);
-      upsert->setString(2, name);
+      upsert->setString(2, dbText(name));
       upsert->setString(3, "");
       // An upsert that changes nothing reports 0 rows: only new systems and
       // new names are named.
-      if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + stows(name) + L"\n");
+      if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + name + L"\n");
     }
   } catch (const sql::SQLException& error) {
     reportSqlError(error);

@@ -1,5 +1,6 @@
 #include "frame/player.h"
 
+#include "db/db_text.h"
 #include "platform/game.h"
 
 bool isPlayerInGame(uint clientID, bool characterRequired) {
@@ -18,7 +19,9 @@ std::wstring activeCharacterName(uint clientID) {
 std::string characterFileOf(const std::wstring& charName) {
   std::wstring fileName;
   if (HkGetCharFileName(charName, fileName) != HKE_OK) return "";
-  return wstos(fileName);
+  return dbText(fileName);
 }
 
-std::string activeCharacterFile(uint clientID) { return characterFileOf(activeCharacterName(clientID)); }
+std::string activeCharacterFile(uint clientID) {
+  return characterFileOf(activeCharacterName(clientID));
+}

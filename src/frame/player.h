@@ -12,9 +12,11 @@ bool isPlayerInGame(uint clientID, bool characterRequired);
 // The name of the character the client plays; empty while none is selected.
 std::wstring activeCharacterName(uint clientID);
 
-// The save-file name of the character the client plays, narrowed: the key of
-// every per-character row and of the mission state; empty when none.
+// The save-file name of the character the client plays, as the database's
+// text (db/db_text.h): the key of every per-character row and of the mission
+// state; empty when none.
 std::string activeCharacterFile(uint clientID);
 
-// The save-file name of a character by name, narrowed; empty when unknown.
+// The save-file name of a character by name, as the database's text; empty
+// when unknown.
 std::string characterFileOf(const std::wstring& charName);

@@ -5,6 +5,7 @@
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "db/bounty_store.h"
+#include "db/db_text.h"
 #include "frame/player.h"
 #include "missions/mission_names.h"
 #include "missions/mission_state.h"
@@ -72,7 +73,7 @@ void sendMissionList(uint clientID) {
     ItemWriter(text)
         .field("MissionID", "PVP" + std::to_string(++n))
         .field("Type", bounty.kind)
-        .field("Charname", bounty.charname)
+        .field("Charname", wstos(wideFromDb(bounty.charname)))
         .field("Reward", bounty.credits);
   }
   sendPayload(clientID, kPayloadMissions, text.empty() ? "No missions available." : text);

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "db/bounty_store.h"
+#include "db/db_text.h"
 #include "db/progress_store.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
-#include "frame/utf8.h"
 #include "npc/npc_registry.h"
 
 namespace {
@@ -24,7 +24,7 @@ void payBounty(uint killerID, const std::wstring& killerName, uint victimID, con
   HkAddCash(killerName, static_cast<int32_t>(paid));
   PrintUserCmdText(killerID, L"Payed " + ToMoneyStr(static_cast<int32_t>(paid)) + L"Credits");
   deleteBounty(victimFile);
-  if (bounty > paid) addBounty(victimFile, toUtf8(activeCharacterName(victimID)), bounty - paid);
+  if (bounty > paid) addBounty(victimFile, dbText(activeCharacterName(victimID)), bounty - paid);
 }
 
 void playerDestroyed(const DamageList* blow, uint victimID) {
@@ -68,8 +68,8 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       if (level > 0) {
         const int32_t bonus = level * 1000;
         HkAddCash(activeCharacterName(killerID), bonus);
-        message += L" Additional " + to_wstring(bonus) + L" Credits earned from PVE Kill Reward Boost Skill Level " +
-                   to_wstring(level) + L".";
+        message += L" Additional " + to_wstring(bonus) +
+                   L" Credits earned from PVE Kill Reward Boost Skill Level " + to_wstring(level) + L".";
       }
       PrintUserCmdText(killerID, message);
     }
@@ -79,7 +79,9 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
 
 }  // namespace
 
-int32_t npcKillXp(int32_t level) { return level < 7 ? 50 : (level - 5) * 50; }
+int32_t npcKillXp(int32_t level) {
+  return level < 7 ? 50 : (level - 5) * 50;
+}
 
 void handleShipDestroyed(const DamageList* damage, CShip* ship, uint killed) {
   pluginReturnCode = DEFAULT_RETURNCODE;

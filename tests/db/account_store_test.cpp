@@ -178,10 +178,10 @@ TEST_F(AccountStoreTest, FailedRebuildLeavesAllRowsInPlace) {
 }
 
 TEST_F(AccountStoreTest, QuotesBackslashesAndNonAsciiRoundTrip) {
-  // Narrow text is Windows-1252: "Jäger" has the single byte E4, "€" is 80.
+  // The store's text is UTF-8: "Jäger" has the bytes C3 A4, "€" E2 82 AC.
   const std::string account = "o'brien\\\"; DROP TABLE mp_ids; --";
-  const std::string name = "J\xE4ger \x80 O'Neil\\";
-  character(stows(name), "file'1\\", "PLAYER_PVP");
+  const std::string name = "J\xC3\xA4ger \xE2\x82\xAC O'Neil\\";
+  character(sim::wideFromUtf8(name), "file'1\\", "PLAYER_PVP");
   ensureAccount(account);
   EXPECT_TRUE(savePin(account, "12'34"));
   syncCharacters(account, {name}, {"file'1\\"});
@@ -197,7 +197,7 @@ TEST_F(AccountStoreTest, QuotesBackslashesAndNonAsciiRoundTrip) {
   exec(
       "UPDATE mp_ids SET discord_account = 'M\xC3\xBCller' WHERE id_name = 'o''brien\\\\\"; DROP TABLE "
       "mp_ids; --'");
-  EXPECT_EQ(getDiscordAccount(account), "M\xFCller");
+  EXPECT_EQ(getDiscordAccount(account), "M\xC3\xBCller");
   EXPECT_EQ(console(), "");
 }
 

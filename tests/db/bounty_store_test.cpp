@@ -80,8 +80,9 @@ TEST_F(BountyStoreTest, FailingAddChangesNothing) {
 }
 
 TEST_F(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
-  const std::string name = "D'\xC9mile \\ \x80";  // Windows-1252: "É", "€"
+  const std::string name = "D'\xC3\x89mile \\ \xE2\x82\xAC";  // UTF-8: "É", "€"
   addBounty("f'1", name, 5);
+  EXPECT_EQ(console(), "");
   EXPECT_EQ(value("SELECT charname FROM bountyhunt"), "D'\xC3\x89mile \\ \xE2\x82\xAC");
   ASSERT_EQ(listBounties().size(), 1u);
   EXPECT_EQ(listBounties().front().charname, name);

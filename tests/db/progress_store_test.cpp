@@ -189,7 +189,7 @@ TEST_F(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow
 }
 
 TEST_F(ProgressStoreTest, NonAsciiCharacterFilesRoundTrip) {
-  const std::string charfile = "j\xE4ger'\\";  // Windows-1252
+  const std::string charfile = "j\xC3\xA4ger'\\";  // UTF-8
   addXp(charfile, 7);
   addPveKill(charfile);
   saveSkills({charfile, 2, 0, 0, 0});

@@ -80,7 +80,7 @@ TEST_F(AccountCharactersTest, TakesThePrintableNamesWithTheirFiles) {
   for (const wchar_t* name : {L"Alice", L"Bad\x01Name", L"J\u00fcrgen"})
     sim::createCharacter(1, name, "PLAYER_PVE");
   const AccountCharacters characters = collectAccountCharacters(1);
-  EXPECT_EQ(characters.names, (std::vector<std::string>{"Alice", "J\xFCrgen"}));
+  EXPECT_EQ(characters.names, (std::vector<std::string>{"Alice", "J\xC3\xBCrgen"}));
   EXPECT_EQ(characters.files, (std::vector<std::string>{sim::character(L"Alice")->fileName,
                                                         sim::character(L"J\u00fcrgen")->fileName}));
 }
@@ -120,8 +120,8 @@ TEST_F(AccountCharactersTest, CreditsByNameKeepTheLastValue) {
   sim::createCharacter(1, L"J\u00fcrgen", "PLAYER_PVP");
   sim::character(L"Alice")->cash = 1234;
   sim::character(L"J\u00fcrgen")->cash = -5;
-  const std::map<std::string, int32_t> expected = {{"Alice", 1234}, {"J\xFCrgen", -5}, {"Nobody", 0}};
-  EXPECT_EQ(collectCharacterCredits({"Nobody", "J\xFCrgen", "Alice", "Alice"}), expected);
+  const std::map<std::string, int32_t> expected = {{"Alice", 1234}, {"J\xC3\xBCrgen", -5}, {"Nobody", 0}};
+  EXPECT_EQ(collectCharacterCredits({"Nobody", "J\xC3\xBCrgen", "Alice", "Alice"}), expected);
 }
 
 // The plugin loaded in-process, switched off: character selection and
