@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   total += ini.read_value() + touch(ini.get_name_ptr()) + touch(ini.get_value_string(0));
   ini.close();
   total += ini.read_header() + touch(ini.get_header_ptr());
-  static volatile std::size_t sink;
+  // Kept, so that the reads above are not optimized away.
+  [[maybe_unused]] static volatile std::size_t sink;
   sink = total;
   return 0;
 }

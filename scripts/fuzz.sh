@@ -14,6 +14,8 @@
 #
 # VEXA_FUZZ_BUILD_DIR chooses the build folder (default build-fuzz),
 # VEXA_JOBS the parallel compile jobs (default: all processors).
+# A warning in the project's own code fails the build (VEXA_WERROR=OFF lets
+# it pass).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -40,7 +42,7 @@ done
 
 "$repo/scripts/setup.sh"
 CC=${CC:-clang-14} CXX=${CXX:-clang++-14} cmake -S "$repo" -B "$build" -DVEXA_FUZZ=ON \
-  -DVEXA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DVEXA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_WERROR="${VEXA_WERROR:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/%/_fuzz}"
 
 # Leaks count as findings; the undefined-behaviour checks stop at the first.

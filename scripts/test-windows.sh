@@ -9,6 +9,8 @@
 #
 # VEXA_WINDOWS_BUILD_DIR chooses the build folder (default build-ci-win); the
 # Wine prefix lives in its "wine" folder.
+# A warning in the project's own code fails the build (VEXA_WERROR=OFF lets
+# it pass).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +20,7 @@ jobs=${VEXA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$repo/scripts/setup.sh"
 
 cmake -S "$repo" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_WERROR="${VEXA_WERROR:-ON}"
 cmake --build "$build" -j "$jobs"
 
 # A Wine prefix of the build's own, quiet, without a display and without the

@@ -12,6 +12,8 @@
 # are built in VEXA_FUZZ_BUILD_DIR (default the build folder's name with
 # "-fuzz") and run VEXA_FUZZ_SECONDS each (default 10); the Windows build is
 # VEXA_WINDOWS_BUILD_DIR (default the build folder's name with "-win").
+# A warning in the project's own code fails the build (VEXA_WERROR=OFF lets
+# it pass).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,7 +22,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 "$repo/scripts/setup.sh"
 
-cmake -S "$repo" -B "$build" -DVEXA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$repo" -B "$build" -DVEXA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_WERROR="${VEXA_WERROR:-ON}"
 cmake --build "$build" -j "$jobs"
 
 dbdir="$build/db"

@@ -29,6 +29,7 @@ extern "C" void srand(unsigned int seed) noexcept {
 uint32_t os::randomDeviceValue() {
   auto& w = sim::world();
   if (w.randomValues.empty()) {
+    if (w.seededRandom) return static_cast<uint32_t>((*w.seededRandom)());
     static std::random_device device;
     return device();
   }
@@ -36,4 +37,8 @@ uint32_t os::randomDeviceValue() {
   const uint32_t value = w.randomValues[std::min(w.randomIndex, w.randomValues.size() - 1)];
   if (w.randomIndex < w.randomValues.size()) ++w.randomIndex;
   return value;
+}
+
+void sim::seedRandomSource(uint32_t seed) {
+  world().seededRandom.emplace(seed);
 }

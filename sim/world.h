@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,8 +178,9 @@ struct World {
   mstime nextTickMs = 1'000'100;             // the next server tick
   std::time_t calendarBase = 1'704'110'400;  // 2024-01-01 12:00:00 UTC at clockMs's start value
   mstime calendarBaseMs = 1'000'000;
-  std::vector<uint32_t> randomValues;  // fixed random source; empty: the system's
+  std::vector<uint32_t> randomValues;  // fixed random source; empty: the seeded or the system's
   std::size_t randomIndex = 0;
+  std::optional<std::mt19937> seededRandom;  // a seeded source; none: the system's
 
   uint nextObjectID = 1001;
   int nextReputation = 1;
@@ -198,6 +200,10 @@ void reset();
 
 // Sets the calendar clock (os::now) to a time; it runs on with the simulated time.
 void setCalendar(std::time_t when);
+
+// Makes the system's random source (os::randomDeviceValue) a generator seeded
+// with `seed`, so that a run replays; fixed values still come first.
+void seedRandomSource(uint32_t seed);
 
 // Lookups; nullptr when absent.
 ClientState* client(uint clientID);

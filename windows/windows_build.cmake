@@ -41,7 +41,10 @@ set(VEXA_SANITIZE OFF)
 set(VEXA_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+# Its own sources' warnings are not ours to fix.
+set(CMAKE_COMPILE_WARNING_AS_ERROR OFF)
 add_subdirectory(${VEXA_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+set(CMAKE_COMPILE_WARNING_AS_ERROR ${VEXA_WERROR})
 
 # The C++ runtime is shared by the programs and the plugins they load, as one
 # runtime serves the host and its plugins on the server.

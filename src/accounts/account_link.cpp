@@ -17,6 +17,11 @@ constexpr uint32_t kPinCount = 90000;  // 10000..99999
 // it are drawn again, so that every PIN is equally likely.
 constexpr uint64_t kUnbiasedLimit = (uint64_t{1} << 32) - (uint64_t{1} << 32) % kPinCount;
 
+// Draws of a registration PIN before giving up when every one was another
+// account's: the chance that all collide stays tiny unless nearly every PIN
+// is held.
+constexpr int kPinDraws = 100;
+
 // The key of an account's rows: its directory name as the database's text.
 std::string accountNameOf(const CAccount& account) {
   return dbText(HkGetAccountDirName(&account));
@@ -31,6 +36,28 @@ std::string makePin() {
   } while (draw >= kUnbiasedLimit);
   return std::to_string(kLowestPin + draw % kPinCount);
 }
+
+namespace {
+
+// A PIN that no other account holds, so that the link service cannot link
+// the wrong account; empty when the store cannot tell or no draw was free.
+std::string drawFreePin(const std::string& accountName) {
+  for (int draw = 0; draw < kPinDraws; ++draw) {
+    std::string pin = makePin();
+    switch (findPinHolder(accountName, pin)) {
+      case PinHolder::none:
+        return pin;
+      case PinHolder::unknown:
+        return {};
+      case PinHolder::anotherAccount:
+        break;
+    }
+  }
+  ConPrint(L"Error: No free registration PIN found\n");
+  return {};
+}
+
+}  // namespace
 
 void checkAccountLink(uint clientID) {
   if (!pluginEnabled) return;
@@ -53,8 +80,8 @@ bool registerAccount(uint clientID, const std::wstring&, const std::wstring&, co
     PrintUserCmdText(clientID, L"ID is already connected to an Discord-Account!");
     return true;
   }
-  const std::string pin = makePin();
-  if (!savePin(accountName, pin)) {
+  const std::string pin = drawFreePin(accountName);
+  if (pin.empty() || !savePin(accountName, pin)) {
     PrintUserCmdText(clientID, L"Error: Cant save Pin!");
   } else {
     PrintUserCmdText(clientID, L"Use this PIN with your Launcher: " + stows(pin));

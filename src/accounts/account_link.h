@@ -12,8 +12,9 @@
 // while the plugin is disabled.
 void checkAccountLink(uint clientID);
 
-// "/register": stores a new PIN for an unlinked account and shows it to the
-// player; a linked account only hears that it is linked. Always handled.
+// "/register": stores a new PIN that no other account holds for an unlinked
+// account and shows it to the player; a linked account only hears that it is
+// linked. Always handled.
 bool registerAccount(uint clientID, const std::wstring& typed, const std::wstring& arguments,
                      const wchar_t* usage);
 

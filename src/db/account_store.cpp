@@ -15,6 +15,7 @@ constexpr const char* kInsertAccount = "INSERT INTO mp_ids (id_name) VALUES (?)"
 constexpr const char* kDiscordAccount = "SELECT discord_account FROM mp_ids WHERE id_name = ?";
 constexpr const char* kSavePin =
     "INSERT INTO mpid_connect (id_name, PIN) VALUES (?, ?) ON DUPLICATE KEY UPDATE PIN = VALUES(PIN)";
+constexpr const char* kCountPinHolders = "SELECT COUNT(*) FROM mpid_connect WHERE PIN = ? AND id_name <> ?";
 constexpr const char* kStoredSkillTree = "SELECT skilltree FROM mp_chars WHERE charfile = ?";
 constexpr const char* kDeleteAccountCharacters = "DELETE FROM mp_chars WHERE mp_id = ?";
 constexpr const char* kInsertCharacter =
@@ -119,6 +120,21 @@ bool savePin(const std::string& accountName, const std::string& pin) {
   } catch (const sql::SQLException& error) {
     reportSqlError(error);
     return false;
+  }
+}
+
+PinHolder findPinHolder(const std::string& accountName, const std::string& pin) {
+  try {
+    DbConnection connection = openDbConnection();
+    DbStatement query = prepare(*connection, statements::kCountPinHolders);
+    query->setString(1, pin);
+    query->setString(2, accountName);
+    DbResult rows(query->executeQuery());
+    if (!rows->next()) return PinHolder::unknown;
+    return rows->getInt(1) > 0 ? PinHolder::anotherAccount : PinHolder::none;
+  } catch (const sql::SQLException& error) {
+    reportSqlError(error);
+    return PinHolder::unknown;
   }
 }
 

@@ -19,6 +19,16 @@ std::string getDiscordAccount(const std::string& accountName);
 // a database error.
 bool savePin(const std::string& accountName, const std::string& pin);
 
+// Who, besides one account, holds a registration PIN.
+enum class PinHolder {
+  none,            // no other account
+  anotherAccount,  // at least one other account
+  unknown,         // the store could not tell (a database error)
+};
+
+// Whether an account other than `accountName` holds `pin`.
+PinHolder findPinHolder(const std::string& accountName, const std::string& pin);
+
 // Rewrites the mp_chars rows of one account from its character list (names
 // and file names, pairwise), keeping each character's stored type unless its
 // file says "PLAYER_PVE" or "PLAYER_PVP". All or nothing: a failure leaves

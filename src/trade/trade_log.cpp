@@ -50,10 +50,13 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   auto base = baseById.find(baseID);
   auto commodity = commodityById.find(goodID);
   BaseMarket market;
+  // fprintf reports a failure as a negative count; a full disk often shows
+  // only when the buffer is flushed or the file closed.
+  bool written = true;
   if (base == baseById.end() || commodity == commodityById.end()) {
     ConPrint(L"Error: Unknown base or goods. IDS Logged. (" + HkGetBaseNickByID(baseID) + L")\n");
-    std::fprintf(file, "Unknown Base or Commodity;ID:%u or %u;%d;%s%s", baseID, goodID, count, time.c_str(),
-                 kLineEnd);
+    written = std::fprintf(file, "Unknown Base or Commodity;ID:%u or %u;%d;%s%s", baseID, goodID, count,
+                           time.c_str(), kLineEnd) >= 0;
   } else if (!findMarketForBase(base->second, market)) {
     ConPrint(L"Error: No market information found for the base. (" + HkGetBaseNickByID(baseID) + L")\n");
   } else {
@@ -75,10 +78,12 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
       // 64 bits: a large trade must not wrap around.
       const int64_t total =
           static_cast<int64_t>(count) * unitPrice(good->second.price, entry->priceMultiplier);
-      std::fprintf(file, "%s;%s;%s;%d;%lld;%s%s", action.c_str(), base->second.nickname.c_str(),
-                   entry->nickname.c_str(), count, static_cast<long long>(total), time.c_str(), kLineEnd);
+      written = std::fprintf(file, "%s;%s;%s;%d;%lld;%s%s", action.c_str(), base->second.nickname.c_str(),
+                             entry->nickname.c_str(), count, static_cast<long long>(total), time.c_str(),
+                             kLineEnd) >= 0;
     }
   }
-  std::fflush(file);
-  std::fclose(file);
+  written = std::fflush(file) == 0 && written;
+  written = std::fclose(file) == 0 && written;
+  if (!written) ConPrint(L"Error: Could not write tradelog\n");
 }

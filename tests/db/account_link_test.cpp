@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db_test.h"
@@ -53,8 +54,9 @@ class AccountLinkTest : public DbTest {
   }
 
   // What the player sees for "/register", with the random source fixed.
-  static std::vector<std::string> registerWith(uint32_t draw) {
-    sim::world().randomValues = {draw};
+  // The source gives the draws in order, then repeats the last one.
+  static std::vector<std::string> registerWith(std::vector<uint32_t> draws) {
+    sim::world().randomValues = std::move(draws);
     sim::world().randomIndex = 0;
     const size_t from = sim::transcript().size();
     sim::say(1, L"/register", 0x10001);
@@ -97,23 +99,76 @@ TEST_F(AccountLinkTest, ALinkedAccountOnlyGetsTheVersion) {
 
 TEST_F(AccountLinkTest, RegisterStoresANewPinEachTime) {
   play(L"Alice");
-  EXPECT_EQ(registerWith(5), std::vector<std::string>{"Use this PIN with your Launcher: 10005"});
+  EXPECT_EQ(registerWith({5}), std::vector<std::string>{"Use this PIN with your Launcher: 10005"});
   EXPECT_EQ(sql("SELECT id_name, PIN FROM mpid_connect"), std::vector<std::string>{"acct | 10005"});
-  EXPECT_EQ(registerWith(89999), std::vector<std::string>{"Use this PIN with your Launcher: 99999"});
+  EXPECT_EQ(registerWith({89999}), std::vector<std::string>{"Use this PIN with your Launcher: 99999"});
   EXPECT_EQ(sql("SELECT id_name, PIN FROM mpid_connect"), std::vector<std::string>{"acct | 99999"});
+}
+
+// The link service links the account whose PIN the launcher brings, so no
+// two accounts may hold one PIN: a draw another account holds is drawn again.
+TEST_F(AccountLinkTest, RegisterDrawsAPinNoOtherAccountHolds) {
+  static const struct {
+    const char* name;
+    std::vector<uint32_t> draws;
+    std::string reply;
+    std::vector<std::string> rows;
+    const char* console;
+  } cases[] = {
+      {"first draw collides",
+       {5, 7},
+       "Use this PIN with your Launcher: 10007",
+       {"acct | 10007", "other | 10005"},
+       ""},
+      {"the account's own PIN may come again",
+       {6},
+       "Use this PIN with your Launcher: 10006",
+       {"acct | 10006", "other | 10005"},
+       ""},
+      {"every draw collides",
+       {5},
+       "Error: Cant save Pin!",
+       {"acct | 10006", "other | 10005"},
+       "Error: No free registration PIN found\n"},
+  };
+  play(L"Alice");
+  exec("INSERT INTO mpid_connect (id_name, PIN) VALUES ('other', '10005'), ('acct', '10006')");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearOutput();
+    EXPECT_EQ(registerWith(c.draws), std::vector<std::string>{c.reply});
+    EXPECT_EQ(sql("SELECT id_name, PIN FROM mpid_connect ORDER BY id_name"), c.rows);
+    EXPECT_EQ(console(), c.console);
+  }
+}
+
+// When the store cannot tell whether another account holds the PIN, none is
+// handed out: the player may try again.
+TEST_F(AccountLinkTest, APinWhoseHolderCannotBeCheckedIsNotHandedOut) {
+  play(L"Alice");
+  // Reading other accounts' rows fails; writing through the view works.
+  exec("RENAME TABLE mpid_connect TO mpid_data");
+  exec("INSERT INTO mpid_data (id_name, PIN) VALUES ('other', '10005')");
+  exec("CREATE TABLE two_rows (x INT)");
+  exec("INSERT INTO two_rows VALUES (1), (2)");
+  exec("CREATE VIEW mpid_connect AS SELECT id_name, PIN FROM mpid_data WHERE (SELECT x FROM two_rows) = 1");
+  clearOutput();
+  EXPECT_EQ(registerWith({7}), std::vector<std::string>{"Error: Cant save Pin!"});
+  EXPECT_EQ(console(), "SQLException: Subquery returns more than 1 row\n");
+  EXPECT_EQ(sql("SELECT id_name, PIN FROM mpid_data"), std::vector<std::string>{"other | 10005"});
 }
 
 TEST_F(AccountLinkTest, RegisterOnALinkedAccountStoresNothing) {
   play(L"Alice");
   link("alice#0001");
-  EXPECT_EQ(registerWith(5), std::vector<std::string>{"ID is already connected to an Discord-Account!"});
+  EXPECT_EQ(registerWith({5}), std::vector<std::string>{"ID is already connected to an Discord-Account!"});
   EXPECT_EQ(value("SELECT COUNT(*) FROM mpid_connect"), "0");
 }
 
 TEST_F(AccountLinkTest, APinThatCannotBeStoredIsReported) {
   play(L"Alice");
   refuseRow("mpid_connect", "id_name", "acct");
-  EXPECT_EQ(registerWith(5), std::vector<std::string>{"Error: Cant save Pin!"});
+  EXPECT_EQ(registerWith({5}), std::vector<std::string>{"Error: Cant save Pin!"});
   EXPECT_NE(console().find("SQLException: refused acct"), std::string::npos) << console();
 }
 

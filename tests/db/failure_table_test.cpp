@@ -39,6 +39,8 @@ const std::vector<Operation>& operations() {
        ""},
       {"getDiscordAccount", "mp_ids", [] { return getDiscordAccount("acc"); }, ""},
       {"savePin", "mpid_connect", [] { return text(savePin("acc", "1234")); }, "false"},
+      {"findPinHolder", "mpid_connect",
+       [] { return text(findPinHolder("acc", "1234") == PinHolder::unknown); }, "true"},
       {"syncCharacters", "mp_chars",
        [] {
          syncCharacters("acc", {}, {});

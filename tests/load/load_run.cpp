@@ -26,9 +26,6 @@ bool playing(uint id) {
   const sim::ClientState& c = clientOf(id);
   return c.connected && !c.character.empty();
 }
-bool docked(uint id) {
-  return playing(id) && clientOf(id).baseID != 0;
-}
 bool inSpace(uint id) {
   return playing(id) && clientOf(id).shipID != 0;
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -55,6 +56,16 @@ bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
   return options.players >= 1 && options.hours >= 0 && options.actionsPerMinute >= 1;
 }
 
+// What the plugin draws comes from the seed: the system's random source, and
+// the calendar, from which the start-up seeds rand(). The calendar starts
+// within a year after the simulator's usual start, at a second of its own
+// for each seed.
+void replayFromSeed(unsigned seed) {
+  constexpr std::time_t kYear = 365 * 24 * 3600;
+  sim::seedRandomSource(seed);
+  sim::setCalendar(sim::world().calendarBase + static_cast<std::time_t>(seed % kYear));
+}
+
 int run(const LoadOptions& options, const fs::path& root) {
   sim::DbSettings server;
   if (!sim::dbSettingsFromEnvironment(server)) {
@@ -74,6 +85,7 @@ int run(const LoadOptions& options, const fs::path& root) {
   // As the host starts: the world, the library's load-time start-up, the
   // plugin's description, the settings (with the real database).
   sim::reset();
+  replayFromSeed(options.seed);
   sim::loadGameWorld();
   startUp(kProcessAttach);
   sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
@@ -88,8 +100,10 @@ int run(const LoadOptions& options, const fs::path& root) {
   std::cerr.rdbuf(savedStderr);
 
   const LoadTally& t = load.tally();
-  std::printf("load: %d players, %.2f simulated hours, %zu actions in %.1f s (seed %u)\n", options.players,
-              options.hours, load.totalActions(), seconds, options.seed);
+  // Everything but the real time replays from the seed.
+  std::printf("load: %d players, %.2f simulated hours, %zu actions (seed %u)\n", options.players,
+              options.hours, load.totalActions(), options.seed);
+  std::fprintf(stderr, "load: %.1f s of real time\n", seconds);
   std::string kinds;
   for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
   std::printf("load: actions:%s refused by the server %zu\n", kinds.c_str(), t.refused);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "frame/plugin.h"
@@ -147,6 +148,29 @@ TEST_F(TradeLog, AFolderThatCannotBeMadeLogsNothing) {
   logTrade(1, CreateID("commodity_gold"), 10, "BUY");
   EXPECT_EQ(console(), "Error: Could not open tradelog\n");
 }
+
+#ifdef __linux__
+// A full disk: the file opens, but the line cannot be written. Buffered
+// output shows the failure only when the line is flushed.
+TEST_F(TradeLog, ALineThatCannotBeWrittenIsReported) {
+  std::filesystem::create_directories(dir_->path() / "EXE/flhook_plugins/VEXA");
+  std::filesystem::create_symlink("/dev/full", dir_->path() / "EXE/flhook_plugins/VEXA/trade_log.txt");
+  static const struct {
+    const char* good;
+    const char* console;
+  } cases[] = {
+      {"commodity_gold", "Error: Could not write tradelog\n"},
+      {"li_gun01",
+       "Error: Unknown base or goods. IDS Logged. (Li01_01_Base)\nError: Could not write tradelog\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.good);
+    sim::transcript().clear();
+    logTrade(1, CreateID(c.good), 10, "BUY");
+    EXPECT_EQ(console(), c.console);
+  }
+}
+#endif
 
 TEST_F(TradeLog, TheServersTradesAreLoggedThroughThePlugin) {
   sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
