@@ -427,6 +427,19 @@ void runTrace(const Tokens& a, const RunnerSettings&) {
   world().traceCallbacks = a[1] == "on";
 }
 
+void runFault(const Tokens& a, const RunnerSettings&) {
+  const auto& names = faultableFunctions();
+  if (std::find(names.begin(), names.end(), a[1]) == names.end()) {
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    throw ActionError("no fault can be set on " + a[1] + " (only on " + known + ")");
+  }
+  const long long every = parseInteger(a[2], "the period");
+  if (every < 0 || every > UINT32_MAX) throw ActionError("the period is a count of calls");
+  world().faults[a[1]] = HostFault{static_cast<unsigned>(every), 0};
+  info(every == 0 ? a[1] + " works again" : "every " + a[2] + ". call of " + a[1] + " throws");
+}
+
 const std::size_t kAny = SIZE_MAX;
 
 const Command kCommands[] = {
@@ -483,6 +496,10 @@ const Command kCommands[] = {
     {{"edit", "PATH OLD NEW", "replaces every OLD of a file by NEW (path relative to EXE)"}, 3, 3, runEdit},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
+    {{"fault", "FUNCTION EVERY", "every EVERY-th call of a host function throws into the plugin (0: never)"},
+     2,
+     2,
+     runFault},
     {{"trace", "on|off", "shows every callback raised and its return code"}, 1, 1, runTrace},
     {{"status", "[CLIENT]", "shows clients, ships and the clock"}, 0, 1, runStatus},
     {{"expect", "TEXT", "fails unless the last command's output contains TEXT"}, 1, 1, nullptr},

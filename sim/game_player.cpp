@@ -94,6 +94,7 @@ CAccount* PlayerDB::FindAccountFromClientID(uint clientID) {
 }
 
 const wchar_t* PlayerDB::GetActiveCharacterName(uint clientID) {
+  sim::faultPoint("GetActiveCharacterName");
   const sim::ClientState* c = playing(clientID);
   return c ? c->character.c_str() : nullptr;
 }

@@ -157,6 +157,7 @@ int run(const Options& options) {
   runner.afterCommand = [&capture] { capture.drain(); };
   if (options.scripts.empty()) {
     interactive(runner);
+    runner.checkPluginErrors("");
   } else {
     for (const std::string& script : options.scripts) {
       std::ifstream in(script);

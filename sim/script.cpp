@@ -207,8 +207,27 @@ bool ScriptRunner::runCommand(const std::vector<std::string>& tokens, const std:
 bool ScriptRunner::runStream(std::istream& in, const std::string& name) {
   std::string line;
   for (int number = 1; std::getline(in, line); ++number)
-    if (!runLine(line, name + ":" + std::to_string(number))) return false;
-  return true;
+    if (!runLine(line, name + ":" + std::to_string(number))) {
+      checkPluginErrors(name);
+      return false;
+    }
+  return checkPluginErrors(name);
+}
+
+bool ScriptRunner::checkPluginErrors(const std::string& where) {
+  const Transcript& t = transcript();
+  if (t.pluginErrors() <= pluginErrorsChecked_) {
+    pluginErrorsChecked_ = t.pluginErrors();
+    return true;
+  }
+  const std::size_t found = t.pluginErrors() - pluginErrorsChecked_;
+  pluginErrorsChecked_ = t.pluginErrors();
+  if (settings_.report)
+    settings_.report(placeOf(where) + "the plugin caught " + std::to_string(found) +
+                     (found == 1 ? " unexpected error" : " unexpected errors") +
+                     " at its callback boundary; the last: " + t.lastPluginError());
+  if (exitCode_ == 0) exitCode_ = 3;
+  return false;
 }
 
 }  // namespace sim

@@ -34,9 +34,14 @@ class ScriptRunner {
   // Runs one line; `where` names it in messages ("file.vsim:12"). False when
   // the run must stop: a command failed or an expectation did not hold.
   bool runLine(const std::string& line, const std::string& where);
-  // Runs every line of a stream until one fails.
+  // Runs every line of a stream until one fails, then checks for plugin errors.
   bool runStream(std::istream& in, const std::string& name);
-  // 0 while everything held, 1 after a failed expectation, 2 after an error.
+  // False, with a message and exit code 3 unless another failure came first,
+  // when a plugin reported an error it caught since the last check (the
+  // console line "VEXA: error in ..."). runStream checks at its end.
+  bool checkPluginErrors(const std::string& where);
+  // 0 while everything held, 1 after a failed expectation, 2 after an error,
+  // 3 after an error that a plugin caught.
   int exitCode() const { return exitCode_; }
   // The printed lines of the last command's output.
   std::vector<std::string> lastOutput() const;
@@ -52,7 +57,8 @@ class ScriptRunner {
   std::size_t outputFrom_ = 0;
   std::size_t outputTo_ = 0;
   int exitCode_ = 0;
-  bool outputSinceHeading_ = false;  // a command ran (or the server printed) since the last heading
+  std::size_t pluginErrorsChecked_ = 0;  // plugin errors of the transcript already reported
+  bool outputSinceHeading_ = false;      // a command ran (or the server printed) since the last heading
 };
 
 // One command of the language, for `help`.

@@ -11,9 +11,17 @@ std::string Event::line() const {
   return "[" + tag + "] " + text;
 }
 
-void Transcript::add(Event event) {
+void Transcript::record(Event event) {
+  if (event.tag == "console" && event.text.rfind(kPluginErrorPrefix, 0) == 0) {
+    ++pluginErrors_;
+    lastPluginError_ = event.text;
+  }
   events_.push_back(std::move(event));
   if (sink) sink(events_.back());
+}
+
+void Transcript::add(Event event) {
+  record(std::move(event));
 }
 
 void Transcript::add(std::string tag, std::string text, unsigned client) {
@@ -32,7 +40,7 @@ void Transcript::console(const std::string& utf8) {
       event.tag = "console";
       event.text = std::move(pendingConsole_);
       pendingConsole_.clear();
-      add(std::move(event));
+      record(std::move(event));
     } else {
       pendingConsole_ += c;
     }
@@ -45,8 +53,7 @@ void Transcript::flushConsole() {
   event.tag = "console";
   event.text = std::move(pendingConsole_);
   pendingConsole_.clear();
-  events_.push_back(std::move(event));
-  if (sink) sink(events_.back());
+  record(std::move(event));
 }
 
 std::vector<std::string> Transcript::linesFrom(std::size_t from) const {
@@ -66,6 +73,12 @@ void Transcript::clear() {
   events_.clear();
   consoleText_.clear();
   pendingConsole_.clear();
+}
+
+void Transcript::reset() {
+  clear();
+  pluginErrors_ = 0;
+  lastPluginError_.clear();
 }
 
 Transcript& transcript() {

@@ -21,6 +21,10 @@ struct Event {
   std::string line() const;
 };
 
+// The start of the console line with which VEXA reports an error of its own
+// that it caught at its callback boundary.
+inline constexpr const char* kPluginErrorPrefix = "VEXA: error in ";
+
 class Transcript {
  public:
   // Records one event. A console line is recorded when it is complete, so an
@@ -40,7 +44,15 @@ class Transcript {
   // The events from index `from` on with this tag.
   std::vector<const Event*> eventsFrom(std::size_t from, const std::string& tag) const;
   std::size_t size() const { return events_.size(); }
+  // Forgets the events and the console text; the count of plugin errors stays.
   void clear();
+
+  // Console lines that report a plugin error (kPluginErrorPrefix) since the last reset.
+  std::size_t pluginErrors() const { return pluginErrors_; }
+  // The last of those lines; empty before the first.
+  const std::string& lastPluginError() const { return lastPluginError_; }
+  // Empties everything, the count of plugin errors too.
+  void reset();
 
   // Called with every new event (vexa-sim prints through it).
   std::function<void(const Event&)> sink;
@@ -49,6 +61,10 @@ class Transcript {
   std::vector<Event> events_;
   std::string consoleText_;
   std::string pendingConsole_;
+  std::size_t pluginErrors_ = 0;
+  std::string lastPluginError_;
+
+  void record(Event event);
 };
 
 // The transcript of the process.

@@ -1,6 +1,7 @@
 #include "world.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "modules.h"
 #include "resource_text.h"
@@ -26,10 +27,21 @@ void reset() {
   instance() = std::make_unique<World>();
   for (auto& info : ClientInfo) info = CLIENT_INFO{};
   lstBases.clear();
-  transcript().clear();
+  transcript().reset();
   resetModules();
   forgetResourceLibraries();
   srand(1);
+}
+
+const std::vector<std::string>& faultableFunctions() {
+  static const std::vector<std::string> names = {"GetActiveCharacterName"};
+  return names;
+}
+
+void faultPoint(const std::string& function) {
+  auto it = world().faults.find(function);
+  if (it == world().faults.end() || it->second.every == 0) return;
+  if (++it->second.calls % it->second.every == 0) throw std::runtime_error("simulated fault in " + function);
 }
 
 ClientState* client(uint clientID) {

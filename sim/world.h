@@ -148,6 +148,12 @@ struct AttitudeChange {
   int to;
   float attitude;
 };
+// A host function made to fail for tests: every `every`-th call throws into
+// the calling plugin (0: never).
+struct HostFault {
+  unsigned every = 0;
+  unsigned calls = 0;  // calls since the fault was set
+};
 struct RouteRequest {
   uint client;
   std::vector<unsigned char> bytes;
@@ -186,6 +192,7 @@ struct World {
   int nextReputation = 1;
   std::size_t systemCursor = 0;  // GetFirstSystem/GetNextSystem
   bool traceCallbacks = false;
+  std::map<std::string, HostFault> faults;  // by host function name (see faultPoint)
 
   // Work the server does after the current action (landings the plugin asked for).
   std::vector<std::function<void()>> deferred;
@@ -197,6 +204,12 @@ World& world();
 // Empties the world, the host's tables, the transcript and the module images,
 // keeping loaded plugins (tests reload the universe and register plugins anew).
 void reset();
+
+// The host functions that can be made to fail (they call faultPoint).
+const std::vector<std::string>& faultableFunctions();
+// Throws std::runtime_error "simulated fault in <function>" when a fault set on
+// `function` is due at this call.
+void faultPoint(const std::string& function);
 
 // Sets the calendar clock (os::now) to a time; it runs on with the simulated time.
 void setCalendar(std::time_t when);

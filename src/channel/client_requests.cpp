@@ -8,6 +8,7 @@
 #include "channel/character_requests.h"
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "frame/callback_boundary.h"
 #include "missions/mission_commands.h"
 #include "missions/mission_list.h"
 #include "navigation/waypoints.h"
@@ -114,10 +115,12 @@ bool handleLauncherMessage(uint senderID, uint recipientID, std::size_t size, co
   const std::string_view text = bytes.substr(1);
   sendAck(senderID, payloadID, kind == kRequestVersion ? text : std::string_view());
   // A request whose work fails (a store read raising an error) ends without
-  // effect; the message stays taken out of the chat.
+  // effect; the message stays taken out of the chat. Only an unexpected error
+  // is reported.
   try {
     serveRequest(senderID, kind, text);
   } catch (...) {
+    noteCaughtError("OnSubmitChat");
   }
   return true;
 }

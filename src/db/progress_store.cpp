@@ -182,7 +182,7 @@ SkillSettings getSkillSettings(const std::string& skillname) {
     DbStatement query = prepare(*connection, statements::kGetSkillSettings);
     query->setString(1, skillname);
     DbResult rows(query->executeQuery());
-    if (!rows->next()) throw std::runtime_error("Skill not found: " + skillname);
+    if (!rows->next()) throw SkillNotFound(skillname);
     settings.skillname = skillname;
     settings.requiredSkill = rows->getString("required_skill");
     for (size_t level = 0; level < settings.levelCost.size(); ++level) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 // The skill row of one character.
@@ -16,6 +17,13 @@ struct SkillLevels {
   int32_t autotradewaypoint = 0;  // 1 = Trade AutoWaypoint (PVE2) enabled
   int32_t pvekillreward = 0;      // level of PVE Kill Reward Boost (PVE3)
   int32_t waypointbot = 0;        // 1 = Waypoint Bot (PVE4) enabled
+};
+
+// The error of a skill without a row in skills_settings: "Skill not found: <key>".
+class SkillNotFound : public std::runtime_error {
+ public:
+  explicit SkillNotFound(const std::string& skillname)
+      : std::runtime_error("Skill not found: " + skillname) {}
 };
 
 // The XP costs of the ten levels of one skill.
@@ -48,7 +56,7 @@ SkillLevels getSkills(const std::string& charfile);
 // Updates the character's skill row, inserting it when there is none.
 void saveSkills(const SkillLevels& levels);
 
-// The costs of a skill. Throws std::runtime_error "Skill not found: <key>"
+// The costs of a skill. Throws SkillNotFound ("Skill not found: <key>")
 // when it has no row; a database error is written to standard error and
 // thrown on (sql::SQLException).
 SkillSettings getSkillSettings(const std::string& skillname);

@@ -21,63 +21,63 @@
 // value left by an earlier callback never leaks into this one.
 
 void OnLoadSettings() {
-  guardCallback([] { loadSettings(); });
+  guardCallback(__func__, [] { loadSettings(); });
 }
 
 bool OnUserCommand(uint clientID, const std::wstring& command) {
-  return guardCallback(false, [&] { return dispatchUserCommand(clientID, command); });
+  return guardCallback(__func__, false, [&] { return dispatchUserCommand(clientID, command); });
 }
 
 void OnCharacterSelect(const CHARACTER_ID&, uint clientID) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     checkAccountLink(clientID);
   });
 }
 
 void OnLoginAfter(const SLoginInfo&, uint clientID) {
-  guardCallback([&] { syncAccountCharacters(clientID); });
+  guardCallback(__func__, [&] { syncAccountCharacters(clientID); });
 }
 
 void OnConnect(uint) { pluginReturnCode = DEFAULT_RETURNCODE; }
 
 void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint clientID) {
-  guardCallback([&] { syncAccountCharacters(clientID); });
+  guardCallback(__func__, [&] { syncAccountCharacters(clientID); });
 }
 
 void OnSubmitChat(uint fromClientID, unsigned long size, const void* data, uint toClientID, int) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     if (handleLauncherMessage(fromClientID, toClientID, size, data)) pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
   });
 }
 
 bool OnStartupAfter(uint unused) {
-  guardCallback([&] { applyNewCharacterPatch(unused); });
+  guardCallback(__func__, [&] { applyNewCharacterPatch(unused); });
   return true;
 }
 
 void OnClearClientInfo(uint clientID) {
-  guardCallback([&] { resetClientWaypoints(clientID); });
+  guardCallback(__func__, [&] { resetClientWaypoints(clientID); });
 }
 
 int OnUpdate() {
-  return guardCallback(0, [] { return runTimers(); });
+  return guardCallback(__func__, 0, [] { return runTimers(); });
 }
 
 void OnShipDestroyed(DamageList* damage, CShip* ship, uint killed) {
-  guardCallback([&] { handleShipDestroyed(damage, ship, killed); });
+  guardCallback(__func__, [&] { handleShipDestroyed(damage, ship, killed); });
 }
 
 void OnBaseEnterAfter(uint baseID, uint clientID) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     onBaseEnter(baseID, clientID);
   });
 }
 
 void OnGoodSell(const SGFGoodSellInfo& sale, uint clientID) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     logTrade(clientID, sale.iArchID, sale.iCount, "SELL");
     onGoodSold(sale, clientID);
@@ -85,7 +85,7 @@ void OnGoodSell(const SGFGoodSellInfo& sale, uint clientID) {
 }
 
 void OnGoodBuy(const SGFGoodBuyInfo& purchase, uint clientID) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     logTrade(clientID, purchase.iGoodID, purchase.iCount, "BUY");
     onGoodBought(purchase, clientID);
@@ -93,14 +93,14 @@ void OnGoodBuy(const SGFGoodBuyInfo& purchase, uint clientID) {
 }
 
 void OnCharacterSelectAfter(const CHARACTER_ID&, uint clientID) {
-  guardCallback([&] {
+  guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
     if (pluginEnabled) showActiveMissions(clientID);
   });
 }
 
 void OnLocationExit(uint, uint clientID) {
-  guardCallback([&] { refreshMissionGuidance(clientID); });
+  guardCallback(__func__, [&] { refreshMissionGuidance(clientID); });
 }
 
 template <typename Function>

@@ -7,6 +7,7 @@
 #include "db/bounty_store.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
+#include "frame/callback_boundary.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
 #include "npc/npc_registry.h"
@@ -95,6 +96,8 @@ void handleShipDestroyed(const DamageList* damage, CShip* ship, uint killed) {
     }
   } catch (...) {
     // A failed store read ends the handling quietly; an NPC whose reward
-    // failed stays registered until the next clean-up.
+    // failed stays registered until the next clean-up. Only an unexpected
+    // error is reported.
+    noteCaughtError("OnShipDestroyed");
   }
 }

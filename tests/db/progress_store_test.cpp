@@ -140,7 +140,7 @@ TEST_F(ProgressStoreTest, MissingSkillRaisesSkillNotFound) {
     FAIL() << "no error raised";
   } catch (const sql::SQLException&) {
     FAIL() << "a database error instead of the missing skill";
-  } catch (const std::runtime_error& error) {
+  } catch (const SkillNotFound& error) {  // known by its type at the callback boundary
     EXPECT_STREQ(error.what(), "Skill not found: flying");
   }
   EXPECT_EQ(standardError(), "");

@@ -14,8 +14,15 @@ int64_t number(const std::vector<std::string>& rows) {
 }
 
 Invariant noEscapedErrors(const LoadRun& run) {
-  const std::size_t errors = run.tally().escapedErrors;
-  return {"no crash, no error escaped a callback", errors == 0, std::to_string(errors) + " escaped"};
+  const LoadTally& t = run.tally();
+  return {"no crash, no error escaped a callback", t.unexpectedErrors == 0,
+          std::to_string(t.unexpectedErrors) + " caught at the boundary" +
+              (t.unexpectedErrors ? ", the last: " + t.lastUnexpectedError : "")};
+}
+
+Invariant noRefusedCalls(const LoadRun& run) {
+  const std::size_t refused = run.tally().refusedCalls;
+  return {"no call of the plugin refused by the server", refused == 0, std::to_string(refused) + " refused"};
 }
 
 Invariant noNegativeXp(const sim::DbSettings& db) {
@@ -93,6 +100,7 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   int64_t stored = 0;
   std::vector<Invariant> all;
   all.push_back(noEscapedErrors(run));
+  all.push_back(noRefusedCalls(run));
   all.push_back(noNegativeXp(database));
   all.push_back(bountyRows(run, database, stored));
   all.push_back(bountyMoney(run, stored));

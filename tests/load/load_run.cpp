@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frame/callback_boundary.h"
 #include "frame/player.h"
 #include "frame/timers.h"
 #include "missions/mission_state.h"
@@ -73,6 +74,7 @@ std::size_t LoadRun::totalActions() const {
 }
 
 void LoadRun::run() {
+  if (options_.faultEvery != 0) sim::world().faults["GetActiveCharacterName"] = {options_.faultEvery, 0};
   for (Player& p : players_) {
     try {
       arrive(p);
@@ -91,6 +93,10 @@ void LoadRun::run() {
   }
   advance(5000);
   checkRegistry();
+  sim::world().faults.clear();
+  // Since the plugin was loaded: the start-up counts too.
+  tally_.unexpectedErrors = unexpectedErrorCount();
+  tally_.lastUnexpectedError = wstos(lastUnexpectedError());
 }
 
 void LoadRun::act(Player& p) {
@@ -131,7 +137,7 @@ void LoadRun::checkRegistry() {
 
 void LoadRun::settle() {
   for (const sim::Event& e : sim::transcript().events()) {
-    if (e.tag == "error") ++tally_.escapedErrors;
+    if (e.tag == "error") ++tally_.refusedCalls;
     if (e.tag.rfind("chat ", 0) == 0 && (e.text.rfind("Mission completed! Reward", 0) == 0 ||
                                          e.text.rfind("Mission successfully completed! Reward", 0) == 0))
       ++tally_.missionsCompleted;

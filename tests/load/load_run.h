@@ -21,13 +21,16 @@ struct LoadOptions {
   double hours = 1.0;         // simulated time
   int actionsPerMinute = 60;  // player actions per simulated minute, across all players
   unsigned seed = 1;
+  unsigned faultEvery = 0;  // every N-th GetActiveCharacterName call throws into the plugin (0: never)
 };
 
 // What the run did and found.
 struct LoadTally {
   std::map<std::string, std::size_t> actions;  // by kind
   std::size_t refused = 0;                     // actions the server refused (not possible in that state)
-  std::size_t escapedErrors = 0;               // errors that escaped a callback to the host
+  std::size_t unexpectedErrors = 0;            // errors of the plugin caught at its callback boundary
+  std::string lastUnexpectedError;             // the console line of the last of them
+  std::size_t refusedCalls = 0;                // calls of the plugin that the server refused ([error])
   std::size_t registryChecks = 0;              // times the NPC registry was compared with space
   std::size_t staleEntries = 0;                // entries for ships that were gone after a prune
   std::size_t missionsCompleted = 0;           // trade and PvE completions paid

@@ -1,7 +1,10 @@
 // vexa-load: a long run of many players on the simulated server against the
 // real database, with the invariants checked at the end.
 //
-//   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--root DIR]
+//   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] [--root DIR]
+//
+// --fault-every N makes every N-th call of the host's GetActiveCharacterName
+// throw into the plugin, to show that the checks see errors the plugin caught.
 //
 // The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
 // _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
@@ -33,7 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kUsage =
-    "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--root DIR]\n";
+    "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
+    "[--root DIR]\n";
 
 bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
   for (int i = 1; i < argc; ++i) {
@@ -48,6 +52,8 @@ bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
       options.actionsPerMinute = std::atoi(value);
     else if (arg == "--seed")
       options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
+    else if (arg == "--fault-every")
+      options.faultEvery = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (arg == "--root")
       root = value;
     else

@@ -1,4 +1,5 @@
 // The rules by which a typed chat line finds its command row.
+#include <cppconn/exception.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "frame/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
+#include "support/unexpected_errors.h"
 
 namespace {
 
@@ -106,7 +108,9 @@ TEST(DispatchCommand, PluginTableHasElevenRowsInOrder) {
 
 namespace {
 
-bool failing(uint, const std::wstring&, const std::wstring&, const wchar_t*) { throw std::runtime_error("store down"); }
+bool failing(uint, const std::wstring&, const std::wstring&, const wchar_t*) {
+  throw sql::SQLException("store down", "HY000", 2002);
+}
 
 // An error escaping a command ends it at the callback boundary: the line counts
 // as not handled, the return code stays as the dispatch set it, and the error
@@ -114,15 +118,16 @@ bool failing(uint, const std::wstring&, const std::wstring&, const wchar_t*) { t
 TEST(CallbackBoundary, FailingCommandCountsAsNotHandled) {
   static const UserCommand table[] = {{L"/char", failing, L"Usage: /char", false}};
   pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
-  const bool handled = guardCallback(false, [] { return dispatchCommand(table, 1, L"/char"); });
+  const bool handled = guardCallback("OnUserCommand", false, [] { return dispatchCommand(table, 1, L"/char"); });
   EXPECT_FALSE(handled);
   EXPECT_EQ(pluginReturnCode, DEFAULT_RETURNCODE);
   bool reached = false;
-  guardCallback([&] {
+  guardCallback("OnUserCommand", [&] {
     reached = true;
     throw 42;
   });
   EXPECT_TRUE(reached);
+  EXPECT_EQ(testing_support::takeUnexpectedErrors(), 1u);  // the 42; the store's error passes quietly
 }
 
 }  // namespace
