@@ -180,4 +180,12 @@ TEST_F(AreaTax, ADockedPlayerIsNotChargedForTheBuoyHeCannotPlace) {
   EXPECT_EQ(cash(), 9000);
 }
 
+TEST_F(AreaTax, ANegativeTaxPlacesTheBuoyForFreeAndGivesNoCredits) {
+  exec("UPDATE vexa_systems SET tax = '-300' WHERE system_id = " + std::to_string(li02_));
+  sim::setCash(1, 100);
+  handleAreaTaxRequest(1, order(li02_));
+  EXPECT_EQ(sim::world().createdSolars.size(), 1u);
+  EXPECT_EQ(cash(), 100);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "db/bounty_store.h"
 #include "db_test.h"
@@ -87,6 +88,31 @@ TEST_F(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
   ASSERT_EQ(listBounties().size(), 1u);
   EXPECT_EQ(listBounties().front().charname, name);
   EXPECT_TRUE(hasBounty("f'1"));
+}
+
+// Sums at the ends of the 64-bit range wrap as two's complement, never as
+// undefined behaviour (which the sanitizer build stops on).
+TEST_F(BountyStoreTest, SumsAtTheEndsOf64BitsWrap) {
+  static const struct {
+    int64_t stored;
+    int64_t added;
+    const char* sum;
+  } cases[] = {
+      {INT64_MAX - 1, 1, "9223372036854775807"},
+      {INT64_MAX, 1, "-9223372036854775808"},
+      {INT64_MAX, INT64_MAX, "-2"},
+      {INT64_MIN + 1, -1, "-9223372036854775808"},
+      {INT64_MIN, -1, "9223372036854775807"},
+      {INT64_MIN, INT64_MIN, "0"},
+  };
+  for (const auto& c : cases) {
+    exec("DELETE FROM bountyhunt");
+    EXPECT_TRUE(addBounty("f1", "Edge", c.stored));
+    EXPECT_TRUE(addBounty("f1", "Edge", c.added));
+    EXPECT_EQ(value("SELECT credits FROM bountyhunt WHERE charfile = 'f1'"), c.sum)
+        << c.stored << " + " << c.added;
+  }
+  EXPECT_EQ(console(), "");
 }
 
 }  // namespace

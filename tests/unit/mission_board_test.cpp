@@ -259,6 +259,14 @@ TEST_F(MissionBoard, EncounterFactionByPlace) {
     const uint base = *c.base ? CreateID(c.base) : 0;
     EXPECT_EQ(encounterFaction(CreateID(c.system), base), c.faction) << c.system << " " << c.base;
   }
+  // An object that docks nothing but has a faction, first in its system: an
+  // unknown base does not take its faction through the empty dock name.
+  std::vector<SystemObjectDef>& objects = objectsBySystem[CreateID("Li01")];
+  SystemObjectDef satellite;
+  satellite.nickname = "Li01_satellite";
+  satellite.reputation = "fc_x_grp";
+  objects.insert(objects.begin(), satellite);
+  EXPECT_EQ(encounterFaction(CreateID("Li01"), CreateID("No_Such_Base")), "");
 }
 
 TEST_F(MissionBoard, FourPveOffersAgainstFourFactions) {

@@ -135,19 +135,24 @@ TEST_F(MissionDraws, EncounterPositionsKeepAwayFromObjects) {
 }
 
 TEST_F(MissionDraws, WhenNoPointIsFarEnoughTheFarthestIsTaken) {
-  // One object at each point, and a second one close to every point but
-  // (-68000, -68000), whose nearest object is the one on it: all are too close.
-  std::vector<SystemObjectDef> objects;
-  for (int k = -2; k <= 1; ++k)
-    for (int m = -2; m <= 1; ++m) {
-      const float offset = (k == -2 && m == -2) ? 3000.0f : 1000.0f;
-      objects.push_back({"o", 0, {k * 34000.0f + offset, 0, m * 34000.0f}, 0, "", "", ""});
-    }
-  objectsBySystem[kSystem] = objects;
-  sim::world().randomValues = {5};
-  const Vector p = randomEncounterPosition(kSystem, 5000.0f);
-  EXPECT_EQ(p.x, -68000.0f);
-  EXPECT_EQ(p.z, -68000.0f);
+  // One object at each point, and a second one close to every point but the
+  // case's, whose nearest object is the one on it: all are too close.
+  static const struct {
+    int k, m;  // the farthest point is (k * 34000, m * 34000)
+  } cases[] = {{-2, -2}, {1, 0}};
+  for (const auto& c : cases) {
+    std::vector<SystemObjectDef> objects;
+    for (int k = -2; k <= 1; ++k)
+      for (int m = -2; m <= 1; ++m) {
+        const float offset = (k == c.k && m == c.m) ? 3000.0f : 1000.0f;
+        objects.push_back({"o", 0, {k * 34000.0f + offset, 0, m * 34000.0f}, 0, "", "", ""});
+      }
+    objectsBySystem[kSystem] = objects;
+    sim::world().randomValues = {5};
+    const Vector p = randomEncounterPosition(kSystem, 5000.0f);
+    EXPECT_EQ(p.x, c.k * 34000.0f) << c.k << "," << c.m;
+    EXPECT_EQ(p.z, c.m * 34000.0f) << c.k << "," << c.m;
+  }
 }
 
 TEST_F(MissionDraws, EncounterPositionReseedsTheRuntimeGeneratorWithTheClock) {

@@ -201,6 +201,17 @@ TEST_F(NpcSpawn, DefinitionSpawnWithoutNamesOrAKnownClass) {
   EXPECT_EQ(sim::world().createdShips.back().info.iShipArchetype, 0u);
 }
 
+// The four names read twice (as two loads append them) still leave every
+// class outside 0 to 3 on "FIGHTER".
+TEST_F(NpcSpawn, AClassOutsideZeroToThreeFliesFighterWhateverTheListHolds) {
+  addStateGraphNames();
+  static const struct {
+    int npcClass;
+    const char* graph;
+  } cases[] = {{3, "CRUISER"}, {4, "FIGHTER"}, {5, "FIGHTER"}, {7, "FIGHTER"}, {-1, "FIGHTER"}};
+  for (const auto& c : cases) EXPECT_STREQ(stateGraphNameOf(c.npcClass), c.graph) << c.npcClass;
+}
+
 TEST_F(NpcSpawn, MissionSpawnWithoutArchetypeUsesTheDefinition) {
   npcDefByName[L"named"] = NpcDef{CreateID("ge_fighter"), CreateID("ge_loadout"), kPirateGroup, 0, 0, 3};
   NpcSpawnRequest request = missionRequest({0, 0, 0});

@@ -247,7 +247,9 @@ TEST_F(Destinations, BasesByFactionFeelingAndNickname) {
     SetUp();
     addSystem("Li01");
     addBase(c.nickname, li01, c.faction, c.attitude);
-    addBase("Li02_01_Base", CreateID("Li02"), "li_n_grp", 1.0f);  // another system
+    // Another system, of a faction of its own, so that its feeling does not
+    // overwrite the case's.
+    addBase("Li02_01_Base", CreateID("Li02"), "ku_grp", 1.0f);
     MissionDestination destination = chooseDestinationBase(li01, kClient);
     EXPECT_EQ(destination.baseNickname, c.chosen ? c.nickname : "") << c.nickname;
     EXPECT_EQ(destination.baseID, c.chosen ? CreateID(c.nickname) : 0u);

@@ -101,4 +101,22 @@ TEST_F(WaypointTimer, NoPointsInAnyGroupSendNothing) {
   EXPECT_EQ(sim::transcript().consoleText(), "");
 }
 
+// Client 7, still choosing a character, comes before the group of 8 and 9 in
+// the walk; the walk goes on past him.
+TEST_F(WaypointTimer, APlayerChoosingACharacterDoesNotEndTheWalk) {
+  for (uint client : {8u, 9u}) {
+    sim::login(client, "account" + std::to_string(client));
+    sim::createCharacter(client, name(client), "PLAYER_PVE");
+    sim::selectCharacter(client, name(client));
+    sim::launch(client);
+  }
+  sim::formGroup({8, 9});
+  const uint system = sim::client(8)->systemID;
+  setClientWaypoints(8, {{{1, 2, 3}, system}}, name(8));
+  sim::transcript().clear();
+  updateWaypoints();
+  const std::string text = entry(1, 2, 3, system, 8);
+  EXPECT_EQ(sent(0), (std::vector<std::string>{"8:" + text, "9:" + text}));
+}
+
 }  // namespace
