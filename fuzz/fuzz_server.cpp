@@ -16,6 +16,7 @@
 
 #include "channel/client_channel.h"
 #include "database.h"
+#include "frame/callback_boundary.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 #include "frame/timers.h"
@@ -220,6 +221,12 @@ void freshWorld() {
   for (TimerEntry& timer : timers) timer.lastRun = 0;
   bringCast();
   sim::transcript().clear();
+}
+
+void failOnUnexpectedError() {
+  if (unexpectedErrorCount() == 0) return;
+  std::cerr << "fuzz: " << wstos(lastUnexpectedError()) << std::endl;
+  std::abort();
 }
 
 }  // namespace fuzz

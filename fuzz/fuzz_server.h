@@ -34,6 +34,10 @@ void freshWorld();
 // server's records of what the plugin created.
 void clearSpace();
 
+// Ends the process with the console line of the error when a callback caught
+// an error that is no expected store error: a fault of the plugin is a finding.
+void failOnUnexpectedError();
+
 // The root of the private tree (EXE and DATA below it).
 const std::filesystem::path& treeRoot();
 

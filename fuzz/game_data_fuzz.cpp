@@ -80,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   useCatalogue();
   fuzz::writeTreeFile(file, original);
   sim::transcript().clear();
+  fuzz::failOnUnexpectedError();
   return 0;
 }

@@ -65,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::writeTreeFile(npcFile ? kNpcFile : kConfig, npcFile ? validNpcFile : validConfig);
   sim::transcript().clear();
+  fuzz::failOnUnexpectedError();
   return 0;
 }

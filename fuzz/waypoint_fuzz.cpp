@@ -49,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                std::wstring(L"/wps"));
   updateWaypoints();
   sim::transcript().clear();
+  fuzz::failOnUnexpectedError();
   return 0;
 }
