@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/os.h"
 #include "private_root.h"
 #include "scratch_dir.h"
 #include "world.h"
@@ -53,6 +54,28 @@ TEST(PrivateRoot, SettingsWithoutACompleteSqlSectionGiveNoDatabase) {
   testing_support::WorkingDirectory cwd(tree.path() / "EXE");
   sim::DbSettings read;
   EXPECT_FALSE(sim::pluginDatabaseSettings(read));
+}
+
+// A resource library loaded from the run folder stays mapped until it is
+// freed; on Windows its file then stays listed after its removal. Removing the
+// folder must still come to an end, and once the library is freed the next
+// removal takes everything.
+TEST(PrivateRoot, ARunFolderWithALoadedLibraryStillGoesAway) {
+  testing_support::ScratchDir tree;
+  tree.write("EXE/freelancer.ini", "[Resources]\n");
+  fs::copy_file(fs::path(VEXA_FIXTURE_LIBRARIES) / "strings_a.dll", tree.path() / "EXE" / "strings_a.dll");
+  fs::path copy;
+  HMODULE module = nullptr;
+  {
+    sim::PrivateRoot root(tree.path());
+    copy = root.path();
+    module =
+        LoadLibraryExA((copy / "EXE" / "strings_a.dll").string().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+  }
+  FreeLibrary(module);
+  sim::removeFolderTree(copy);
+  EXPECT_FALSE(fs::exists(copy));
 }
 
 }  // namespace
