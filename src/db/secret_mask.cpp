@@ -28,7 +28,8 @@ bool isClientError(int errorCode) {
   return errorCode == 0 || (errorCode >= 2000 && errorCode < 3000);
 }
 
-// Letters, digits, '_' and every byte of a non-ASCII Windows-1252 character.
+// Letters, digits, '_' and every byte of a non-ASCII character (UTF-8 or a
+// single-byte code page alike).
 bool isWordByte(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
