@@ -156,7 +156,7 @@ std::vector<Operation> operations() {
 // One SELECT 1 round trip on an open connection of its own.
 class RoundTrip {
  public:
-  RoundTrip() : connection_(openDbConnection()), statement_(connection_->createStatement()) {}
+  RoundTrip() : connection_(openOwnConnection()), statement_(connection_->createStatement()) {}
   void run() {
     DbResult rows(statement_->executeQuery("SELECT 1"));
     rows->next();
@@ -164,7 +164,7 @@ class RoundTrip {
   }
 
  private:
-  DbConnection connection_;
+  std::unique_ptr<sql::Connection> connection_;
   DbPlainStatement statement_;
 };
 
@@ -210,7 +210,7 @@ void SelectOne(benchmark::State& state) {
 // What a write costs the server alone: one plain update of one row on an open
 // connection, committed as every store write is.
 void UpdateOneRow(benchmark::State& state) {
-  DbConnection connection = openDbConnection();
+  const std::unique_ptr<sql::Connection> connection = openOwnConnection();
   DbPlainStatement statement(connection->createStatement());
   for (auto _ : state) statement->executeUpdate("UPDATE bench_write SET n = n + 1 WHERE id = 1");
 }

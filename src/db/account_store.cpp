@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/db_text.h"
+#include "db/store_operation.h"
 #include "platform/host.h"
 
 namespace {
@@ -77,65 +78,35 @@ class Transaction {
 }  // namespace
 
 void ensureAccount(const std::string& accountName) {
-  try {
-    DbConnection connection = openDbConnection();
-    bool exists = false;
-    {
-      DbStatement find = prepare(*connection, statements::kFindAccount);
-      find->setString(1, accountName);
-      DbResult rows(find->executeQuery());
-      exists = rows->next();
-    }
-    if (!exists) {
-      DbStatement insert = prepare(*connection, statements::kInsertAccount);
-      insert->setString(1, accountName);
-      insert->executeUpdate();
-    }
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) {
+    const bool exists =
+        db.query(statements::kFindAccount, {accountName}, [](sql::ResultSet& rows) { return rows.next(); });
+    if (!exists) db.update(statements::kInsertAccount, {accountName});
+  });
 }
 
 std::string getDiscordAccount(const std::string& accountName) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kDiscordAccount);
-    query->setString(1, accountName);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) return rows->getString("discord_account");
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return "";
+  return runStoreOperation(std::string(), [&](StoreSession& db) {
+    return db.query(statements::kDiscordAccount, {accountName}, [](sql::ResultSet& rows) {
+      return rows.next() ? std::string(rows.getString("discord_account")) : std::string();
+    });
+  });
 }
 
 bool savePin(const std::string& accountName, const std::string& pin) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement upsert = prepare(*connection, statements::kSavePin);
-    upsert->setString(1, accountName);
-    upsert->setString(2, pin);
-    upsert->executeUpdate();
+  return runStoreOperation(false, [&](StoreSession& db) {
+    db.update(statements::kSavePin, {accountName, pin});
     return true;
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-    return false;
-  }
+  });
 }
 
 PinHolder findPinHolder(const std::string& accountName, const std::string& pin) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kCountPinHolders);
-    query->setString(1, pin);
-    query->setString(2, accountName);
-    DbResult rows(query->executeQuery());
-    if (!rows->next()) return PinHolder::unknown;
-    return rows->getInt(1) > 0 ? PinHolder::anotherAccount : PinHolder::none;
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-    return PinHolder::unknown;
-  }
+  return runStoreOperation(PinHolder::unknown, [&](StoreSession& db) {
+    return db.query(statements::kCountPinHolders, {pin, accountName}, [](sql::ResultSet& rows) {
+      if (!rows.next()) return PinHolder::unknown;
+      return rows.getInt(1) > 0 ? PinHolder::anotherAccount : PinHolder::none;
+    });
+  });
 }
 
 void syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
@@ -144,23 +115,17 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
     std::cerr << kUnequalListsLine << std::flush;
     return;
   }
-  try {
-    DbConnection connection = openDbConnection();
-    Transaction transaction(*connection);
+  runStoreOperation([&](StoreSession& db) {
+    Transaction transaction(db.connection());
 
     std::map<std::string, std::string> storedTypes;
     for (const std::string& charfile : charfiles) {
-      DbStatement query = prepare(*connection, statements::kStoredSkillTree);
-      query->setString(1, charfile);
-      DbResult rows(query->executeQuery());
-      if (rows->next()) storedTypes[charfile] = rows->getString("skilltree");
+      db.query(statements::kStoredSkillTree, {charfile}, [&](sql::ResultSet& rows) {
+        if (rows.next()) storedTypes[charfile] = rows.getString("skilltree");
+      });
     }
 
-    {
-      DbStatement remove = prepare(*connection, statements::kDeleteAccountCharacters);
-      remove->setString(1, accountName);
-      remove->executeUpdate();
-    }
+    db.update(statements::kDeleteAccountCharacters, {accountName});
 
     for (size_t i = 0; i < charnames.size(); ++i) {
       const std::string& charname = charnames[i];
@@ -173,40 +138,25 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
       const std::string narrowFileType = wstos(fileType);
       if (narrowFileType == kPveType || narrowFileType == kPvpType) type = narrowFileType;
 
-      DbStatement insert = prepare(*connection, statements::kInsertCharacter);
-      insert->setString(1, charfile);
-      insert->setString(2, accountName);
-      insert->setString(3, charname);
-      insert->setString(4, type);
-      insert->executeUpdate();
+      db.update(statements::kInsertCharacter, {charfile, accountName, charname, type});
     }
 
     transaction.commit();
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  });
 }
 
 void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname) {
-  try {
-    DbConnection connection = openDbConnection();
-    for (const auto& [charname, credits] : creditsByCharname) {
-      DbStatement update = prepare(*connection, statements::kUpdateCredits);
-      update->setInt(1, credits);
-      update->setString(2, charname);
-      update->executeUpdate();
-    }
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) {
+    for (const auto& [charname, credits] : creditsByCharname)
+      db.update(statements::kUpdateCredits, {credits, charname});
+  });
 }
 
 void rebuildCharacterIndex() {
-  try {
-    DbConnection connection = openDbConnection();
-    DbPlainStatement statement(connection->createStatement());
+  runStoreOperation([](StoreSession& db) {
+    DbPlainStatement statement(db.connection().createStatement());
     {
-      Transaction transaction(*connection);
+      Transaction transaction(db.connection());
       statement->execute(statements::kCopyCharacters);
       statement->execute(statements::kDeleteCharacters);
       statement->execute(statements::kRestoreCharacters);
@@ -215,7 +165,5 @@ void rebuildCharacterIndex() {
     }
     statement->execute(statements::kResetCounter);
     ConPrint(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  });
 }

@@ -1,6 +1,9 @@
 #include "db/bounty_store.h"
 
+#include <optional>
+
 #include "db/connection.h"
+#include "db/store_operation.h"
 
 namespace {
 
@@ -25,89 +28,49 @@ int64_t wrappingSum(int64_t a, int64_t b) {
 }  // namespace
 
 bool hasBounty(const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kCountBounties);
-    query->setString(1, charfile);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) return rows->getInt(1) > 0;
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return false;
+  return runStoreOperation(false, [&](StoreSession& db) {
+    return db.query(statements::kCountBounties, {charfile},
+                    [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
+  });
 }
 
 int64_t getBountyCredits(const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kBountyCredits);
-    query->setString(1, charfile);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) return rows->getInt64("credits");
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return 0;
+  return runStoreOperation(int64_t{0}, [&](StoreSession& db) {
+    return db.query(statements::kBountyCredits, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? static_cast<int64_t>(rows.getInt64("credits")) : int64_t{0};
+    });
+  });
 }
 
 bool addBounty(const std::string& charfile, const std::string& charname, int64_t amount) {
-  try {
-    DbConnection connection = openDbConnection();
-    bool found = false;
-    int64_t stored = 0;
-    {
-      DbStatement query = prepare(*connection, statements::kBountyCredits);
-      query->setString(1, charfile);
-      DbResult rows(query->executeQuery());
-      if (rows->next()) {
-        found = true;
-        stored = rows->getInt64("credits");
-      }
-    }
-    if (found) {
-      DbStatement update = prepare(*connection, statements::kUpdateBounty);
-      update->setInt64(1, wrappingSum(stored, amount));
-      update->setString(2, charname);
-      update->setString(3, charfile);
-      update->executeUpdate();
-    } else {
-      DbStatement insert = prepare(*connection, statements::kInsertBounty);
-      insert->setString(1, charfile);
-      insert->setInt64(2, amount);
-      insert->setString(3, charname);
-      insert->executeUpdate();
-    }
+  return runStoreOperation(false, [&](StoreSession& db) {
+    const std::optional<int64_t> stored =
+        db.query(statements::kBountyCredits, {charfile}, [](sql::ResultSet& rows) -> std::optional<int64_t> {
+          if (!rows.next()) return std::nullopt;
+          return rows.getInt64("credits");
+        });
+    if (stored)
+      db.update(statements::kUpdateBounty, {wrappingSum(*stored, amount), charname, charfile});
+    else
+      db.update(statements::kInsertBounty, {charfile, amount, charname});
     return true;
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return false;
+  });
 }
 
 std::vector<BountyEntry> listBounties() {
   std::vector<BountyEntry> entries;
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kListBounties);
-    DbResult rows(query->executeQuery());
-    while (rows->next()) {
-      const int64_t credits = rows->getInt64("credits");
-      entries.push_back(
-          {kBountyKind, rows->getString("charname"), static_cast<int32_t>(static_cast<uint32_t>(credits))});
-    }
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) {
+    db.query(statements::kListBounties, {}, [&](sql::ResultSet& rows) {
+      while (rows.next()) {
+        const int64_t credits = rows.getInt64("credits");
+        entries.push_back(
+            {kBountyKind, rows.getString("charname"), static_cast<int32_t>(static_cast<uint32_t>(credits))});
+      }
+    });
+  });
   return entries;
 }
 
 void deleteBounty(const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement remove = prepare(*connection, statements::kDeleteBounty);
-    remove->setString(1, charfile);
-    remove->executeUpdate();
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) { db.update(statements::kDeleteBounty, {charfile}); });
 }

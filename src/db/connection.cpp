@@ -3,11 +3,11 @@
 #include <cppconn/driver.h>
 
 #include <cstdlib>
-#include <exception>
 
 #include "db/db_text.h"
 #include "db/kept_connection.h"
 #include "db/settings.h"
+#include "db/store_operation.h"
 #include "platform/host.h"
 
 namespace {
@@ -83,42 +83,56 @@ KeptSlot& keptSlot() {
   return slot;
 }
 
+// One new connection per operation, owned by the operation.
+class OwnConnectionMode final : public ConnectionMode {
+ public:
+  void run(const std::function<void(sql::Connection&)>& work) override {
+    closeKeptConnection();
+    const std::unique_ptr<sql::Connection> connection = connectToServer();
+    work(*connection);
+  }
+};
+
+// The kept connection, lent to the operation for its duration.
+class KeptConnectionMode final : public ConnectionMode {
+ public:
+  void run(const std::function<void(sql::Connection&)>& work) override {
+    KeptSlot& slot = keptSlot();
+    if (slot.lent) {
+      const std::unique_ptr<sql::Connection> connection = connectToServer();
+      work(*connection);
+      return;
+    }
+    if (slot.connection && !(slot.settings == currentSettings())) slot.connection.reset();
+    if (slot.connection) {
+      slot.connection->beginOperation();
+    } else {
+      slot.connection = std::make_unique<KeptConnection>(connectToServer(), &connectToServer);
+      slot.settings = currentSettings();
+    }
+    slot.lent = true;
+    try {
+      work(*slot.connection);
+    } catch (...) {
+      slot.lent = false;
+      slot.connection.reset();
+      throw;
+    }
+    slot.lent = false;
+  }
+};
+
 }  // namespace
 
-DbConnection::DbConnection(std::unique_ptr<sql::Connection> owned)
-    : owned_(std::move(owned)),
-      connection_(owned_.get()),
-      kept_(false),
-      uncaughtAtStart_(std::uncaught_exceptions()) {}
-
-DbConnection::DbConnection(KeptConnection& kept)
-    : connection_(&kept), kept_(true), uncaughtAtStart_(std::uncaught_exceptions()) {
-  keptSlot().lent = true;
+ConnectionMode& currentConnectionMode() {
+  static OwnConnectionMode own;
+  static KeptConnectionMode kept;
+  if (SQLKeepConnection) return kept;
+  return own;
 }
 
-DbConnection::~DbConnection() {
-  if (!kept_) return;
-  KeptSlot& slot = keptSlot();
-  slot.lent = false;
-  if (std::uncaught_exceptions() > uncaughtAtStart_) slot.connection.reset();
-}
-
-DbConnection openDbConnection() {
-  if (!SQLKeepConnection) {
-    closeKeptConnection();
-    return DbConnection(connectToServer());
-  }
-  KeptSlot& slot = keptSlot();
-  // An operation inside another one gets a connection of its own.
-  if (slot.lent) return DbConnection(connectToServer());
-  if (slot.connection && !(slot.settings == currentSettings())) slot.connection.reset();
-  if (slot.connection) {
-    slot.connection->beginOperation();
-  } else {
-    slot.connection = std::make_unique<KeptConnection>(connectToServer(), &connectToServer);
-    slot.settings = currentSettings();
-  }
-  return DbConnection(*slot.connection);
+std::unique_ptr<sql::Connection> openOwnConnection() {
+  return connectToServer();
 }
 
 void closeKeptConnection() {
@@ -140,16 +154,11 @@ DbStatement prepare(sql::Connection& connection, const char* statement) {
 }
 
 bool testDbConnection() {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement probe = prepare(*connection, kTestStatement);
-    probe->executeUpdate();
+  return runStoreOperation(false, [](StoreSession& db) {
+    db.update(kTestStatement, {});
     ConPrint(std::wstring(L"done\n"));
     return true;
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-    return false;
-  }
+  });
 }
 
 namespace {

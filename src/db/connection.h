@@ -1,7 +1,13 @@
-// How every store operation reaches the database: by default one new
-// connection per operation, owned by the operation; with SQLKeepConnection one
-// connection kept open between operations. And the one way a caught database
-// error is reported.
+// The two ways a store operation reaches the database (db/store_operation.h
+// runs it): by default one new connection per operation, owned by the
+// operation; with SQLKeepConnection one connection kept open between
+// operations. The kept connection is opened at the first operation, and again
+// when the settings changed since it was opened; it reconnects once at an
+// operation's first exchange when the server has gone away meanwhile; it is
+// closed when an operation ends by an error, so that nothing of a failed
+// operation (an open transaction, a temporary table) reaches the next one; an
+// operation inside another one gets a connection of its own. And the one way
+// a caught database error is reported.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -15,32 +21,6 @@
 
 #include "db/secret_mask.h"
 
-class KeptConnection;
-
-// A store operation's hold on its connection for the operation's duration.
-// One connection per operation: it owns a new connection and closes it at the
-// end. Kept connection: it borrows the kept one and gives it back at the end;
-// when the operation ends by an error the kept connection is closed, so that
-// nothing of a failed operation (an open transaction, a temporary table)
-// reaches the next one.
-class DbConnection {
- public:
-  explicit DbConnection(std::unique_ptr<sql::Connection> owned);
-  explicit DbConnection(KeptConnection& kept);
-  DbConnection(const DbConnection&) = delete;
-  DbConnection& operator=(const DbConnection&) = delete;
-  ~DbConnection();
-
-  sql::Connection& operator*() const { return *connection_; }
-  sql::Connection* operator->() const { return connection_; }
-
- private:
-  std::unique_ptr<sql::Connection> owned_;
-  sql::Connection* connection_;
-  bool kept_;
-  int uncaughtAtStart_;  // errors in flight when the operation began
-};
-
 // Releases a prepared statement: deletes it, or gives a read statement of the
 // kept connection back to it.
 struct DbStatementRelease {
@@ -52,14 +32,11 @@ using DbStatement = std::unique_ptr<sql::PreparedStatement, DbStatementRelease>;
 using DbPlainStatement = std::unique_ptr<sql::Statement>;
 using DbResult = std::unique_ptr<sql::ResultSet>;
 
-// The connection of one store operation: a new open connection to "tcp://"
-// SQLServerIP ":" SQLServerPort with SQLServerUser / SQLServerPass, schema
-// SQLServerDatabase selected. With SQLKeepConnection it is the kept connection
-// (opened first when there is none, or when the settings changed since it was
-// opened); it reconnects once at the operation's first exchange when the
-// server has gone away meanwhile. Throws sql::SQLException when the server
-// cannot be reached or refuses.
-DbConnection openDbConnection();
+// A new open connection, owned by the caller, to "tcp://" SQLServerIP ":"
+// SQLServerPort with SQLServerUser / SQLServerPass, schema SQLServerDatabase
+// selected. Throws sql::SQLException when the server cannot be reached or
+// refuses.
+std::unique_ptr<sql::Connection> openOwnConnection();
 
 // Closes the kept connection, if there is one.
 void closeKeptConnection();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "db/connection.h"
+#include "db/store_operation.h"
 
 namespace {
 
@@ -45,19 +46,20 @@ constexpr const char* kLevelColumns[10] = {"lvl1", "lvl2", "lvl3", "lvl4", "lvl5
 
 // Runs one counter upsert whose only parameter is the character file name.
 void bumpCounter(const char* statement, const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement upsert = prepare(*connection, statement);
-    upsert->setString(1, charfile);
-    upsert->executeUpdate();
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) { db.update(statement, {charfile}); });
 }
 
-// The report of the two skill reads, which pass their error on.
-void reportSkillReadError(const sql::SQLException& error) {
-  std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
+// Runs `work` as one of the two skill reads, which report a database error on
+// standard error and pass it on.
+template <typename Work>
+auto runSkillRead(Work&& work) {
+  using Result = decltype(work(std::declval<StoreSession&>()));
+  return runStoreOperationOr(
+      [](const sql::SQLException& error) -> Result {
+        std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
+        throw;
+      },
+      std::forward<Work>(work));
 }
 
 }  // namespace
@@ -76,123 +78,69 @@ void addPveDeath(const std::string& charfile) {
 }
 
 void addXp(const std::string& charfile, int32_t amount) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement upsert = prepare(*connection, statements::kAddXp);
-    upsert->setString(1, charfile);
-    upsert->setInt(2, amount);
-    upsert->setInt(3, amount);
-    upsert->executeUpdate();
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) { db.update(statements::kAddXp, {charfile, amount, amount}); });
 }
 
 void subtractXp(const std::string& charfile, int32_t amount) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement upsert = prepare(*connection, statements::kSubtractXp);
-    upsert->setString(1, charfile);
-    upsert->setInt(2, 0);
-    upsert->setInt(3, amount);
-    upsert->executeUpdate();
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) { db.update(statements::kSubtractXp, {charfile, 0, amount}); });
 }
 
 int64_t getXp(const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kGetXp);
-    query->setString(1, charfile);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) return rows->getInt64("xp");
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return 0;
+  return runStoreOperation(int64_t{0}, [&](StoreSession& db) {
+    return db.query(statements::kGetXp, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? static_cast<int64_t>(rows.getInt64("xp")) : int64_t{0};
+    });
+  });
 }
 
 std::string getSkillTree(const std::string& charfile) {
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kGetSkillTree);
-    query->setString(1, charfile);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) return rows->getString("skilltree");
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
-  return "";
+  return runStoreOperation(std::string(), [&](StoreSession& db) {
+    return db.query(statements::kGetSkillTree, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? std::string(rows.getString("skilltree")) : std::string();
+    });
+  });
 }
 
 SkillLevels getSkills(const std::string& charfile) {
-  SkillLevels levels;
-  levels.charfile = charfile;
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kGetSkills);
-    query->setString(1, charfile);
-    DbResult rows(query->executeQuery());
-    if (rows->next()) {
-      levels.tradecreditsboost = rows->getInt("tradecreditsboost");
-      levels.autotradewaypoint = rows->getInt("autotradewaypoint");
-      levels.pvekillreward = rows->getInt("pvekillreward");
-      levels.waypointbot = rows->getInt("waypointbot");
-    }
-  } catch (const sql::SQLException& error) {
-    reportSkillReadError(error);
-    throw;
-  }
-  return levels;
+  return runSkillRead([&](StoreSession& db) {
+    SkillLevels levels;
+    levels.charfile = charfile;
+    db.query(statements::kGetSkills, {charfile}, [&](sql::ResultSet& rows) {
+      if (!rows.next()) return;
+      levels.tradecreditsboost = rows.getInt("tradecreditsboost");
+      levels.autotradewaypoint = rows.getInt("autotradewaypoint");
+      levels.pvekillreward = rows.getInt("pvekillreward");
+      levels.waypointbot = rows.getInt("waypointbot");
+    });
+    return levels;
+  });
 }
 
 void saveSkills(const SkillLevels& levels) {
-  try {
-    DbConnection connection = openDbConnection();
-    int updated = 0;
-    {
-      DbStatement update = prepare(*connection, statements::kUpdateSkills);
-      update->setInt(1, levels.tradecreditsboost);
-      update->setInt(2, levels.autotradewaypoint);
-      update->setInt(3, levels.pvekillreward);
-      update->setInt(4, levels.waypointbot);
-      update->setString(5, levels.charfile);
-      updated = update->executeUpdate();
-    }
-    if (updated == 0) {
-      DbStatement insert = prepare(*connection, statements::kInsertSkills);
-      insert->setString(1, levels.charfile);
-      insert->setInt(2, levels.tradecreditsboost);
-      insert->setInt(3, levels.autotradewaypoint);
-      insert->setInt(4, levels.pvekillreward);
-      insert->setInt(5, levels.waypointbot);
-      insert->executeUpdate();
-    }
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  runStoreOperation([&](StoreSession& db) {
+    const int updated =
+        db.update(statements::kUpdateSkills, {levels.tradecreditsboost, levels.autotradewaypoint,
+                                              levels.pvekillreward, levels.waypointbot, levels.charfile});
+    if (updated == 0)
+      db.update(statements::kInsertSkills,
+                {levels.charfile, levels.tradecreditsboost, levels.autotradewaypoint, levels.pvekillreward,
+                 levels.waypointbot});
+  });
 }
 
 SkillSettings getSkillSettings(const std::string& skillname) {
-  SkillSettings settings;
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kGetSkillSettings);
-    query->setString(1, skillname);
-    DbResult rows(query->executeQuery());
-    if (!rows->next()) throw SkillNotFound(skillname);
-    settings.skillname = skillname;
-    settings.requiredSkill = rows->getString("required_skill");
-    for (size_t level = 0; level < settings.levelCost.size(); ++level) {
-      settings.levelCost[level] = rows->getInt(kLevelColumns[level]);
-    }
-  } catch (const sql::SQLException& error) {
-    reportSkillReadError(error);
-    throw;
-  }
-  return settings;
+  return runSkillRead([&](StoreSession& db) {
+    return db.query(statements::kGetSkillSettings, {skillname}, [&](sql::ResultSet& rows) {
+      if (!rows.next()) throw SkillNotFound(skillname);
+      SkillSettings settings;
+      settings.skillname = skillname;
+      settings.requiredSkill = rows.getString("required_skill");
+      for (size_t level = 0; level < settings.levelCost.size(); ++level) {
+        settings.levelCost[level] = rows.getInt(kLevelColumns[level]);
+      }
+      return settings;
+    });
+  });
 }
 
 int32_t costForLevel(const SkillSettings& settings, int32_t level) {

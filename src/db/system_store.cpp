@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 #include "db/db_text.h"
+#include "db/store_operation.h"
 #include "gamedata/resource_strings.h"
 #include "platform/game.h"
 #include "platform/host.h"
@@ -36,37 +37,26 @@ int64_t parseTax(const std::string& text) {
 
 void registerSystems() {
   loadResourceDlls();
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement upsert = prepare(*connection, statements::kRegisterSystem);
+  runStoreOperation([](StoreSession& db) {
+    DbStatement upsert = db.prepare(statements::kRegisterSystem);
     for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
          system = Universe::GetNextSystem()) {
       const std::wstring name = resourceString(system->strid_name);
-      upsert->setUInt(1, system->id);
-      upsert->setString(2, dbText(name));
-      upsert->setString(3, "");
+      bindParams(*upsert, {system->id, dbText(name), ""});
       // An upsert that changes nothing reports 0 rows: only new systems and
       // new names are named.
       if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + name + L"\n");
     }
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-  }
+  });
 }
 
 int64_t getSystemTax(uint32_t systemID) {
-  std::string tax;
-  try {
-    DbConnection connection = openDbConnection();
-    DbStatement query = prepare(*connection, statements::kSystemTax);
-    query->setUInt(1, systemID);
-    DbResult rows(query->executeQuery());
-    if (!rows->next()) return 0;
-    tax = rows->getString("tax");
-  } catch (const sql::SQLException& error) {
-    reportSqlError(error);
-    return 0;
-  }
+  // No row, and a failed read, count as an empty tax.
+  const std::string tax = runStoreOperation(std::string(), [&](StoreSession& db) {
+    return db.query(statements::kSystemTax, {systemID}, [](sql::ResultSet& rows) {
+      return rows.next() ? std::string(rows.getString("tax")) : std::string();
+    });
+  });
   if (tax.empty()) return 0;
   try {
     return parseTax(tax);

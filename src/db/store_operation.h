@@ -1,0 +1,127 @@
+// The one way a store operation runs: a connection of the current connection
+// mode is opened, the operation's statements are prepared, bound and run on
+// it, the connection is released on every path, and a database error that
+// ends the operation is caught and reported. Each operation states only what
+// differs: its statements, their parameters, the reading of the rows and its
+// result on failure.
+//
+// The connection modes are the implementations of ConnectionMode; today they
+// are one new connection per operation and the kept connection
+// (SQLKeepConnection). A further mode, such as a write-behind queue, is one
+// more implementation of ConnectionMode::run, chosen in
+// currentConnectionMode() by its setting, and nothing else changes: its run()
+// would keep the work of an operation that only writes and run it later on a
+// connection of one of the other modes (then reporting its error there, as
+// the caller has its result already), while an operation that reads first
+// runs what is queued and then itself. Work that such a mode keeps must hold
+// its parameters by value.
+#pragma once
+
+#include <cppconn/connection.h>
+#include <cppconn/exception.h>
+#include <cppconn/resultset.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "db/connection.h"
+
+// How store operations reach the database.
+class ConnectionMode {
+ public:
+  virtual ~ConnectionMode() = default;
+  // Runs `work` on a connection of this mode, released when `work` ends;
+  // throws sql::SQLException when the server cannot be reached or refuses, and
+  // passes on whatever `work` throws.
+  virtual void run(const std::function<void(sql::Connection&)>& work) = 0;
+};
+
+// The mode the current settings select (SQLKeepConnection: the kept one).
+ConnectionMode& currentConnectionMode();
+
+// One parameter of a statement, bound by its type: setString, setInt,
+// setUInt or setInt64.
+using DbParam = std::variant<std::string, int32_t, uint32_t, int64_t>;
+using DbParams = std::initializer_list<DbParam>;
+
+// Binds `params` to the statement's parameters 1, 2, ... in their order.
+void bindParams(sql::PreparedStatement& statement, DbParams params);
+
+// What an operation's work has at hand: its connection and its statements.
+class StoreSession {
+ public:
+  explicit StoreSession(sql::Connection& connection) : connection_(connection) {}
+
+  // The operation's connection (for transactions and plain statements).
+  sql::Connection& connection() const { return connection_; }
+  // `statement` prepared on the operation's connection.
+  DbStatement prepare(const char* statement) const { return ::prepare(connection_, statement); }
+  // Runs the write `statement` with `params`; the number of rows it changed.
+  int update(const char* statement, DbParams params) const;
+  // Runs the query `statement` with `params` and returns what `read` makes of
+  // its rows; statement and rows are released before this returns.
+  template <typename Read>
+  auto query(const char* statement, DbParams params, Read&& read) const {
+    DbStatement prepared = prepare(statement);
+    bindParams(*prepared, params);
+    DbResult rows(prepared->executeQuery());
+    return read(*rows);
+  }
+
+ private:
+  sql::Connection& connection_;
+};
+
+// Runs `work` (StoreSession& -> R) as one store operation; `onError` is called
+// with a database error that ends it, from within the handler (so that it may
+// rethrow), and its value is the operation's result.
+template <typename Work, typename OnError>
+auto runStoreOperationOr(OnError&& onError, Work&& work) {
+  using Result = decltype(work(std::declval<StoreSession&>()));
+  if constexpr (std::is_void_v<Result>) {
+    try {
+      currentConnectionMode().run([&](sql::Connection& connection) {
+        StoreSession session(connection);
+        work(session);
+      });
+    } catch (const sql::SQLException& error) {
+      onError(error);
+    }
+  } else {
+    std::optional<Result> result;
+    try {
+      currentConnectionMode().run([&](sql::Connection& connection) {
+        StoreSession session(connection);
+        result.emplace(work(session));
+      });
+    } catch (const sql::SQLException& error) {
+      return static_cast<Result>(onError(error));
+    }
+    return std::move(*result);
+  }
+}
+
+// Runs `work` as one store operation; a database error that ends it is
+// reported on the console (reportSqlError) and the result is `onFailure`.
+template <typename Result, typename Work>
+Result runStoreOperation(Result onFailure, Work&& work) {
+  return runStoreOperationOr(
+      [&](const sql::SQLException& error) -> Result {
+        reportSqlError(error);
+        return std::move(onFailure);
+      },
+      [&](StoreSession& session) -> Result { return work(session); });
+}
+
+// The same for work without a result: nothing more happens on failure.
+template <typename Work>
+void runStoreOperation(Work&& work) {
+  runStoreOperationOr([](const sql::SQLException& error) { reportSqlError(error); },
+                      [&](StoreSession& session) { work(session); });
+}
