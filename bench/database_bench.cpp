@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
 #include "db/account_store.h"
 #include "db/bounty_store.h"
 #include "db/connection.h"
@@ -20,15 +19,16 @@
 #include "db/settings.h"
 #include "db/system_store.h"
 #include "frame/player.h"
+#include "game/world.h"
 #include "gamedata/game_data.h"
 #include "missions/mission_state.h"
 #include "missions/trade_progress.h"
+#include "output/transcript.h"
+#include "program/database.h"
 #include "progression/kill_rewards.h"
 #include "progression/skills.h"
-#include "server.h"
-#include "transcript.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

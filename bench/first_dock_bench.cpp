@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "frame/player.h"
+#include "game/world.h"
 #include "large_tree.h"
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"
 #include "offer_text.h"
+#include "output/transcript.h"
 #include "reference_board.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
+#include "server/server.h"
 
 namespace {
 

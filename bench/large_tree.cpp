@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "gamedata/game_data.h"
 #include "synthetic_tree.h"
 #include "unit/scratch_dir.h"
-#include "world.h"
-#include "world_loader.h"
 
 namespace bench {
 

@@ -13,14 +13,14 @@
 #include "channel/layout.h"
 #include "frame/player.h"
 #include "frame/timers.h"
+#include "game/world.h"
 #include "large_tree.h"
 #include "missions/mission_state.h"
 #include "missions/pve_waves.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

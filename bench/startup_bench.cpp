@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "counting_allocator.h"
-#include "files.h"
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "large_tree.h"
+#include "os/files.h"
 #include "platform/game.h"
 
 namespace {

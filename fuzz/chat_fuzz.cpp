@@ -7,10 +7,10 @@
 
 #include "fuzz_input.h"
 #include "fuzz_server.h"
-#include "plugin_host.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

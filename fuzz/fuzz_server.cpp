@@ -15,21 +15,21 @@
 #include <unordered_set>
 
 #include "channel/client_channel.h"
-#include "database.h"
 #include "frame/callback_boundary.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 #include "frame/timers.h"
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "gamedata/game_data.h"
 #include "gamedata/resource_strings.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
-#include "plugin_host.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
-#include "world_loader.h"
+#include "output/transcript.h"
+#include "program/database.h"
+#include "server/server.h"
 
 namespace fuzz {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "fuzz_input.h"
 #include "fuzz_server.h"
+#include "game/world.h"
 #include "gamedata/factions.h"
 #include "gamedata/game_data.h"
 #include "gamedata/goods.h"
@@ -17,9 +18,8 @@
 #include "missions/mission_list.h"
 #include "missions/mission_state.h"
 #include "missions/route_planner.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

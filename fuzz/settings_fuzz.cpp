@@ -11,12 +11,12 @@
 #include "frame/settings.h"
 #include "fuzz_input.h"
 #include "fuzz_server.h"
+#include "game/world.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "fuzz_server.h"
+#include "host/plugin_host.h"
 #include "navigation/waypoints.h"
-#include "plugin_host.h"
-#include "server.h"
-#include "transcript.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "bini.h"
-#include "ini_document.h"
+#include "formats/bini.h"
+#include "formats/ini_document.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -60,7 +60,7 @@ endforeach()
 
 # The simulator's game modules: server.dll and common.dll as real modules,
 # loaded at their usual addresses, whose memory holds the images the game's
-# code bytes are kept and patched in (sim/modules.cpp).
+# code bytes are kept and patched in (sim/game/modules.cpp).
 find_program(VEXA_PE_AS ${VEXA_MINGW_PREFIX}-as REQUIRED)
 find_program(VEXA_PE_LD ${VEXA_MINGW_PREFIX}-ld REQUIRED)
 set(stand_in_modules)

@@ -11,11 +11,11 @@
 #include "db_test.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
-#include "plugin_host.h"
-#include "server.h"
-#include "transcript.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "db/account_store.h"
 #include "db_test.h"
+#include "game/world.h"
+#include "output/text.h"
 #include "platform/host.h"
-#include "text.h"
-#include "world.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "channel/client_requests.h"
 #include "channel/layout.h"
 #include "db_test.h"
-#include "server.h"
-#include "transcript.h"
+#include "game/world.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "db/connection.h"
 #include "db/settings.h"
-#include "transcript.h"
-#include "world.h"
+#include "game/world.h"
+#include "output/transcript.h"
 
 namespace {
 

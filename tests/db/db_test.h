@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
+#include "program/database.h"
 
 class DbTest : public ::testing::Test {
  public:

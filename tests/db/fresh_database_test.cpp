@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "database.h"
+#include "program/database.h"
 
 namespace {
 

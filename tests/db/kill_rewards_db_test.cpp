@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "db_test.h"
+#include "game/world.h"
 #include "npc/npc_registry.h"
 #include "progression/kill_rewards.h"
-#include "server.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "db_test.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
-#include "plugin_host.h"
-#include "server.h"
-#include "text.h"
-#include "transcript.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "output/text.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "unit/sample_server.h"
-#include "world.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include "db_test.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
+#include "output/transcript.h"
 #include "platform/game.h"
-#include "plugin_host.h"
 #include "private_server.h"
-#include "server.h"
-#include "transcript.h"
+#include "server/server.h"
 #include "unit/sample_server.h"
-#include "world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "database.h"
+#include "program/database.h"
 
 class PrivateServer {
  public:

@@ -9,14 +9,14 @@
 #include "db/progress_store.h"
 #include "db_test.h"
 #include "frame/player.h"
+#include "game/world.h"
 #include "missions/mission_state.h"
 #include "missions/pve_waves.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
-#include "server.h"
-#include "transcript.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

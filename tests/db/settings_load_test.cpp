@@ -11,7 +11,7 @@
 #include "frame/plugin.h"
 #include "frame/settings.h"
 #include "npc/npc_config.h"
-#include "transcript.h"
+#include "output/transcript.h"
 #include "unit/sim_fixture_tree.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "db/system_store.h"
 #include "db_test.h"
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "gamedata/resource_strings.h"
+#include "output/text.h"
 #include "platform/game.h"
-#include "text.h"
-#include "world.h"
-#include "world_loader.h"
 
 namespace {
 

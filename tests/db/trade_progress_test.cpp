@@ -8,10 +8,10 @@
 #include "db_test.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
+#include "output/text.h"
 #include "platform/game.h"
-#include "plugin_host.h"
-#include "text.h"
 #include "unit/sample_server.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "text.h"
+#include "output/text.h"
 
 bool cashChange(const sim::Event& event, const std::wstring& name, int64_t& amount) {
   if (event.tag != "cash") return false;

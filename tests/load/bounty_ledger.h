@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "transcript.h"
+#include "output/transcript.h"
 
 class BountyLedger {
  public:

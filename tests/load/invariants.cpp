@@ -4,8 +4,8 @@
 #include <map>
 
 #include "channel/client_channel.h"
+#include "game/world.h"
 #include "navigation/waypoints.h"
-#include "world.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database.h"
 #include "load_run.h"
+#include "program/database.h"
 
 struct Invariant {
   std::string name;

@@ -1,6 +1,6 @@
 #include "launcher_check.h"
 
-#include "text.h"
+#include "output/text.h"
 
 namespace {
 

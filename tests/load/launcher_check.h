@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "transcript.h"
+#include "output/transcript.h"
 
 struct LauncherTally {
   std::size_t requests = 0;  // messages sent on either launcher channel

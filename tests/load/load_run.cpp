@@ -6,12 +6,12 @@
 #include "frame/callback_boundary.h"
 #include "frame/player.h"
 #include "frame/timers.h"
+#include "game/world.h"
 #include "missions/mission_state.h"
 #include "npc/npc_registry.h"
-#include "server.h"
-#include "text.h"
-#include "transcript.h"
-#include "world.h"
+#include "output/text.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include <sstream>
 #include <string>
 
-#include "database.h"
 #include "frame/plugin.h"
 #include "frame/startup.h"
+#include "game/world.h"
+#include "game/world_loader.h"
+#include "host/plugin_host.h"
 #include "invariants.h"
 #include "load_run.h"
-#include "plugin_host.h"
-#include "private_root.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
-#include "world_loader.h"
+#include "output/transcript.h"
+#include "program/database.h"
+#include "program/private_root.h"
+#include "server/server.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "accounts/account_characters.h"
 #include "accounts/account_link.h"
 #include "frame/plugin.h"
-#include "plugin_host.h"
-#include "server.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

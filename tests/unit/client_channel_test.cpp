@@ -3,8 +3,8 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "transcript.h"
-#include "world.h"
+#include "game/world.h"
+#include "output/transcript.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "files.h"
+#include "os/files.h"
 #include "platform/os.h"
 #include "scratch_dir.h"
 

@@ -14,12 +14,12 @@
 #include "frame/callback_boundary.h"
 #include "frame/hooks.h"
 #include "frame/plugin.h"
-#include "plugin_host.h"
-#include "script.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
+#include "program/script.h"
 #include "sim_fixture_tree.h"
 #include "support/unexpected_errors.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

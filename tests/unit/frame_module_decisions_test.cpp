@@ -9,12 +9,12 @@
 #include "frame/module_decisions.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
-#include "modules.h"
+#include "game/modules.h"
+#include "game/world.h"
+#include "output/transcript.h"
 #include "platform/game.h"
-#include "server.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "common_check.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 #include "frame/startup.h"
+#include "game/common_check.h"
+#include "game/modules.h"
+#include "game/world.h"
 #include "gamedata/game_data.h"
-#include "modules.h"
+#include "output/text.h"
+#include "output/transcript.h"
 #include "scratch_dir.h"
-#include "server.h"
-#include "text.h"
-#include "transcript.h"
-#include "world.h"
+#include "server/server.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "db/settings.h"
 #include "frame/plugin.h"
 #include "frame/settings.h"
+#include "game/world.h"
 #include "npc/npc_config.h"
+#include "output/transcript.h"
 #include "scratch_dir.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

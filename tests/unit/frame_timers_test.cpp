@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/timers.h"
-#include "world.h"
+#include "game/world.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "game/world.h"
 #include "gamedata/game_data.h"
+#include "output/transcript.h"
 #include "scratch_dir.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace testing_support {
 

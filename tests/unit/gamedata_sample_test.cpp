@@ -5,17 +5,17 @@
 
 #include <set>
 
-#include "bini.h"
+#include "formats/bini.h"
+#include "formats/ini_document.h"
+#include "game/world.h"
 #include "gamedata/factions.h"
 #include "gamedata/game_data.h"
 #include "gamedata/goods.h"
 #include "gamedata/resource_strings.h"
 #include "gamedata/universe.h"
-#include "ini_document.h"
+#include "output/transcript.h"
 #include "platform/game.h"
 #include "scratch_dir.h"
-#include "transcript.h"
-#include "world.h"
 
 using testing_support::WorkingDirectory;
 

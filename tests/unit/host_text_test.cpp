@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "game/world.h"
+#include "output/text.h"
+#include "output/transcript.h"
 #include "platform/host.h"
-#include "server.h"
-#include "text.h"
-#include "transcript.h"
-#include "world.h"
+#include "server/server.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bini.h"
+#include "formats/bini.h"
 #include "platform/game.h"
 #include "scratch_dir.h"
 

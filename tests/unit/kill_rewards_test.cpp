@@ -1,10 +1,10 @@
 // The ship-destroyed handler's first rules, which need no database.
 #include <gtest/gtest.h>
 
+#include "game/world.h"
 #include "npc/npc_registry.h"
+#include "output/transcript.h"
 #include "progression/kill_rewards.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <map>
 #include <numeric>
 
+#include "game/world.h"
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "missions/mission_draws.h"
 #include "platform/os.h"
-#include "world.h"
 
 namespace {
 

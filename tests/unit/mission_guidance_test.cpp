@@ -6,13 +6,13 @@
 #include "frame/hooks.h"
 #include "frame/player.h"
 #include "frame/plugin.h"
+#include "game/world.h"
 #include "missions/mission_state.h"
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
-#include "server.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

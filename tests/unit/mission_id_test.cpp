@@ -20,9 +20,9 @@
 
 #include "channel/layout.h"
 #include "frame/plugin.h"
+#include "host/plugin_host.h"
 #include "missions/mission_board.h"
 #include "platform/game.h"
-#include "plugin_host.h"
 #include "sample_server.h"
 #include "small_stack.h"
 

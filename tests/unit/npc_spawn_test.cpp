@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/world.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
-#include "transcript.h"
-#include "world.h"
+#include "output/transcript.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Resource IDs across the game's resource libraries.
 #include <gtest/gtest.h>
 
+#include "game/world.h"
 #include "gamedata/resource_strings.h"
 #include "scratch_dir.h"
-#include "world.h"
 
 using testing_support::ScratchDir;
 using testing_support::WorkingDirectory;

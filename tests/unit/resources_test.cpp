@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "output/text.h"
 #include "platform/os.h"
 #include "scratch_dir.h"
-#include "text.h"
 
 using testing_support::ScratchDir;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <random>
 
+#include "game/world.h"
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "missions/route_planner.h"
 #include "scratch_dir.h"
-#include "world.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "game/resource_text.h"
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "gamedata/game_data.h"
 #include "gamedata/resource_strings.h"
 #include "missions/mission_state.h"
-#include "private_root.h"
-#include "resource_text.h"
+#include "output/transcript.h"
+#include "program/private_root.h"
 #include "scratch_dir.h"
-#include "server.h"
-#include "transcript.h"
-#include "world.h"
-#include "world_loader.h"
+#include "server/server.h"
 
 namespace testing_support {
 

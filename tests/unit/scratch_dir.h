@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "temporary_folder.h"
+#include "os/temporary_folder.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared_library.h"
+#include "os/shared_library.h"
 
 namespace {
 

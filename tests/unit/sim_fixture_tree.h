@@ -3,9 +3,9 @@
 // player types, and one good. The test runs in its EXE folder on a fresh world.
 #pragma once
 
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "scratch_dir.h"
-#include "world.h"
-#include "world_loader.h"
 
 namespace testing_support {
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <set>
 
-#include "modules.h"
+#include "game/modules.h"
+#include "game/world.h"
+#include "output/transcript.h"
 #include "platform/game.h"
 #include "platform/host.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin_host.h"
-#include "server.h"
-#include "shared_library.h"
-#include "transcript.h"
-#include "world.h"
+#include "game/world.h"
+#include "host/plugin_host.h"
+#include "os/shared_library.h"
+#include "output/transcript.h"
+#include "server/server.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "game/world.h"
 #include "platform/os.h"
-#include "private_root.h"
+#include "program/private_root.h"
 #include "scratch_dir.h"
-#include "world.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
+#include "game/resource_text.h"
+#include "game/world.h"
 #include "platform/game.h"
-#include "resource_text.h"
 #include "scratch_dir.h"
-#include "world.h"
 
 namespace {
 

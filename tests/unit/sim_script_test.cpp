@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin_host.h"
-#include "script.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
+#include "program/script.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/plugin_host.h"
+#include "output/transcript.h"
 #include "platform/game.h"
 #include "platform/host.h"
-#include "plugin_host.h"
-#include "server.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
 
 namespace {
 

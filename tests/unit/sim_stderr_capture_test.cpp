@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "stderr_capture.h"
-#include "transcript.h"
-#include "world.h"
+#include "game/world.h"
+#include "os/stderr_capture.h"
+#include "output/transcript.h"
 
 namespace {
 

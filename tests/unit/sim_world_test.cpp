@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "modules.h"
+#include "game/modules.h"
+#include "output/transcript.h"
 #include "platform/game.h"
 #include "platform/host.h"
-#include "server.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
 
 namespace {
 

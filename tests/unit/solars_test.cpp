@@ -7,13 +7,13 @@
 
 #include "frame/commands.h"
 #include "frame/plugin.h"
-#include "modules.h"
+#include "game/modules.h"
+#include "game/world.h"
 #include "npc/personality.h"
 #include "npc/solars.h"
-#include "server.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "sim_fixture_tree.h"
-#include "transcript.h"
-#include "world.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <memory>
 
 #include "frame/plugin.h"
+#include "game/world.h"
+#include "game/world_loader.h"
 #include "gamedata/game_data.h"
+#include "host/plugin_host.h"
+#include "output/transcript.h"
 #include "platform/game.h"
-#include "plugin_host.h"
 #include "scratch_dir.h"
-#include "server.h"
+#include "server/server.h"
 #include "trade/trade_log.h"
-#include "transcript.h"
-#include "world.h"
-#include "world_loader.h"
 
 namespace {
 

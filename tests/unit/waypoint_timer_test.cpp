@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "channel/layout.h"
+#include "game/world.h"
 #include "navigation/waypoints.h"
-#include "server.h"
-#include "transcript.h"
+#include "output/transcript.h"
+#include "server/server.h"
 #include "unit/sim_fixture_tree.h"
-#include "world.h"
 
 namespace {
 

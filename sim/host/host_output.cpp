@@ -1,0 +1,77 @@
+// What the host shows: console text, lines in a player's chat, and raw chat
+// messages sent to a client (the launcher's channel among them).
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "channel/layout.h"
+#include "game/world.h"
+#include "output/text.h"
+#include "output/transcript.h"
+#include "platform/host.h"
+
+namespace {
+
+std::string clientTag(const char* kind, uint clientID) {
+  const bool online = sim::connectedClient(clientID) != nullptr;
+  return std::string(online ? kind : "lost") + " " + std::to_string(clientID);
+}
+
+}  // namespace
+
+void ConPrint(const wchar_t* format, ...) {
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    va_list args;
+    va_start(args, format);
+    const int written = std::vswprintf(buffer.data(), buffer.size(), format, args);
+    va_end(args);
+    if (written >= 0) {
+      ConPrint(std::wstring(buffer.data(), static_cast<std::size_t>(written)));
+      return;
+    }
+    if (buffer.size() > (1u << 20)) {
+      sim::transcript().add("error", "ConPrint: the format could not be printed");
+      return;
+    }
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+void ConPrint(const std::wstring& text) {
+  sim::transcript().console(sim::utf8FromWide(text));
+}
+
+void PrintUserCmdText(uint clientID, const std::wstring& text) {
+  sim::transcript().add(clientTag("chat", clientID), sim::utf8FromWide(text), clientID);
+}
+
+HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel) {
+  sim::Event event;
+  event.client = clientID;
+  event.channel = channel;
+  event.bytes.assign(data, data + size);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  const std::string_view message(data, size);
+  const auto payload = channel == launcherChannel ? decodePayload(message) : std::nullopt;
+  const auto ack = channel == launcherAckChannel ? decodeAck(message) : std::nullopt;
+  if (payload) {
+    event.tag = clientTag("launcher", clientID);
+    event.text = std::to_string(payload->payloadID) + " " + sim::quoted1252(payload->text);
+  } else if (ack) {
+    event.tag = clientTag("ack", clientID);
+    event.text = std::to_string(ack->payloadID) + " " + sim::quoted1252(ack->text);
+    for (uint i = 1; i < kAckHeaderSize; ++i) {
+      if (bytes[i] != 0) {
+        event.text += " header " + sim::hexBytes(bytes, 8);
+        break;
+      }
+    }
+  } else {
+    event.tag = clientTag("send", clientID);
+    event.text = "to " + sim::recipientName(channel) + ": " + sim::hexBytes(bytes, size);
+  }
+  sim::transcript().add(std::move(event));
+  return sim::connectedClient(clientID) ? HKE_OK : HKE_INVALID_CLIENT_ID;
+}

@@ -1,0 +1,187 @@
+// vexa-sim: the simulated FLHook host and game server. It runs the plugins of
+// an install tree's flhook_plugins folder against scripted or typed players.
+//
+//   vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]
+#include <unistd.h>
+
+#ifdef VEXA_HAVE_EDITLINE
+#include <editline/readline.h>
+#endif
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/world.h"
+#include "game/world_loader.h"
+#include "host/plugin_host.h"
+#include "os/stderr_capture.h"
+#include "output/transcript.h"
+#include "program/database.h"
+#include "program/private_root.h"
+#include "program/script.h"
+#include "server/server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  fs::path root = VEXA_DEFAULT_ROOT;
+  fs::path sqlDir = fs::path(VEXA_SOURCE_DIR) / "db";
+  bool freshDb = false;
+  bool trace = false;
+  std::vector<std::string> scripts;
+};
+
+const char* const kUsage =
+    "usage: vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]\n"
+    "  --root DIR     the install tree (DIR/EXE is the server's folder, DIR/DATA the game data)\n"
+    "  --fresh-db     a new database from VEXA_DB_HOST/PORT/USER/PASS/NAME, on a private copy of DIR/EXE\n"
+    "  --sql-dir DIR  where schema.sql and seed_skills.sql are (for --fresh-db)\n"
+    "  --trace        show every callback raised and its return code\n"
+    "With no script, commands are read from the terminal; type help.\n";
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--root" || arg == "--sql-dir") && i + 1 < argc) {
+      (arg == "--root" ? options.root : options.sqlDir) = argv[++i];
+    } else if (arg == "--fresh-db") {
+      options.freshDb = true;
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::cerr << "vexa-sim: unknown option " << arg << "\n" << kUsage;
+      return false;
+    } else {
+      options.scripts.push_back(fs::absolute(arg).string());
+    }
+  }
+  return true;
+}
+
+// Reads one command line: with line editing and history at a terminal, plainly otherwise.
+bool readCommandLine(bool terminal, std::string& line) {
+#ifdef VEXA_HAVE_EDITLINE
+  if (terminal) {
+    char* typed = readline("vexa> ");
+    if (!typed) return false;
+    line = typed;
+    std::free(typed);
+    if (!line.empty()) add_history(line.c_str());
+    return true;
+  }
+#else
+  if (terminal) std::cout << "vexa> " << std::flush;
+#endif
+  return static_cast<bool>(std::getline(std::cin, line));
+}
+
+void interactive(sim::ScriptRunner& runner) {
+  const bool terminal = isatty(STDIN_FILENO);
+  std::string line;
+  for (int number = 1;; ++number) {
+    if (!readCommandLine(terminal, line)) break;
+    if (line == "quit" || line == "exit") break;
+    // At a terminal the message follows the typed line: no line number in front.
+    runner.runLine(line, terminal ? std::string() : "line " + std::to_string(number));
+  }
+  if (terminal) std::cout << "\n";
+}
+
+int run(const Options& options) {
+  // Calendar times are shown and logged in UTC, so transcripts do not depend on the machine.
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC");
+  _tzset();
+#else
+  setenv("TZ", "UTC", 1);
+  tzset();
+#endif
+
+  std::unique_ptr<sim::PrivateRoot> privateRoot;
+  sim::RunnerSettings settings;
+  fs::path exeFolder = options.root / "EXE";
+  if (options.freshDb) {
+    sim::DbSettings server;
+    if (!sim::dbSettingsFromEnvironment(server)) {
+      std::cerr << "vexa-sim: --fresh-db needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and "
+                   "VEXA_DB_NAME\n";
+      return 2;
+    }
+    settings.database = sim::createFreshDatabase(server, (options.sqlDir / "schema.sql").string(),
+                                                 (options.sqlDir / "seed_skills.sql").string());
+    settings.haveDatabase = true;
+    privateRoot = std::make_unique<sim::PrivateRoot>(options.root);
+    privateRoot->writePluginSettings(settings.database);
+    exeFolder = privateRoot->path() / "EXE";
+  }
+  if (!fs::is_directory(exeFolder)) {
+    std::cerr << "vexa-sim: " << exeFolder.string() << " is no folder; give the install tree with --root\n";
+    return 2;
+  }
+  fs::current_path(exeFolder);
+
+  sim::reset();
+  sim::world().traceCallbacks = options.trace;
+  sim::transcript().sink = [](const sim::Event& event) { std::cout << event.line() << "\n"; };
+  sim::StderrCapture capture;
+  std::FILE* errors = capture.original();
+  settings.print = [](const std::string& text) { std::cout << text << "\n" << std::flush; };
+  settings.report = [errors](const std::string& text) {
+    std::cout << std::flush;
+    std::fprintf(errors, "vexa-sim: %s\n", text.c_str());
+    std::fflush(errors);
+  };
+
+  sim::loadGameWorld();
+  for (const std::string& error : sim::pluginHost().loadFolder("flhook_plugins"))
+    sim::transcript().add("error", error);
+  sim::startServer();
+  sim::transcript().flushConsole();
+  capture.drain();
+  if (!settings.haveDatabase) settings.haveDatabase = sim::pluginDatabaseSettings(settings.database);
+
+  // A terminal shows what was typed already.
+  if (options.scripts.empty() && isatty(STDIN_FILENO)) settings.echoCommands = false;
+  sim::ScriptRunner runner(settings);
+  runner.afterCommand = [&capture] { capture.drain(); };
+  if (options.scripts.empty()) {
+    interactive(runner);
+    runner.checkPluginErrors("");
+  } else {
+    for (const std::string& script : options.scripts) {
+      std::ifstream in(script);
+      if (!in) {
+        settings.report("cannot read " + script);
+        return 2;
+      }
+      if (!runner.runStream(in, fs::path(script).filename().string())) break;
+    }
+  }
+  capture.drain(true);
+  std::cout << std::flush;
+  return runner.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) return 2;
+  try {
+    return run(options);
+  } catch (const std::exception& error) {
+    std::cerr << "vexa-sim: " << error.what() << "\n";
+    return 2;
+  }
+}
