@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/player.h"
 #include "database.h"
 #include "db/account_store.h"
 #include "db/bounty_store.h"
@@ -19,7 +20,6 @@
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/system_store.h"
-#include "frame/player.h"
 #include "gamedata/game_data.h"
 #include "missions/mission_state.h"
 #include "missions/trade_progress.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "large_tree.h"
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"

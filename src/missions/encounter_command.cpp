@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/factions.h"
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"

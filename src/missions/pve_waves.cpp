@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/player.h"
 #include "db/progress_store.h"
-#include "frame/player.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"

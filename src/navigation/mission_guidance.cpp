@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/player.h"
-#include "frame/plugin.h"
+#include "common/player.h"
+#include "common/plugin_state.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"

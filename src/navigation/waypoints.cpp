@@ -9,9 +9,9 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "frame/float_text.h"
-#include "frame/player.h"
-#include "frame/plugin.h"
+#include "common/player.h"
+#include "common/plugin_state.h"
+#include "util/float_text.h"
 
 std::list<WaypointEntry> waypointEntries;
 
