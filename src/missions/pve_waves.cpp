@@ -10,7 +10,7 @@
 
 #include "common/player.h"
 #include "db/progress_store.h"
-#include "navigation/waypoints.h"
+#include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
 
