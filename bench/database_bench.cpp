@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/player.h"
 #include "db/account_store.h"
 #include "db/bounty_store.h"
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/system_store.h"
-#include "frame/player.h"
 #include "game/world.h"
 #include "gamedata/game_data.h"
 #include "missions/mission_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "game/world.h"
 #include "large_tree.h"
 #include "missions/mission_board.h"

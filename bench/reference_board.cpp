@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/universe.h"
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"

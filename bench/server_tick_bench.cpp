@@ -11,7 +11,7 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "frame/player.h"
+#include "common/player.h"
 #include "frame/timers.h"
 #include "game/world.h"
 #include "large_tree.h"

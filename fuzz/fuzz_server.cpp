@@ -15,7 +15,7 @@
 #include <unordered_set>
 
 #include "channel/client_channel.h"
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 #include "frame/timers.h"

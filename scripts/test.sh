@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up and runs all tests: installs what is missing, builds with
-# the address and undefined-behaviour sanitizers, starts a private MariaDB,
-# runs every test with CTest, gives each benchmark a short run, gives each
-# fuzz target a short run (scripts/fuzz.sh) and stops the database again; then
-# builds for 32-bit Windows and runs those tests under Wine
-# (scripts/test-windows.sh). Exits with the tests' status.
+# Sets everything up and runs all tests: checks that the plugin's includes
+# point only down its layers (scripts/check-includes.sh), installs what is
+# missing, builds with the address and undefined-behaviour sanitizers, starts
+# a private MariaDB, runs every test with CTest, gives each benchmark a short
+# run, gives each fuzz target a short run (scripts/fuzz.sh) and stops the
+# database again; then builds for 32-bit Windows and runs those tests under
+# Wine (scripts/test-windows.sh). Exits with the tests' status.
 #
 #   scripts/test.sh [CTEST-ARGUMENTS...]
 #
@@ -19,6 +20,9 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXA_BUILD_DIR:-$repo/build-ci}
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The layers of src/ only point down; a broken include fails the run at once.
+"$repo/scripts/check-includes.sh"
 
 "$repo/scripts/setup.sh"
 

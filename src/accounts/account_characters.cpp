@@ -2,10 +2,10 @@
 
 #include <locale>
 
+#include "common/player.h"
+#include "common/plugin_state.h"
 #include "db/account_store.h"
 #include "db/db_text.h"
-#include "frame/player.h"
-#include "frame/plugin.h"
 #include "platform/game.h"
 
 namespace {

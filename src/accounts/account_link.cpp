@@ -4,9 +4,9 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "common/plugin_state.h"
 #include "db/account_store.h"
 #include "db/db_text.h"
-#include "frame/plugin.h"
 #include "platform/game.h"
 
 namespace {

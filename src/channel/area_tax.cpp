@@ -9,10 +9,10 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "common/player.h"
 #include "db/system_store.h"
-#include "frame/float_text.h"
-#include "frame/player.h"
 #include "npc/solars.h"
+#include "util/float_text.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "channel/client_channel.h"
 #include "channel/client_requests.h"
 #include "channel/layout.h"
+#include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
-#include "frame/player.h"
 
 namespace {
 

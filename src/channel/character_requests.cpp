@@ -2,7 +2,7 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "frame/player.h"
+#include "common/player.h"
 #include "progression/skills.h"
 
 namespace {

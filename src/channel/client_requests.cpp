@@ -8,7 +8,7 @@
 #include "channel/character_requests.h"
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 #include "missions/mission_commands.h"
 #include "missions/mission_list.h"
 #include "navigation/waypoints.h"

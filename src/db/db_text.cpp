@@ -1,6 +1,6 @@
 #include "db/db_text.h"
 
-#include "frame/utf8.h"
+#include "util/utf8.h"
 
 std::string dbText(const std::wstring& text) {
   return toUtf8(text);

@@ -3,7 +3,7 @@
 #include "accounts/account_characters.h"
 #include "accounts/account_link.h"
 #include "channel/client_requests.h"
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"

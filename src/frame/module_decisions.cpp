@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/server_module.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 

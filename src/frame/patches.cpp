@@ -1,5 +1,6 @@
 #include "frame/patches.h"
 
+#include "common/server_module.h"
 #include "frame/module_decisions.h"
 #include "frame/plugin.h"
 
@@ -33,11 +34,6 @@ void writeNopPair(HMODULE module, uint32_t offset) {
 }
 
 }  // namespace
-
-HMODULE serverModuleHandle() {
-  if (!hModServer) hModServer = GetModuleHandleA("server.dll");
-  return hModServer;
-}
 
 void applyLoadTimePatches() {
   hModServer = GetModuleHandleA("server.dll");

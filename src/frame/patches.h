@@ -34,9 +34,6 @@ void applyLoadTimePatches();
 // 0x6BDA1 (again on every call); true.
 bool applyNewCharacterPatch(uint unused);
 
-// server.dll's handle, looked up once when the start-up has not set it.
-HMODULE serverModuleHandle();
-
 // The entries at the patched places.
 namespace patchEntries {
 // 0x6BDA1: the new character's reputation group and open file.

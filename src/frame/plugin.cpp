@@ -2,9 +2,6 @@
 
 #include "frame/hooks.h"
 
-PLUGIN_RETURNCODE pluginReturnCode = DEFAULT_RETURNCODE;
-bool pluginEnabled = false;
-
 PLUGIN_INFO* Get_PluginInfo() {
   auto* info = new PLUGIN_INFO();
   info->sName = ">VEXA< Server Plugin";

@@ -3,7 +3,12 @@
 #include "gamedata/factions.h"
 #include "gamedata/goods.h"
 #include "gamedata/universe.h"
-#include "missions/route_planner.h"
+
+namespace {
+
+std::uint64_t edition = 0;
+
+}  // namespace
 
 void loadGameData() {
   loadCommodities();
@@ -17,7 +22,7 @@ void loadGameData() {
   loadSystemLinks();
   fillFixedSystemLists();
   indexMarkets();
-  buildRouteIndex();
+  ++edition;
 }
 
 void resetGameData() {
@@ -33,5 +38,9 @@ void resetGameData() {
   factionByNickname.clear();
   factionPropsByAffiliation.clear();
   indexMarkets();
-  buildRouteIndex();
+  ++edition;
+}
+
+std::uint64_t gameDataEdition() {
+  return edition;
 }

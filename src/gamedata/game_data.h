@@ -1,6 +1,8 @@
 // The start-up load of the game's data files into the catalogue.
 #pragma once
 
+#include <cstdint>
+
 // Reads, in this order: select_equip.ini (commodities), universe.ini, every
 // system file, initialworld.ini, faction_prop.ini with npcships.ini,
 // market_commodities.ini, goods.ini, select_equip.ini again (completing the
@@ -11,3 +13,7 @@ void loadGameData();
 
 // Empties every container of the catalogue (for loading another tree in tests).
 void resetGameData();
+
+// A number that changes each time the catalogue is loaded or emptied; an index
+// built over the catalogue keeps the number it was built for.
+std::uint64_t gameDataEdition();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "frame/float_text.h"
+#include "util/float_text.h"
 
 namespace {
 

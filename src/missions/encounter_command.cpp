@@ -2,12 +2,12 @@
 
 #include <list>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/factions.h"
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"
 #include "missions/mission_state.h"
-#include "navigation/waypoints.h"
+#include "navigation/mission_guidance.h"
 
 void encounterCommand(uint clientID) {
   uint shipID = 0, systemID = 0, baseID = 0;

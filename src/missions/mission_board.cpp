@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/factions.h"
 #include "gamedata/universe.h"
 #include "missions/mission_draws.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/resource_strings.h"
 #include "missions/mission_id.h"
 #include "missions/mission_names.h"

@@ -4,9 +4,9 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
-#include "frame/player.h"
 #include "missions/mission_names.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/player.h"
 #include "db/progress_store.h"
-#include "frame/player.h"
-#include "navigation/waypoints.h"
+#include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
 

@@ -5,6 +5,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "platform/game.h"
 
@@ -16,8 +17,9 @@ constexpr int kMinimumRouteSystems = 3;  // a drawn system is kept once its rout
 constexpr float kLowestAttitude = -0.4f;
 
 // The link graph by system index, and hop counts from each system asked
-// about so far. Links never change after start-up.
+// about so far, built again after each load of the catalogue.
 struct RouteIndex {
+  std::uint64_t edition = 0;  // gameDataEdition() when built
   std::size_t linkCount = 0;  // the size of systemLinks when built
   bool unitWeights = true;    // hop counts equal Dijkstra's only when every weight is 1
   std::unordered_map<std::string, int> indexOf;
@@ -50,6 +52,7 @@ const std::vector<int>& hopsFrom(int source) {
 
 void buildRouteIndex() {
   routeIndex = RouteIndex{};
+  routeIndex.edition = gameDataEdition();
   routeIndex.linkCount = systemLinks.size();
   auto index = [](const std::string& nickname) {
     auto [it, inserted] =
@@ -113,7 +116,8 @@ std::vector<std::string> shortestPath(const std::string& from, const std::string
 
 int jumpCount(const std::string& from, const std::string& to) {
   if (systemLinks.empty()) return 0;
-  if (routeIndex.linkCount != systemLinks.size()) buildRouteIndex();
+  if (routeIndex.edition != gameDataEdition() || routeIndex.linkCount != systemLinks.size())
+    buildRouteIndex();
   if (!routeIndex.unitWeights) return static_cast<int>(shortestPath(from, to).size());
   if (from == to) return 1;  // the search starts at `from` and ends there at once
   auto a = routeIndex.indexOf.find(from), b = routeIndex.indexOf.find(to);

@@ -24,8 +24,9 @@ std::vector<std::string> shortestPath(const std::string& from, const std::string
 // built once (buildRouteIndex); equal to shortestPath's length for every pair.
 int jumpCount(const std::string& from, const std::string& to);
 
-// Builds the adjacency that jumpCount uses from systemLinks; loadGameData calls
-// it after loading the links, code that fills systemLinks by hand afterwards.
+// Builds the adjacency that jumpCount uses from systemLinks. jumpCount builds
+// it on its first call after each load of the catalogue; code that fills
+// systemLinks by hand calls it afterwards.
 void buildRouteIndex();
 
 // A destination system for a trade mission of the client: drawn from the

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "common/player.h"
 #include "db/progress_store.h"
-#include "frame/player.h"
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "frame/player.h"
-#include "frame/plugin.h"
+#include "common/player.h"
+#include "common/plugin_state.h"
 #include "missions/mission_state.h"
-#include "navigation/waypoints.h"
+#include "navigation/best_path.h"
 #include "npc/npc_registry.h"
 
 namespace {
@@ -13,6 +13,46 @@ namespace {
 constexpr float kHostileAttitude = -0.9f;
 
 }  // namespace
+
+void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition) {
+  HKPLAYERINFO leader;
+  if (HkGetPlayerInfo(charName, leader, false) != HKE_OK) return;
+  const RoutePoint target{targetPosition, targetSystem};
+  std::list<GROUP_MEMBER> members;
+  HkGetGroupMembers(charName, members);
+  for (const GROUP_MEMBER& member : members) {
+    HKPLAYERINFO info;
+    if (HkGetPlayerInfo(member.wscCharname, info, false) != HKE_OK) continue;
+    if (info.iSystem != leader.iSystem) continue;
+    uint baseID = 0;
+    pub::Player::GetBase(member.iClientID, baseID);
+    Matrix orientation;
+    if (baseID == 0) {
+      RoutePoint start{{}, leader.iSystem};
+      pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
+      requestBestPath(member.iClientID, start, target);
+      ConPrint(L"Wegpunkt für Gruppenmitglied " + member.wscCharname + L" gesetzt.\n");
+    } else {
+      const Universe::IBase* base = Universe::get_base(baseID);
+      if (!base) continue;
+      RoutePoint start{{}, base->iSystemID};
+      pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
+      requestBestPath(member.iClientID, start, target);
+      ConPrint(L"Wegpunkt für Gruppenmitglied (docked) " + member.wscCharname + L" gesetzt.\n");
+    }
+  }
+}
+
+void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude) {
+  for (const GROUP_MEMBER& member : members) {
+    int memberRep = 0;
+    int npcRep = 0;
+    pub::Player::GetRep(member.iClientID, memberRep);
+    pub::SpaceObj::GetRep(npcShipID, npcRep);
+    pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
+    ConPrint(L"Reputation geändert für " + member.wscCharname + L"\n");
+  }
+}
 
 void makeMissionNpcsHostile(uint clientID, const std::list<GROUP_MEMBER>& members) {
   const std::string charfile = activeCharacterFile(clientID);

@@ -1,14 +1,22 @@
-// Group help for an active PvE mission when its holder leaves a base: the
-// route to the mission point for his group, the mission's wave ships made
-// hostile to the whole group, and the on-screen objective.
+// Group help for missions: the route to a mission point for a group, NPC
+// ships made hostile to a group, and for an active PvE mission when its
+// holder leaves a base all of these and the on-screen objective.
 #pragma once
 
 #include <list>
+#include <string>
 
+#include "platform/game.h"
 #include "platform/host.h"
 
 // The resource string of the objective of "KILL" missions.
 inline constexpr uint kKillObjectiveResource = 328240;
+
+// Routes every group member of `charName` who is in the same system to the
+// target point.
+void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition);
+// Sets the attitude of an NPC ship towards every member.
+void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude);
 
 // Once the client's active mission has spawned waves, sets every one of its
 // live wave ships hostile (-0.9) towards each of `members`.

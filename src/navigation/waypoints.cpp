@@ -9,9 +9,9 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
-#include "frame/float_text.h"
-#include "frame/player.h"
-#include "frame/plugin.h"
+#include "common/player.h"
+#include "common/plugin_state.h"
+#include "util/float_text.h"
 
 std::list<WaypointEntry> waypointEntries;
 
@@ -239,42 +239,4 @@ void resetClientWaypoints(uint clientID) {
   pluginReturnCode = DEFAULT_RETURNCODE;
   clearClientWaypoints(clientID);
   sendPayload(clientID, kPayloadClearWaypoints, "");
-}
-
-void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition) {
-  HKPLAYERINFO leader;
-  if (HkGetPlayerInfo(charName, leader, false) != HKE_OK) return;
-  const RoutePoint target{targetPosition, targetSystem};
-  for (const GROUP_MEMBER& member : groupMembersOf(charName)) {
-    HKPLAYERINFO info;
-    if (HkGetPlayerInfo(member.wscCharname, info, false) != HKE_OK) continue;
-    if (info.iSystem != leader.iSystem) continue;
-    uint baseID = 0;
-    pub::Player::GetBase(member.iClientID, baseID);
-    Matrix orientation;
-    if (baseID == 0) {
-      RoutePoint start{{}, leader.iSystem};
-      pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
-      requestBestPath(member.iClientID, start, target);
-      ConPrint(L"Wegpunkt für Gruppenmitglied " + member.wscCharname + L" gesetzt.\n");
-    } else {
-      const Universe::IBase* base = Universe::get_base(baseID);
-      if (!base) continue;
-      RoutePoint start{{}, base->iSystemID};
-      pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
-      requestBestPath(member.iClientID, start, target);
-      ConPrint(L"Wegpunkt für Gruppenmitglied (docked) " + member.wscCharname + L" gesetzt.\n");
-    }
-  }
-}
-
-void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude) {
-  for (const GROUP_MEMBER& member : members) {
-    int memberRep = 0;
-    int npcRep = 0;
-    pub::Player::GetRep(member.iClientID, memberRep);
-    pub::SpaceObj::GetRep(npcShipID, npcRep);
-    pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
-    ConPrint(L"Reputation geändert für " + member.wscCharname + L"\n");
-  }
 }

@@ -1,13 +1,13 @@
-// Navigation points that players of a group share through their launchers,
-// and the server-side route help for groups.
+// Navigation points that players of a group share through their launchers:
+// the registry, the text of message 119, the timer that repeats it and "/wps".
 #pragma once
 
 #include <list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "navigation/best_path.h"
 #include "platform/game.h"
 
 // One marked point.
@@ -59,9 +59,3 @@ bool waypointsCommand(uint clientID, const std::wstring& typed, const std::wstri
                       const wchar_t* usage);
 // Host callback 147: forgets the client's points and tells his launcher.
 void resetClientWaypoints(uint clientID);
-
-// Routes every group member of `charName` who is in the same system to the
-// target point.
-void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition);
-// Sets the attitude of an NPC ship towards every member.
-void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+
+#include "util/coding.h"
 
 namespace {
 
@@ -94,19 +95,17 @@ void applyPersonality(pub::AI::SetPersonalityParams& params, std::span<const Per
     unsigned char* at = params.bytes + value.offset;
     switch (value.kind) {
       case Kind::Float:
-        std::memcpy(at, &value.real, sizeof value.real);
+        encodeFloat32(at, value.real);
         break;
       case Kind::Int32:
-        std::memcpy(at, &value.integer, sizeof value.integer);
+        encodeFixed32(at, static_cast<uint32_t>(value.integer));
         break;
       case Kind::Byte:
         *at = static_cast<unsigned char>(value.integer);
         break;
-      case Kind::Int16: {
-        const auto word = static_cast<uint16_t>(value.integer);
-        std::memcpy(at, &word, sizeof word);
+      case Kind::Int16:
+        encodeFixed16(at, static_cast<uint16_t>(value.integer));
         break;
-      }
     }
   }
 }

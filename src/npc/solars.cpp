@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
-#include "frame/patches.h"
-#include "frame/player.h"
+#include "common/player.h"
+#include "common/server_module.h"
 #include "npc/personality.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "common/callback_boundary.h"
+#include "common/player.h"
+#include "common/plugin_state.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
-#include "frame/callback_boundary.h"
-#include "frame/player.h"
-#include "frame/plugin.h"
 #include "npc/npc_registry.h"
 
 namespace {

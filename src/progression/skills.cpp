@@ -1,7 +1,7 @@
 #include "progression/skills.h"
 
+#include "common/player.h"
 #include "db/progress_store.h"
-#include "frame/player.h"
 #include "navigation/best_path.h"
 #include "platform/game.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "frame/plugin.h"
+#include "common/plugin_state.h"
 #include "gamedata/goods.h"
 #include "gamedata/universe.h"
 #include "platform/game.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "common/player.h"
 #include "db_test.h"
-#include "frame/player.h"
 #include "frame/plugin.h"
 #include "host/plugin_host.h"
 #include "missions/mission_state.h"

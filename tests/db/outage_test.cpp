@@ -12,10 +12,10 @@
 #include <memory>
 #include <sstream>
 
+#include "common/player.h"
 #include "db/connection.h"
 #include "db/settings.h"
 #include "db_test.h"
-#include "frame/player.h"
 #include "frame/plugin.h"
 #include "game/world.h"
 #include "host/plugin_host.h"

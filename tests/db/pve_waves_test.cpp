@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/player.h"
 #include "db/progress_store.h"
 #include "db_test.h"
-#include "frame/player.h"
 #include "game/world.h"
 #include "missions/mission_state.h"
 #include "missions/pve_waves.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frame/callback_boundary.h"
-#include "frame/player.h"
+#include "common/callback_boundary.h"
+#include "common/player.h"
 #include "frame/timers.h"
 #include "game/world.h"
 #include "missions/mission_state.h"

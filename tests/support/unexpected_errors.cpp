@@ -1,6 +1,6 @@
 #include "support/unexpected_errors.h"
 
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 #include "platform/host.h"
 
 namespace testing_support {

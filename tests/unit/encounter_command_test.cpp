@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "common/player.h"
 #include "frame/commands.h"
-#include "frame/player.h"
 #include "gamedata/factions.h"
 #include "missions/encounter_command.h"
 #include "missions/mission_state.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/goods.h"
 #include "gamedata/universe.h"
 #include "missions/encounter_command.h"

@@ -1,7 +1,7 @@
 // The float reader of outside text: for every text the value, the end and
 // errno of the runtime's strtof, also for numbers of thousands of digits that
 // it reads in their short form.
-#include "frame/float_text.h"
+#include "util/float_text.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/callback_boundary.h"
 #include "db/progress_store.h"
-#include "frame/callback_boundary.h"
 #include "frame/hooks.h"
 #include "frame/plugin.h"
 #include "game/world.h"

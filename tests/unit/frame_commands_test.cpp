@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
 #include "support/unexpected_errors.h"

@@ -9,7 +9,7 @@
 
 #include "channel/client_requests.h"
 #include "channel/layout.h"
-#include "frame/player.h"
+#include "common/player.h"
 #include "gamedata/factions.h"
 #include "gamedata/goods.h"
 #include "gamedata/resource_strings.h"

@@ -3,8 +3,8 @@
 // and the objective text of board missions.
 #include <gtest/gtest.h>
 
+#include "common/player.h"
 #include "frame/hooks.h"
-#include "frame/player.h"
 #include "frame/plugin.h"
 #include "game/world.h"
 #include "missions/mission_state.h"

@@ -77,6 +77,25 @@ TEST_F(RoutePlanner, LinksSetAfterTheIndexAreSeen) {
   EXPECT_EQ(jumpCount("A", "C"), 3);
 }
 
+// The catalogue emptied and filled again with as many links as before: the
+// index of the old links is not used for the new ones.
+TEST_F(RoutePlanner, AnIndexIsBuiltAgainAfterTheCatalogueIsReloaded) {
+  static const struct {
+    const char* what;
+    std::vector<SystemLink> links;
+    int countAToC;
+  } loads[] = {
+      {"a chain through B", {{"A", "B"}, {"B", "C"}}, 3},
+      {"A next to C", {{"A", "C"}, {"C", "B"}}, 2},
+      {"C unreachable", {{"A", "B"}, {"B", "D"}}, 0},
+  };
+  for (const auto& load : loads) {
+    resetGameData();
+    systemLinks = load.links;  // as a load fills them, without building the index
+    EXPECT_EQ(jumpCount("A", "C"), load.countAToC) << load.what;
+  }
+}
+
 TEST_F(RoutePlanner, WeightsOtherThanOneFollowTheSearch) {
   // A direct link of weight 5 loses against three links of weight 1.
   setLinks({{"A", "D", 5}, {"A", "B"}, {"B", "C"}, {"C", "D"}});

@@ -1,7 +1,7 @@
 // UTF-8 conversions of character names.
 #include <gtest/gtest.h>
 
-#include "frame/utf8.h"
+#include "util/utf8.h"
 
 namespace {
 

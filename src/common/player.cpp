@@ -1,4 +1,4 @@
-#include "frame/player.h"
+#include "common/player.h"
 
 #include "db/db_text.h"
 #include "platform/game.h"

@@ -1,4 +1,4 @@
-#include "frame/callback_boundary.h"
+#include "common/callback_boundary.h"
 
 #include <cppconn/exception.h>
 

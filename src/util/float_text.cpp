@@ -1,4 +1,4 @@
-#include "frame/float_text.h"
+#include "util/float_text.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,4 @@
+#include "common/plugin_state.h"
+
+PLUGIN_RETURNCODE pluginReturnCode = DEFAULT_RETURNCODE;
+bool pluginEnabled = false;
