@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "game/world_loader.h"
 #include "gamedata/game_data.h"
@@ -24,7 +25,7 @@ const std::filesystem::path& enterLargeTree() {
 void loadLargeTree() {
   enterLargeTree();
   sim::reset();
-  resetGameData();
+  resetPlugin();
   sim::loadGameWorld();
   loadGameData();
 }

@@ -117,7 +117,7 @@ void setUpServer() {
 // Every timer is due: the clock stands still, so the pending messages never
 // expire and every tick does the same work.
 void tick() {
-  for (TimerEntry& timer : timers) timer.lastRun = 0;
+  resetTimers();
   runTimers();
 }
 

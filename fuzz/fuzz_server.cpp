@@ -18,6 +18,7 @@
 #include "common/callback_boundary.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "frame/timers.h"
 #include "game/world.h"
 #include "game/world_loader.h"
@@ -214,11 +215,7 @@ void startOnce() {
 
 void freshWorld() {
   clearStage();
-  missionsByCharacter.clear();
-  waypointEntries.clear();
-  pendingMessages.clear();
-  npcStates.clear();
-  for (TimerEntry& timer : timers) timer.lastRun = 0;
+  resetPluginRegistries();
   bringCast();
   sim::transcript().clear();
 }

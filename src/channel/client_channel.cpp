@@ -23,6 +23,10 @@ void sendBytes(uint clientID, const std::string& bytes, uint32_t channel) {
 
 std::list<PendingMessage> pendingMessages;
 
+void resetClientChannel() {
+  pendingMessages.clear();
+}
+
 void sendPayload(uint clientID, uint8_t payloadID, std::string_view text) {
   sendBytes(clientID, encodePayload(payloadID, text), launcherChannel);
 }

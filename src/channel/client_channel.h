@@ -23,6 +23,9 @@ struct PendingMessage {
 // Waiting messages in registration order.
 extern std::list<PendingMessage> pendingMessages;
 
+// Back to the state at load: no message waits.
+void resetClientChannel();
+
 // Registers a message just sent, stamped with the monotonic clock.
 void registerPendingMessage(uint clientID, int32_t payloadID);
 

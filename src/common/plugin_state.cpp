@@ -2,3 +2,8 @@
 
 PLUGIN_RETURNCODE pluginReturnCode = DEFAULT_RETURNCODE;
 bool pluginEnabled = false;
+
+void resetPluginState() {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+  pluginEnabled = false;
+}

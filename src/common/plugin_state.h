@@ -9,3 +9,6 @@ extern PLUGIN_RETURNCODE pluginReturnCode;
 
 // True only once the settings said so and the database section was complete.
 extern bool pluginEnabled;
+
+// Back to the values at load: the default return code, disabled.
+void resetPluginState();

@@ -6,3 +6,12 @@ std::string SQLServerUser;
 std::string SQLServerPass;
 std::string SQLServerDatabase;
 bool SQLKeepConnection = false;
+
+void resetDatabaseSettings() {
+  SQLServerIP.clear();
+  SQLServerPort.clear();
+  SQLServerUser.clear();
+  SQLServerPass.clear();
+  SQLServerDatabase.clear();
+  SQLKeepConnection = false;
+}

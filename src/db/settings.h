@@ -14,3 +14,7 @@ extern std::string SQLServerDatabase;  // schema selected after connecting
 // SQLKeepConnection of [SQL]: true keeps one connection open between store
 // operations; false (the default) opens one per operation.
 extern bool SQLKeepConnection;
+
+// Back to the values at load: the five settings empty, one connection per
+// operation.
+void resetDatabaseSettings();

@@ -12,6 +12,10 @@
 
 bool databaseReady = false;
 
+void resetSettings() {
+  databaseReady = false;
+}
+
 namespace {
 
 // The five keys of [SQL] and the setting each one fills.

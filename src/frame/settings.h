@@ -9,6 +9,9 @@ inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cf
 // whether or not the connection test then succeeded.
 extern bool databaseReady;
 
+// Back to the value at load: no settings load has found a database section.
+void resetSettings();
+
 // Reads the settings file afresh (nothing of an earlier load is kept), tests
 // and prepares the database for each complete [SQL] section, loads the NPC
 // file when the plugin is enabled and ready, and leaves the plugin disabled

@@ -11,6 +11,10 @@ TimerEntry timers[3] = {
     {pveWaveTick, 1000, 0},
 };
 
+void resetTimers() {
+  for (TimerEntry& timer : timers) timer.lastRun = 0;
+}
+
 int runTimers() {
   pluginReturnCode = DEFAULT_RETURNCODE;
   for (TimerEntry& timer : timers) {

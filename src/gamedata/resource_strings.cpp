@@ -14,9 +14,13 @@ void loadLibrary(const char* name) {
 
 }  // namespace
 
-void loadResourceDlls() {
+void resetResourceDlls() {
   for (HMODULE module : resourceDlls) FreeLibrary(module);
   resourceDlls.clear();
+}
+
+void loadResourceDlls() {
+  resetResourceDlls();
   loadLibrary("resources.dll");
 
   INI_Reader reader;

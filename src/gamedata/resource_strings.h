@@ -16,5 +16,8 @@ extern std::vector<HMODULE> resourceDlls;
 // that freelancer.ini lists, in order, as data files.
 void loadResourceDlls();
 
+// Frees the loaded libraries: back to the state at load, where none is loaded.
+void resetResourceDlls();
+
 // The text of a resource ID (at most 1023 characters); empty when it does not exist.
 std::wstring resourceString(uint resourceID);

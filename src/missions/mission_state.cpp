@@ -2,6 +2,10 @@
 
 std::unordered_map<std::string, CharacterMissions> missionsByCharacter;
 
+void resetMissionState() {
+  missionsByCharacter.clear();
+}
+
 CharacterMissions& missionsFor(const std::string& charfile) {
   return missionsByCharacter[charfile];
 }

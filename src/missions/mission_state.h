@@ -54,6 +54,9 @@ struct CharacterMissions {
 // Character file name -> its missions; entries are never removed.
 extern std::unordered_map<std::string, CharacterMissions> missionsByCharacter;
 
+// Back to the state at load: no character has missions.
+void resetMissionState();
+
 // The character's missions, created empty when missing (for paths that change state).
 CharacterMissions& missionsFor(const std::string& charfile);
 

@@ -131,6 +131,11 @@ void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points,
     waypointEntries.push_back({point.position, point.systemId, clientID, label});
 }
 
+void resetWaypoints() {
+  ++registryVersion;
+  waypointEntries.clear();
+}
+
 void clearClientWaypoints(uint clientID) {
   ++registryVersion;
   waypointEntries.remove_if([clientID](const WaypointEntry& entry) { return entry.clientId == clientID; });

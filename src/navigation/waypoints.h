@@ -22,6 +22,9 @@ struct WaypointEntry {
 // are always replaced together.
 extern std::list<WaypointEntry> waypointEntries;
 
+// Back to the state at load: no point is marked.
+void resetWaypoints();
+
 // A point as a launcher sends it: position and system.
 struct WaypointPoint {
   Vector position;

@@ -7,6 +7,10 @@
 
 std::unordered_map<uint, NpcState> npcStates;
 
+void resetNpcRegistry() {
+  npcStates.clear();
+}
+
 void onNpcDestroyed(uint shipID) {
   const auto it = npcStates.find(shipID);
   if (it == npcStates.end()) return;

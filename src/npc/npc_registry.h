@@ -18,6 +18,9 @@ struct NpcState {
 // Ship ID -> state, for every spawned ship neither destroyed nor pruned.
 extern std::unordered_map<uint, NpcState> npcStates;
 
+// Back to the state at load: no spawned ship is known.
+void resetNpcRegistry();
+
 // A ship no player owns was destroyed: forgets it ("SERVER NPC died" for
 // mission ships).
 void onNpcDestroyed(uint shipID);

@@ -6,8 +6,8 @@
 
 #include <iostream>
 
-#include "db/connection.h"
 #include "db/settings.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "output/transcript.h"
 
@@ -34,6 +34,7 @@ std::string closedLoopbackPort() {
 
 void DbTest::SetUp() {
   sim::reset();
+  resetPluginKeepingGameData();
   sim::DbSettings server;
   ASSERT_TRUE(sim::dbSettingsFromEnvironment(server))
       << "no database: set VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME "
@@ -50,14 +51,8 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
   if (savedStderr_ != nullptr) std::cerr.rdbuf(savedStderr_);
-  SQLKeepConnection = false;
-  closeKeptConnection();
+  resetPluginKeepingGameData();
   if (!database.schema.empty()) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
-  SQLServerIP.clear();
-  SQLServerPort.clear();
-  SQLServerUser.clear();
-  SQLServerPass.clear();
-  SQLServerDatabase.clear();
 }
 
 std::vector<std::string> DbTest::sql(const std::string& statement) const {

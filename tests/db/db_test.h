@@ -1,7 +1,9 @@
 // The fixture of the database tests: every test gets a fresh schema on the
 // private MariaDB server named by the environment (VEXA_DB_*), loaded with
 // the project's schema and skill seed, and the plugin's settings pointing at
-// it. A test without a database fails; it never skips.
+// it; the rest of the plugin starts and ends as freshly loaded (the
+// catalogue is left to the game-tree fixtures). A test without a database
+// fails; it never skips.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/plugin_reset.h"
 #include "program/database.h"
 
 class DbTest : public ::testing::Test {

@@ -24,6 +24,7 @@ class MissionCommands : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     server_ = std::make_unique<SampleServer>();
+    pointAtDatabase();
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
     SampleServer::play(1, "alice", L"Alice");  // docks at Li01_01_Base: the board is made
@@ -31,7 +32,7 @@ class MissionCommands : public DbTest {
     setBoard();
   }
   void TearDown() override {
-    pluginEnabled = false;
+    resetPluginKeepingGameData();
     sim::pluginHost().clear();
     server_.reset();
     DbTest::TearDown();

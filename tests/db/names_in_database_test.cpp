@@ -32,12 +32,13 @@ class NamesInDatabase : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     server_ = std::make_unique<SampleServer>();
+    pointAtDatabase();
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     applyNewCharacterPatch(0);
     pluginEnabled = true;
   }
   void TearDown() override {
-    pluginEnabled = false;
+    resetPluginKeepingGameData();
     sim::pluginHost().clear();
     server_.reset();
     DbTest::TearDown();

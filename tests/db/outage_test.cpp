@@ -56,7 +56,7 @@ class DatabaseOutage : public ::testing::TestWithParam<bool> {
         FAIL() << error.what();
       }
     }
-    sim::reset();
+    sample_ = std::make_unique<SampleServer>();
     database_ = sim::createFreshDatabase(server_->settings(), VEXA_SOURCE_DIR "/db/schema.sql",
                                          VEXA_SOURCE_DIR "/db/seed_skills.sql");
     SQLServerIP = database_.host;
@@ -65,7 +65,6 @@ class DatabaseOutage : public ::testing::TestWithParam<bool> {
     SQLServerPass = database_.password;
     SQLServerDatabase = database_.schema;
     SQLKeepConnection = GetParam();
-    sample_ = std::make_unique<SampleServer>();
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
     savedStderr_ = std::cerr.rdbuf(stderr_.rdbuf());
@@ -84,15 +83,10 @@ class DatabaseOutage : public ::testing::TestWithParam<bool> {
     if (!server_) return;
     if (!server_->running()) server_->resume();
     std::cerr.rdbuf(savedStderr_);
-    pluginEnabled = false;
+    resetPluginKeepingGameData();
     sim::pluginHost().clear();
-    missionsByCharacter.clear();
     sample_.reset();
     sim::runSql(database_, "DROP DATABASE `" + database_.schema + "`");
-    closeKeptConnection();
-    SQLKeepConnection = false;
-    SQLServerIP.clear();
-    SQLServerPort.clear();
   }
 
   static int cash(const std::wstring& name) { return sim::character(name)->cash; }

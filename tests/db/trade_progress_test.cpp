@@ -24,6 +24,7 @@ class TradeProgress : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     server_ = std::make_unique<SampleServer>();
+    pointAtDatabase();
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
     SampleServer::play(1, "alice", L"Alice");  // at Li01_01_Base
@@ -34,7 +35,7 @@ class TradeProgress : public DbTest {
     sim::activeCharacter(1)->cargo[gold_] = 1000;
   }
   void TearDown() override {
-    pluginEnabled = false;
+    resetPluginKeepingGameData();
     sim::pluginHost().clear();
     server_.reset();
     DbTest::TearDown();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "frame/startup.h"
 #include "game/world.h"
 #include "game/world_loader.h"
@@ -91,6 +92,7 @@ int run(const LoadOptions& options, const fs::path& root) {
   // As the host starts: the world, the library's load-time start-up, the
   // plugin's description, the settings (with the real database).
   sim::reset();
+  resetPlugin();
   replayFromSeed(options.seed);
   sim::loadGameWorld();
   startUp(kProcessAttach);

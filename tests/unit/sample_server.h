@@ -1,13 +1,16 @@
 // Test helper: the sample install tree in a private copy, loaded into the
 // simulated server and into the catalogue as the start-up loads it, with the
 // resource libraries for the texts; the test runs in its EXE folder, so the
-// files the plugin writes stay in the copy. Mission state starts empty.
+// files the plugin writes stay in the copy. The rest of the plugin starts as
+// freshly loaded (settings included: a database fixture points at its
+// database after making the server).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frame/plugin_reset.h"
 #include "game/resource_text.h"
 #include "game/world.h"
 #include "game/world_loader.h"
@@ -25,20 +28,16 @@ class SampleServer {
  public:
   SampleServer() : root_(VEXA_ROOT), cwd_(root_.path() / "EXE") {
     sim::reset();
-    resetGameData();
+    resetPlugin();
     sim::loadGameWorld();
     loadGameData();
     loadResourceDlls();
-    missionsByCharacter.clear();
     sim::transcript().clear();
   }
   ~SampleServer() {
-    missionsByCharacter.clear();
-    resetGameData();
     // The copy's libraries are let go before the copy is removed (Windows
     // removes no file that is still mapped).
-    for (HMODULE module : resourceDlls) FreeLibrary(module);
-    resourceDlls.clear();
+    resetPlugin();
     sim::forgetResourceLibraries();
   }
 

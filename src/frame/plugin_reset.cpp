@@ -1,0 +1,37 @@
+#include "frame/plugin_reset.h"
+
+#include "channel/client_channel.h"
+#include "common/plugin_state.h"
+#include "db/connection.h"
+#include "db/settings.h"
+#include "frame/settings.h"
+#include "frame/timers.h"
+#include "gamedata/game_data.h"
+#include "gamedata/resource_strings.h"
+#include "missions/mission_state.h"
+#include "navigation/waypoints.h"
+#include "npc/npc_config.h"
+#include "npc/npc_registry.h"
+
+void resetPluginRegistries() {
+  resetNpcRegistry();
+  resetMissionState();
+  resetWaypoints();
+  resetClientChannel();
+  resetTimers();
+}
+
+void resetPluginKeepingGameData() {
+  resetPluginRegistries();
+  resetPluginState();
+  resetSettings();
+  resetDatabaseSettings();
+  closeKeptConnection();
+  clearNpcConfig();
+}
+
+void resetPlugin() {
+  resetPluginKeepingGameData();
+  resetGameData();
+  resetResourceDlls();
+}
