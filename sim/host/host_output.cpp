@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/layout.h"
+#include "formats/launcher_bytes.h"
 #include "game/world.h"
 #include "output/text.h"
 #include "output/transcript.h"
@@ -54,20 +54,16 @@ HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel
   event.bytes.assign(data, data + size);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
   const std::string_view message(data, size);
-  const auto payload = channel == launcherChannel ? decodePayload(message) : std::nullopt;
-  const auto ack = channel == launcherAckChannel ? decodeAck(message) : std::nullopt;
+  const auto payload =
+      channel == sim::launcher::kMessageRecipient ? sim::launcher::readMessage(message) : std::nullopt;
+  const auto ack = channel == sim::launcher::kAckRecipient ? sim::launcher::readAck(message) : std::nullopt;
   if (payload) {
     event.tag = clientTag("launcher", clientID);
     event.text = std::to_string(payload->payloadID) + " " + sim::quoted1252(payload->text);
   } else if (ack) {
     event.tag = clientTag("ack", clientID);
     event.text = std::to_string(ack->payloadID) + " " + sim::quoted1252(ack->text);
-    for (uint i = 1; i < kAckHeaderSize; ++i) {
-      if (bytes[i] != 0) {
-        event.text += " header " + sim::hexBytes(bytes, 8);
-        break;
-      }
-    }
+    if (!ack->zeroHeader) event.text += " header " + sim::hexBytes(bytes, sim::launcher::kAckHeaderBytes);
   } else {
     event.tag = clientTag("send", clientID);
     event.text = "to " + sim::recipientName(channel) + ": " + sim::hexBytes(bytes, size);

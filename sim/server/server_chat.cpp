@@ -2,7 +2,7 @@
 // to the user-command handlers (187), and what nobody consumed is delivered.
 #include <string>
 
-#include "channel/layout.h"
+#include "formats/launcher_bytes.h"
 #include "game/world.h"
 #include "host/plugin_host.h"
 #include "output/text.h"
@@ -14,7 +14,7 @@ namespace {
 
 // Player chat is UTF-16 text; the launcher's channels carry raw bytes.
 bool isPlayerChat(uint recipient) {
-  return recipient < launcherChannel;
+  return recipient < launcher::kMessageRecipient;
 }
 
 std::wstring decodeUtf16(const std::string& bytes) {
@@ -72,13 +72,13 @@ void say(uint clientID, const std::wstring& text, uint recipient) {
 }
 
 void launcherRequest(uint clientID, unsigned char payload, const std::string& text) {
-  submitChat(clientID, encodePayload(payload, text), launcherChannel);
+  submitChat(clientID, launcher::requestBytes(payload, text), launcher::kMessageRecipient);
 }
 
-// The launcher's acknowledgement has the plugin's layout: the PayloadID, three
-// zero bytes and a zero word.
+// The launcher's acknowledgement: the PayloadID, three zero bytes and a zero
+// word.
 void launcherAck(uint clientID, unsigned char payload) {
-  submitChat(clientID, encodeAck(payload, ""), launcherAckChannel);
+  submitChat(clientID, launcher::ackBytes(payload), launcher::kAckRecipient);
 }
 
 }  // namespace sim
