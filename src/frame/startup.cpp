@@ -4,6 +4,7 @@
 
 #include "frame/patches.h"
 #include "gamedata/game_data.h"
+#include "missions/route_planner.h"
 #include "platform/host.h"
 
 namespace {
@@ -22,6 +23,8 @@ bool startUp(int reason) {
 
   ConPrint(std::wstring(L"Load Gamedata - "));
   loadGameData();
+  // Built here once, so that the first mission board does not pay for it.
+  buildRouteIndex();
   ConPrint(std::wstring(L"done\n"));
   return true;
 }

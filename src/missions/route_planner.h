@@ -24,8 +24,9 @@ std::vector<std::string> shortestPath(const std::string& from, const std::string
 // built once (buildRouteIndex); equal to shortestPath's length for every pair.
 int jumpCount(const std::string& from, const std::string& to);
 
-// Builds the adjacency that jumpCount uses from systemLinks. jumpCount builds
-// it on its first call after each load of the catalogue; code that fills
+// Builds the adjacency that jumpCount uses from systemLinks; the start-up
+// builds it after loading the game data. jumpCount builds it again on its
+// first call after any later load of the catalogue; code that fills
 // systemLinks by hand calls it afterwards.
 void buildRouteIndex();
 
