@@ -1,7 +1,7 @@
 // The byte layouts of the launcher channel: the two chat recipient IDs, the
-// message kinds, and encode/decode helpers for every message form. Header-only,
-// so that the plugin, the simulator and the tests all build and read messages
-// through these same definitions.
+// message kinds, and encode/decode helpers for every message form. The
+// simulator reads the same bytes from a description of its own
+// (sim/formats/launcher_bytes.h), so that a fault here shows in a transcript.
 #pragma once
 
 #include <cstdint>

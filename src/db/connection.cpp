@@ -20,17 +20,14 @@ constexpr const char* kTestStatement = "SELECT * FROM con_test;";
 // "?" and two different names would meet in one row.
 constexpr const char* kConnectionCharset = "utf8mb4";
 
-// True when `text` is well-formed UTF-8.
-bool isUtf8(const std::string& text) {
-  return dbText(wideFromDb(text)) == text;
-}
-
 // A server's message is UTF-8 (the results' character set) and is widened as
 // such. Any other text is widened with the standard conversion of the
 // current locale; a text that the locale cannot read is widened byte by
 // byte, as the single-byte C locale of the server's runtime does.
 std::wstring widen(const std::string& text) {
-  if (isUtf8(text)) return wideFromDb(text);
+  // Well-formed UTF-8 comes back unchanged from the round trip.
+  std::wstring utf8 = wideFromDb(text);
+  if (dbText(utf8) == text) return utf8;
   const size_t length = std::mbstowcs(nullptr, text.c_str(), 0);
   if (length != static_cast<size_t>(-1)) {
     std::wstring wide(length, L'\0');
