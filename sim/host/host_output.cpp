@@ -10,6 +10,7 @@
 #include "output/text.h"
 #include "output/transcript.h"
 #include "platform/host.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -40,11 +41,11 @@ void ConPrint(const wchar_t* format, ...) {
 }
 
 void ConPrint(const std::wstring& text) {
-  sim::transcript().console(sim::utf8FromWide(text));
+  sim::transcript().console(toUtf8(text));
 }
 
 void PrintUserCmdText(uint clientID, const std::wstring& text) {
-  sim::transcript().add(clientTag("chat", clientID), sim::utf8FromWide(text), clientID);
+  sim::transcript().add(clientTag("chat", clientID), toUtf8(text), clientID);
 }
 
 HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel) {

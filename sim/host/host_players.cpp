@@ -9,6 +9,7 @@
 #include "output/transcript.h"
 #include "platform/game.h"
 #include "platform/host.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ HK_ERROR HkAddCash(const std::wstring& charName, int amount) {
   if (!record) return HKE_CHAR_DOES_NOT_EXIST;
   // The game keeps cash in 32 bits; a sum past that wraps as it does there.
   record->cash = static_cast<int>(static_cast<uint32_t>(record->cash) + static_cast<uint32_t>(amount));
-  sim::transcript().add("cash", sim::utf8FromWide(record->name) + " " + (amount >= 0 ? "+" : "") +
+  sim::transcript().add("cash", toUtf8(record->name) + " " + (amount >= 0 ? "+" : "") +
                                     std::to_string(amount) + " = " + std::to_string(record->cash));
   return HKE_OK;
 }

@@ -1,5 +1,6 @@
-// Text conversions of the simulator's own output: wide texts and the server's
-// narrow Windows-1252 bytes to UTF-8, and printable renderings of raw bytes.
+// Text conversions of the simulator's own output: the server's narrow
+// Windows-1252 bytes to UTF-8, and printable renderings of raw bytes. Wide
+// texts go to and from UTF-8 with the shared util/utf8.h.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,6 @@
 
 namespace sim {
 
-std::string utf8FromWide(const std::wstring& text);
-std::wstring wideFromUtf8(const std::string& text);
 // Narrow server text (Windows-1252) to UTF-8.
 std::string utf8From1252(const std::string& bytes);
 // The UTF-16LE bytes of a wide text, as the game's chat carries it.

@@ -9,6 +9,7 @@
 #include "game/world.h"
 #include "output/text.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 
@@ -83,7 +84,7 @@ std::string joined(const Tokens& args, std::size_t from) {
 }
 
 std::string launcherBytes(const std::string& token) {
-  const std::wstring wide = wideFromUtf8(token);
+  const std::wstring wide = fromUtf8(token);
   return wide.find(L'\xFFFD') == std::wstring::npos ? wstos(wide) : token;
 }
 

@@ -15,6 +15,7 @@
 #include "program/command_arguments.h"
 #include "program/script.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 namespace {
@@ -41,7 +42,7 @@ void showClient(uint id) {
     line += ", choosing a character";
   } else {
     const CharacterRecord* record = activeCharacter(id);
-    line += ", " + utf8FromWide(c.character) + " (file " + record->fileName + ", cash " +
+    line += ", " + toUtf8(c.character) + " (file " + record->fileName + ", cash " +
             std::to_string(record->cash) + ")";
     if (c.baseID) line += " docked at " + baseName(c.baseID);
     if (const ShipState* s = ship(c.shipID))
@@ -133,10 +134,10 @@ void runLogin(const Tokens& a, const RunnerSettings&) {
   login(parseClient(a[1]), a[2]);
 }
 void runCreate(const Tokens& a, const RunnerSettings&) {
-  createCharacter(parseClient(a[1]), wideFromUtf8(a[2]), a.size() > 3 ? a[3] : "PLAYER_PVE");
+  createCharacter(parseClient(a[1]), fromUtf8(a[2]), a.size() > 3 ? a[3] : "PLAYER_PVE");
 }
 void runSelect(const Tokens& a, const RunnerSettings&) {
-  selectCharacter(parseClient(a[1]), wideFromUtf8(a[2]));
+  selectCharacter(parseClient(a[1]), fromUtf8(a[2]));
 }
 void runLogout(const Tokens& a, const RunnerSettings&) {
   disconnect(parseClient(a[1]), "logout");
@@ -154,10 +155,10 @@ void runFly(const Tokens& a, const RunnerSettings&) {
   fly(parseClient(a[1]), Vector{parseFloat(a[2], "x"), parseFloat(a[3], "y"), parseFloat(a[4], "z")});
 }
 void runSay(const Tokens& a, const RunnerSettings&) {
-  say(parseClient(a[1]), wideFromUtf8(joined(a, 2)), 0x10001);
+  say(parseClient(a[1]), fromUtf8(joined(a, 2)), 0x10001);
 }
 void runChat(const Tokens& a, const RunnerSettings&) {
-  say(parseClient(a[1]), wideFromUtf8(joined(a, 3)), parseRecipient(a[2]));
+  say(parseClient(a[1]), fromUtf8(joined(a, 3)), parseRecipient(a[2]));
 }
 // The launcher's bytes: UTF-8 text of the script in the server's code page;
 // a token that is no UTF-8 (written with \xNN escapes) is taken byte for byte.

@@ -8,6 +8,7 @@
 #include "output/text.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 namespace {
@@ -58,8 +59,7 @@ void submitChat(uint clientID, const std::string& bytes, uint recipient) {
         return;
       }
     }
-    event.text =
-        (c.character.empty() ? std::string("?") : utf8FromWide(c.character)) + ": " + utf8FromWide(text);
+    event.text = (c.character.empty() ? std::string("?") : toUtf8(c.character)) + ": " + toUtf8(text);
   } else {
     event.text = hexBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   }

@@ -15,6 +15,7 @@
 #include "output/text.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 namespace {
@@ -31,7 +32,7 @@ std::string who(uint clientID) {
 // lower-case name, so that a name always gets the same file.
 std::string fileNameFor(const std::wstring& name) {
   uint64_t hash = 14695981039346656037ull;
-  for (char c : utf8FromWide(asciiLower(name))) {
+  for (char c : toUtf8(asciiLower(name))) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
@@ -133,7 +134,7 @@ void writeCharacterFile(uint clientID, CharacterRecord& record) {
   std::FILE* file = scratch.open();
   if (!file) throw ActionError("cannot make the character file");
   std::fprintf(file, "[Player]\nname = %s\nbase = %s\nmoney = %d\nrep_group = %s\n",
-               utf8FromWide(record.name).c_str(), baseName(record.baseID).c_str(), record.cash,
+               toUtf8(record.name).c_str(), baseName(record.baseID).c_str(), record.cash,
                record.repGroup.c_str());
   const long reputationPlace = std::ftell(file);
   const ModuleImage& server = serverModule();
@@ -236,13 +237,13 @@ void login(uint clientID, const std::string& accountName) {
     AccountRecord& record = accounts[key];
     record.dirName = accountName;
     record.record = std::make_unique<CAccount>();
-    record.record->wszAccountDir = wideFromUtf8(accountName);
+    record.record->wszAccountDir = fromUtf8(accountName);
     rebuildAccountRing(record);
   }
   c->account = accounts[key].dirName;
   notice(who(clientID) + " logs in as " + c->account + (isNew ? " (new account)" : ""));
   SLoginInfo info{};
-  const std::wstring wide = wideFromUtf8(c->account);
+  const std::wstring wide = fromUtf8(c->account);
   std::copy(wide.begin(), wide.end(), info.wszAccount);
   pluginHost().raise<void (*)(const SLoginInfo&, uint)>(PLUGIN_HkIServerImpl_Login_AFTER, info, clientID);
   runDeferred();
@@ -254,7 +255,7 @@ void createCharacter(uint clientID, const std::wstring& name, const std::string&
   if (!c.character.empty())
     throw ActionError("client " + who(clientID) + " is playing; characters are made in the menu");
   if (name.empty() || name.size() > 23) throw ActionError("a character name has 1 to 23 characters");
-  if (character(name)) throw ActionError("the name " + utf8FromWide(name) + " is taken");
+  if (character(name)) throw ActionError("the name " + toUtf8(name) + " is taken");
   const BaseRecord* start = baseByNickname(world().startBase);
   CharacterRecord record;
   record.name = name;
@@ -264,8 +265,8 @@ void createCharacter(uint clientID, const std::wstring& name, const std::string&
   record.cash = 2000;
   record.baseID = start ? start->info->iBaseID : 0;
   CharacterRecord& stored = world().characters[asciiLower(name)] = std::move(record);
-  notice(who(clientID) + " creates " + utf8FromWide(name) + " (" + type + ", file " + stored.fileName +
-         ", at " + baseName(stored.baseID) + " with " + std::to_string(stored.cash) + " credits)");
+  notice(who(clientID) + " creates " + toUtf8(name) + " (" + type + ", file " + stored.fileName + ", at " +
+         baseName(stored.baseID) + " with " + std::to_string(stored.cash) + " credits)");
   writeCharacterFile(clientID, stored);
   AccountRecord& owner = *account(c.account);
   owner.characters.push_back(name);
@@ -281,7 +282,7 @@ void selectCharacter(uint clientID, const std::wstring& name) {
   ClientState& c = requireClient(clientID);
   CharacterRecord* record = character(name);
   if (!record || record->account != c.account)
-    throw ActionError("the account of client " + who(clientID) + " has no character " + utf8FromWide(name));
+    throw ActionError("the account of client " + who(clientID) + " has no character " + toUtf8(name));
   if (c.shipID) world().ships.erase(c.shipID);
   c.character.clear();
   c.shipID = c.baseID = c.systemID = 0;
@@ -289,7 +290,7 @@ void selectCharacter(uint clientID, const std::wstring& name) {
   std::snprintf(id.szCharFilename, sizeof id.szCharFilename, "%s.fl", record->fileName.c_str());
   if (pluginHost().raise<void (*)(const CHARACTER_ID&, uint)>(PLUGIN_HkIServerImpl_CharacterSelect, id,
                                                               clientID)) {
-    notice("the selection of " + utf8FromWide(record->name) + " by " + who(clientID) + " was stopped");
+    notice("the selection of " + toUtf8(record->name) + " by " + who(clientID) + " was stopped");
     runDeferred();
     return;
   }
@@ -298,7 +299,7 @@ void selectCharacter(uint clientID, const std::wstring& name) {
   const BaseRecord* base = baseByID(record->baseID);
   c.baseID = record->baseID;
   c.systemID = base ? base->info->iSystemID : 0;
-  notice(who(clientID) + " selects " + utf8FromWide(record->name));
+  notice(who(clientID) + " selects " + toUtf8(record->name));
   pluginHost().raise<void (*)(const CHARACTER_ID&, uint)>(PLUGIN_HkIServerImpl_CharacterSelect_AFTER, id,
                                                           clientID);
   runDeferred();

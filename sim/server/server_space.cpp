@@ -8,6 +8,7 @@
 #include "output/text.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 namespace {
@@ -18,7 +19,7 @@ void notice(const std::string& text) {
 
 std::string who(uint clientID) {
   const ClientState* c = connectedClient(clientID);
-  return std::to_string(clientID) + (c && !c->character.empty() ? " " + utf8FromWide(c->character) : "");
+  return std::to_string(clientID) + (c && !c->character.empty() ? " " + toUtf8(c->character) : "");
 }
 
 std::string at(const Vector& v) {

@@ -9,6 +9,7 @@
 #include "output/text.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "util/utf8.h"
 
 namespace sim {
 namespace {
@@ -42,7 +43,7 @@ void buy(uint clientID, const std::string& good, int count) {
   const uint goodID = CreateID(good.c_str());
   const int64_t cost = unitPrice(c.baseID, goodID) * count;
   if (cost > record.cash)
-    throw ActionError("the good costs " + std::to_string(cost) + ", " + utf8FromWide(record.name) + " has " +
+    throw ActionError("the good costs " + std::to_string(cost) + ", " + toUtf8(record.name) + " has " +
                       std::to_string(record.cash));
   record.cash -= static_cast<int>(cost);
   record.cargo[goodID] += count;
@@ -65,8 +66,7 @@ void sell(uint clientID, const std::string& good, int count) {
   CharacterRecord& record = *activeCharacter(clientID);
   const uint goodID = CreateID(good.c_str());
   if (record.cargo[goodID] < count)
-    throw ActionError(utf8FromWide(record.name) + " carries " + std::to_string(record.cargo[goodID]) + " " +
-                      good);
+    throw ActionError(toUtf8(record.name) + " carries " + std::to_string(record.cargo[goodID]) + " " + good);
   SGFGoodSellInfo info{};
   info.iArchID = goodID;
   info.iCount = count;
@@ -90,7 +90,7 @@ void setCash(uint clientID, int amount) {
   requirePlayer(clientID);
   CharacterRecord& record = *activeCharacter(clientID);
   record.cash = amount;
-  transcript().add("server", utf8FromWide(record.name) + " has " + std::to_string(amount) + " credits");
+  transcript().add("server", toUtf8(record.name) + " has " + std::to_string(amount) + " credits");
 }
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include "game/world.h"
 #include "output/text.h"
 #include "platform/host.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(AccountStoreTest, QuotesBackslashesAndNonAsciiRoundTrip) {
   // The store's text is UTF-8: "Jäger" has the bytes C3 A4, "€" E2 82 AC.
   const std::string account = "o'brien\\\"; DROP TABLE mp_ids; --";
   const std::string name = "J\xC3\xA4ger \xE2\x82\xAC O'Neil\\";
-  character(sim::wideFromUtf8(name), "file'1\\", "PLAYER_PVP");
+  character(fromUtf8(name), "file'1\\", "PLAYER_PVP");
   ensureAccount(account);
   EXPECT_TRUE(savePin(account, "12'34"));
   syncCharacters(account, {name}, {"file'1\\"});

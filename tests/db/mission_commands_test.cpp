@@ -13,6 +13,7 @@
 #include "output/text.h"
 #include "platform/game.h"
 #include "unit/sample_server.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class MissionCommands : public DbTest {
     Lines replies;
   };
   static void typeAll(uint client, const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(type(client, c.typed), c.replies) << sim::utf8FromWide(c.typed);
+    for (const Case& c : cases) EXPECT_EQ(type(client, c.typed), c.replies) << toUtf8(c.typed);
   }
 
   std::unique_ptr<SampleServer> server_;
@@ -200,7 +201,7 @@ TEST_F(MissionCommands, SwitchedOffOnlyTheEncounterAnswers) {
   type(1, L"/mission T1");
   pluginEnabled = false;
   for (const wchar_t* line : {L"/mission", L"/mission T2", L"/activemission", L"/clearmission"})
-    EXPECT_EQ(type(1, line), Lines{"VEXA-SERVER is disabled."}) << sim::utf8FromWide(line);
+    EXPECT_EQ(type(1, line), Lines{"VEXA-SERVER is disabled."}) << toUtf8(line);
   EXPECT_FALSE(isEmpty(alice().activeTrade));
   const Lines enc = type(1, L"/enc");
   EXPECT_TRUE(enc.empty()) << enc.front();

@@ -18,6 +18,7 @@
 #include "output/transcript.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(NamesInDatabase, EveryTableHoldsTheNameAsItsCharacters) {
   for (const NameCase& c : kNameCases) {
     SCOPED_TRACE(c.what);
     const std::string account = std::string(c.name) + "-acct";
-    const std::wstring name = sim::wideFromUtf8(c.name);
+    const std::wstring name = fromUtf8(c.name);
     const uint carrier = static_cast<uint>(++client);
     SampleServer::play(carrier, account, name);
     sim::launch(carrier);

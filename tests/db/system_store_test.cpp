@@ -10,6 +10,7 @@
 #include "gamedata/resource_strings.h"
 #include "output/text.h"
 #include "platform/game.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -72,8 +73,7 @@ class SystemRegistrationTest : public DbTest {
   static std::string linesForAllSystems() {
     std::string lines;
     for (const sim::SystemRecord& system : sim::world().systems) {
-      lines +=
-          "System updated or inserted: " + sim::utf8FromWide(resourceString(system.info->strid_name)) + "\n";
+      lines += "System updated or inserted: " + toUtf8(resourceString(system.info->strid_name)) + "\n";
     }
     return lines;
   }
@@ -121,14 +121,12 @@ TEST_F(SystemRegistrationTest, RenamedSystemIsNamedAgainAndKeepsItsTax) {
 TEST_F(SystemRegistrationTest, FailureStopsAtTheFailingSystem) {
   const auto& systems = sim::world().systems;
   const size_t failing = 3;
-  const std::string failingName = sim::utf8FromWide(resourceString(systems[failing].info->strid_name));
+  const std::string failingName = toUtf8(resourceString(systems[failing].info->strid_name));
   refuseRow("vexa_systems", "nickname", failingName);
   registerSystems();
   std::string expected;
   for (size_t i = 0; i < failing; ++i) {
-    expected +=
-        "System updated or inserted: " + sim::utf8FromWide(resourceString(systems[i].info->strid_name)) +
-        "\n";
+    expected += "System updated or inserted: " + toUtf8(resourceString(systems[i].info->strid_name)) + "\n";
   }
   EXPECT_EQ(console(), expected + "SQLException: refused " + failingName + "\n");
   EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_systems"), std::to_string(failing));

@@ -3,10 +3,11 @@
 #include <cstdlib>
 
 #include "output/text.h"
+#include "util/utf8.h"
 
 bool cashChange(const sim::Event& event, const std::wstring& name, int64_t& amount) {
   if (event.tag != "cash") return false;
-  const std::string prefix = sim::utf8FromWide(name) + " ";
+  const std::string prefix = toUtf8(name) + " ";
   if (event.text.rfind(prefix, 0) != 0) return false;
   amount = std::strtoll(event.text.c_str() + prefix.size(), nullptr, 10);
   return true;

@@ -40,26 +40,6 @@ TEST(HostText, WidensWindows1252) {
   EXPECT_EQ(wstos(stows("\x80\x8A\x9C\xFF")), "\x80\x8A\x9C\xFF");
 }
 
-TEST(SimText, WideTextAsUtf8AndBack) {
-  static const struct {
-    const wchar_t* wide;
-    const char* utf8;
-  } cases[] = {
-      {L"plain", "plain"},
-      {L"Gr\u00FC\u00DFe \u20AC",
-       "Gr\xC3\xBC\xC3\x9F"
-       "e \xE2\x82\xAC"},
-      {L"rocket \U0001F680", "rocket \xF0\x9F\x9A\x80"},
-      {L"\U00010000\U0010FFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(sim::utf8FromWide(c.wide), c.utf8) << c.utf8;
-    EXPECT_EQ(sim::wideFromUtf8(c.utf8), c.wide) << c.utf8;
-  }
-  const std::wstring loneSurrogate(1, static_cast<wchar_t>(0xDC00));
-  EXPECT_EQ(sim::utf8FromWide(loneSurrogate), "\xEF\xBF\xBD");
-}
-
 TEST(SimText, ChatBytesAreUtf16LittleEndian) {
   EXPECT_EQ(sim::utf16leBytes(L"A\u20AC"), std::string("A\0\xAC\x20", 4));
   EXPECT_EQ(sim::utf16leBytes(L"\U0001F680"), "\x3D\xD8\x80\xDE");

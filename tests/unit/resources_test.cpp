@@ -5,6 +5,7 @@
 #include "output/text.h"
 #include "platform/os.h"
 #include "scratch_dir.h"
+#include "util/utf8.h"
 
 using testing_support::ScratchDir;
 
@@ -67,7 +68,7 @@ TEST(ResourceLibraries, CopiesAtMostTheBufferLessOne) {
   // The buffer counts UTF-16 units, as on Windows: 1022 characters and a
   // surrogate pair are 1024 units, cut to 1023 inside the pair.
   const std::wstring pair = loadString(module, 8, 4096);
-  ASSERT_EQ(sim::utf8FromWide(pair), std::string(1022, 'x') + "\xF0\x9F\x9A\x80");
+  ASSERT_EQ(toUtf8(pair), std::string(1022, 'x') + "\xF0\x9F\x9A\x80");
   const std::wstring cutPair = loadString(module, 8, 1024);
   EXPECT_EQ(sim::utf16leBytes(cutPair).size(), 2u * 1023u);
   EXPECT_EQ(cutPair.substr(0, 1022), std::wstring(1022, L'x'));
