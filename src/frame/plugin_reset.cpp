@@ -1,6 +1,7 @@
 #include "frame/plugin_reset.h"
 
 #include "channel/client_channel.h"
+#include "common/guards.h"
 #include "common/plugin_state.h"
 #include "db/connection.h"
 #include "db/settings.h"
@@ -24,6 +25,7 @@ void resetPluginRegistries() {
 void resetPluginKeepingGameData() {
   resetPluginRegistries();
   resetPluginState();
+  resetGuards();
   resetSettings();
   resetDatabaseSettings();
   closeKeptConnection();

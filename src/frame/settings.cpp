@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/guards.h"
 #include "db/account_store.h"
 #include "db/connection.h"
 #include "db/settings.h"
@@ -71,6 +72,17 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
   }
 }
 
+// [Guards]: each key sets one guard and is not counted; a line the guards do
+// not take is reported and the guard keeps its default.
+void readGuardsSection(INI_Reader& ini) {
+  while (ini.read_value()) {
+    const std::string key = ini.get_name_ptr();
+    const std::string value = ini.get_value_string(0);
+    const GuardLine result = setGuard(key, value);
+    if (result != GuardLine::Set) ConPrint(guardLineMessage(result, key, value));
+  }
+}
+
 // Everything a load fills, as before the first load: a rehash gives exactly
 // what the files say now. Live ships and missions are not settings and stay.
 void forgetLoadedSettings() {
@@ -78,6 +90,7 @@ void forgetLoadedSettings() {
   databaseReady = false;
   for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();
   SQLKeepConnection = false;
+  resetGuards();
   closeKeptConnection();
   clearNpcConfig();
 }
@@ -95,6 +108,8 @@ void loadSettings() {
         readConfigSection(ini);
       } else if (ini.is_header("SQL")) {
         readSqlSection(ini, count);
+      } else if (ini.is_header("Guards")) {
+        readGuardsSection(ini);
       }
     }
     ini.close();

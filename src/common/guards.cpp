@@ -1,0 +1,99 @@
+#include "common/guards.h"
+
+#include <cstdint>
+#include <iterator>
+#include <optional>
+
+#include "platform/host.h"
+
+Guards guards;
+
+void resetGuards() {
+  guards = Guards{};
+}
+
+unsigned waypointCapacity() {
+  return guards.waypointLimit != 0 ? guards.waypointLimit : kMaxWaypointsWithoutLimit;
+}
+
+namespace {
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::optional<bool> readFlag(const std::string& value) {
+  const std::string v = lowerAscii(value);
+  if (v == "true" || v == "yes" || v == "on" || v == "1") return true;
+  if (v == "false" || v == "no" || v == "off" || v == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<unsigned> readCount(const std::string& value) {
+  if (value.empty() || value.size() > 10) return std::nullopt;
+  std::uint64_t n = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (n > 2147483647u) return std::nullopt;
+  return static_cast<unsigned>(n);
+}
+
+// One key of [Guards] and the guard it sets: a flag or a count.
+struct GuardKey {
+  const char* key;
+  bool Guards::*flag;
+  unsigned Guards::*count;
+};
+const GuardKey kGuardKeys[] = {
+    {"PvePayPresentOnly", &Guards::pvePayPresentOnly, nullptr},
+    {"EncounterCooldown", nullptr, &Guards::encounterCooldown},
+    {"PvpXpCooldown", nullptr, &Guards::pvpXpCooldown},
+    {"PvpXpSameGroup", &Guards::pvpXpSameGroup, nullptr},
+    {"TaxOwnSystem", &Guards::taxOwnSystem, nullptr},
+    {"BuoyLimit", nullptr, &Guards::buoyLimit},
+    {"WaypointLimit", nullptr, &Guards::waypointLimit},
+};
+
+const GuardKey* findKey(const std::string& key) {
+  const std::string wanted = lowerAscii(key);
+  for (const GuardKey& k : kGuardKeys)
+    if (lowerAscii(k.key) == wanted) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+GuardLine setGuard(const std::string& key, const std::string& value) {
+  const GuardKey* k = findKey(key);
+  if (k == nullptr) return GuardLine::UnknownKey;
+  if (k->flag != nullptr) {
+    const std::optional<bool> flag = readFlag(value);
+    guards.*(k->flag) = flag.value_or(Guards{}.*(k->flag));
+    return flag ? GuardLine::Set : GuardLine::BadValue;
+  }
+  const std::optional<unsigned> count = readCount(value);
+  guards.*(k->count) = count.value_or(Guards{}.*(k->count));
+  return count ? GuardLine::Set : GuardLine::BadValue;
+}
+
+std::wstring guardLineMessage(GuardLine result, const std::string& key, const std::string& value) {
+  switch (result) {
+    case GuardLine::Set:
+      break;
+    case GuardLine::UnknownKey:
+      return L"GUARDS: unknown key " + stows(key) + L" ignored\n";
+    case GuardLine::BadValue: {
+      const GuardKey* k = findKey(key);
+      const Guards defaults;
+      const std::wstring standing = k->flag != nullptr ? (defaults.*(k->flag) ? L"true" : L"false")
+                                                       : std::to_wstring(defaults.*(k->count));
+      return L"GUARDS: " + stows(k->key) + L" = " + stows(value) + L" is not understood, using " + standing +
+             L"\n";
+    }
+  }
+  return {};
+}
