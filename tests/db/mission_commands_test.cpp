@@ -3,40 +3,28 @@
 // clearing missions, and the replies to every malformed identifier.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "common/player.h"
-#include "db_test.h"
 #include "frame/plugin.h"
-#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "output/text.h"
 #include "platform/game.h"
-#include "unit/sample_server.h"
+#include "sample_db_test.h"
+#include "unit/alice_at_base.h"
 #include "util/utf8.h"
 
 namespace {
 
+using testing_support::alice;
+using testing_support::playAlice;
 using testing_support::SampleServer;
 using Lines = std::vector<std::string>;
 
-class MissionCommands : public DbTest {
+class MissionCommands : public SampleDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    server_ = std::make_unique<SampleServer>();
-    pointAtDatabase();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
-    pluginEnabled = true;
-    SampleServer::play(1, "alice", L"Alice");  // docks at Li01_01_Base: the board is made
-    base_ = CreateID("Li01_01_Base");
+    SampleDbTest::SetUp();
+    base_ = playAlice();  // docking at Li01_01_Base made the board
     setBoard();
-  }
-  void TearDown() override {
-    resetPluginKeepingGameData();
-    sim::pluginHost().clear();
-    server_.reset();
-    DbTest::TearDown();
   }
 
   // A board of known offers in place of the drawn ones.
@@ -73,8 +61,6 @@ class MissionCommands : public DbTest {
     missions.pveOffers[base_] = {ash, police};
   }
 
-  static CharacterMissions& alice() { return missionsFor(characterFileOf(L"Alice")); }
-
   // What the client reads after typing a line.
   static Lines type(uint client, const std::wstring& line) {
     const std::size_t from = sim::transcript().size();
@@ -90,7 +76,6 @@ class MissionCommands : public DbTest {
     for (const Case& c : cases) EXPECT_EQ(type(client, c.typed), c.replies) << toUtf8(c.typed);
   }
 
-  std::unique_ptr<SampleServer> server_;
   uint base_ = 0;
 };
 

@@ -5,17 +5,14 @@
 // messages show the names in its own code page.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "db_test.h"
 #include "frame/patches.h"
-#include "frame/plugin.h"
 #include "game/world.h"
-#include "host/plugin_host.h"
 #include "output/text.h"
 #include "output/transcript.h"
+#include "sample_db_test.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
 #include "util/utf8.h"
@@ -28,21 +25,11 @@ using Lines = std::vector<std::string>;
 constexpr uint kCarrier = 1;  // plays the character with the name of the case
 constexpr uint kHunter = 2;   // orders the bounty on him
 
-class NamesInDatabase : public DbTest {
+class NamesInDatabase : public SampleDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    server_ = std::make_unique<SampleServer>();
-    pointAtDatabase();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
+    SampleDbTest::SetUp();
     applyNewCharacterPatch(0);
-    pluginEnabled = true;
-  }
-  void TearDown() override {
-    resetPluginKeepingGameData();
-    sim::pluginHost().clear();
-    server_.reset();
-    DbTest::TearDown();
   }
 
   static uint ship(uint client) { return sim::world().clients[client].shipID; }
@@ -65,9 +52,6 @@ class NamesInDatabase : public DbTest {
     }
     return out;
   }
-
- private:
-  std::unique_ptr<SampleServer> server_;
 };
 
 struct NameCase {

@@ -3,42 +3,29 @@
 // bonus, the experience, the boards afterwards, and a failed skill read.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "common/player.h"
-#include "db_test.h"
-#include "frame/plugin.h"
-#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "output/text.h"
 #include "platform/game.h"
-#include "unit/sample_server.h"
+#include "sample_db_test.h"
+#include "unit/alice_at_base.h"
 
 namespace {
 
+using testing_support::alice;
+using testing_support::playAlice;
 using testing_support::SampleServer;
 using Lines = std::vector<std::string>;
 
-class TradeProgress : public DbTest {
+class TradeProgress : public SampleDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    server_ = std::make_unique<SampleServer>();
-    pointAtDatabase();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
-    pluginEnabled = true;
-    SampleServer::play(1, "alice", L"Alice");  // at Li01_01_Base
-    origin_ = CreateID("Li01_01_Base");
+    SampleDbTest::SetUp();
+    origin_ = playAlice();                    // Li01_01_Base
     destination_ = CreateID("Li01_02_Base");  // in the same system, Li01
     gold_ = CreateID("commodity_gold");
     sim::setCash(1, 10'000'000);
     sim::activeCharacter(1)->cargo[gold_] = 1000;
-  }
-  void TearDown() override {
-    resetPluginKeepingGameData();
-    sim::pluginHost().clear();
-    server_.reset();
-    DbTest::TearDown();
   }
 
   // Puts a gold delivery of `amount` to Li01_02_Base first on the board,
@@ -60,7 +47,6 @@ class TradeProgress : public DbTest {
     sim::dock(1, "Li01_02_Base");
   }
 
-  static CharacterMissions& alice() { return missionsFor(characterFileOf(L"Alice")); }
   template <typename Action>
   static Lines chatAfter(Action action) {
     const std::size_t from = sim::transcript().size();
@@ -83,7 +69,6 @@ class TradeProgress : public DbTest {
     return value("SELECT xp FROM mp_kills WHERE charfile = '" + characterFileOf(L"Alice") + "'");
   }
 
-  std::unique_ptr<SampleServer> server_;
   uint origin_ = 0, destination_ = 0, gold_ = 0;
 };
 

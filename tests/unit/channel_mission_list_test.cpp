@@ -3,6 +3,7 @@
 // requests on the launcher's channel.
 #include <gtest/gtest.h>
 
+#include "alice_at_base.h"
 #include "channel/client_requests.h"
 #include "channel/layout.h"
 #include "common/player.h"
@@ -15,23 +16,10 @@
 
 namespace {
 
+using testing_support::alice;
 using testing_support::SampleServer;
 
-class LauncherMissionList : public testing::Test {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<SampleServer>();
-    SampleServer::play(1, "alice", L"Alice");  // docked at Li01_01_Base, in Li01
-    base_ = CreateID("Li01_01_Base");
-  }
-  void TearDown() override { server_.reset(); }
-
-  static CharacterMissions& alice() { return missionsFor(characterFileOf(L"Alice")); }
-  static std::size_t mark() { return sim::transcript().size(); }
-
-  std::unique_ptr<SampleServer> server_;
-  uint base_ = 0;
-};
+class LauncherMissionList : public testing_support::AliceAtBaseTest {};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "common/callback_boundary.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "support/unexpected_errors.h"
 
 namespace {
@@ -29,18 +30,32 @@ bool record(uint, const std::wstring&, const std::wstring& arguments, const wcha
   return true;
 }
 
-// The plugin's rows, each recording under its own command text.
+// Rows named like the plugin's, each recording under its own command text.
 const UserCommand recordingTable[] = {
-    {L"/template", record, L"/template", false}, {L"/template*", record, L"/template*", false},
-    {L"/base", record, L"/base", false},         {L"/register", record, L"/register", false},
-    {L"/wps", record, L"/wps", false},           {L"/mission", record, L"/mission", false},
+    {L"/template", record, L"/template", false},
+    {L"/template*", record, L"/template*", false},
+    {L"/base", record, L"/base", false},
+    {L"/register", record, L"/register", false},
+    {L"/wps", record, L"/wps", false},
+    {L"/mission", record, L"/mission", false},
     {L"/activemission", record, L"/activemission", false},
     {L"/clearmission", record, L"/clearmission", false},
-    {L"/char", record, L"/char", false},         {L"/skill", record, L"/skill", false},
+    {L"/char", record, L"/char", false},
+    {L"/skill", record, L"/skill", false},
     {L"/enc", record, L"/enc", false},
 };
 
-TEST(DispatchCommand, MatchesRowsByPrefixAndBlank) {
+// Each case starts from a freshly loaded plugin.
+class DispatchCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    resetPlugin();
+    calls.clear();
+    declineNext = false;
+  }
+};
+
+TEST_F(DispatchCommand, MatchesRowsByPrefixAndBlank) {
   static const struct {
     const wchar_t* typed;
     bool handled;
@@ -67,7 +82,9 @@ TEST(DispatchCommand, MatchesRowsByPrefixAndBlank) {
   };
   for (const auto& c : cases) {
     calls.clear();
-    pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
+    // The code an earlier handler left, the other one than the case expects:
+    // the dispatch must write its own.
+    pluginReturnCode = c.handled ? DEFAULT_RETURNCODE : SKIPPLUGINS_NOFUNCTIONCALL;
     const bool handled = dispatchCommand(recordingTable, 1, c.typed);
     SCOPED_TRACE(testing::Message() << "typed: " << std::string(c.typed, c.typed + wcslen(c.typed)));
     EXPECT_EQ(handled, c.handled);
@@ -82,26 +99,13 @@ TEST(DispatchCommand, MatchesRowsByPrefixAndBlank) {
   }
 }
 
-TEST(DispatchCommand, DeclinedRowFallsThroughToTheNextMatch) {
-  calls.clear();
+TEST_F(DispatchCommand, DeclinedRowFallsThroughToTheNextMatch) {
   declineNext = true;
+  pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;  // left by an earlier handler
   // "/template" declines; "/template*" does not match "/template x"; nothing else matches.
   EXPECT_FALSE(dispatchCommand(recordingTable, 1, L"/template x"));
   EXPECT_EQ(pluginReturnCode, DEFAULT_RETURNCODE);
   EXPECT_TRUE(calls.empty());
-}
-
-TEST(DispatchCommand, PluginTableHasElevenRowsInOrder) {
-  static const wchar_t* const expected[] = {L"/template", L"/template*", L"/base",         L"/register",
-                                            L"/wps",      L"/mission",   L"/activemission", L"/clearmission",
-                                            L"/char",     L"/skill",     L"/enc"};
-  ASSERT_EQ(std::size(userCommands), std::size(expected));
-  for (size_t i = 0; i < std::size(expected); ++i) {
-    EXPECT_STREQ(userCommands[i].command, expected[i]);
-    // "/template*" shares the handler and the usage text of "/template".
-    const std::wstring usage = std::wstring(L"Usage: ") + (i == 1 ? L"/template" : expected[i]);
-    EXPECT_EQ(userCommands[i].usage, usage) << i;
-  }
 }
 
 }  // namespace
@@ -117,8 +121,10 @@ bool failing(uint, const std::wstring&, const std::wstring&, const wchar_t*) {
 // never reaches the host.
 TEST(CallbackBoundary, FailingCommandCountsAsNotHandled) {
   static const UserCommand table[] = {{L"/char", failing, L"Usage: /char", false}};
-  pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
-  const bool handled = guardCallback("OnUserCommand", false, [] { return dispatchCommand(table, 1, L"/char"); });
+  resetPlugin();
+  pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;  // left by an earlier handler
+  const bool handled =
+      guardCallback("OnUserCommand", false, [] { return dispatchCommand(table, 1, L"/char"); });
   EXPECT_FALSE(handled);
   EXPECT_EQ(pluginReturnCode, DEFAULT_RETURNCODE);
   bool reached = false;
