@@ -1,18 +1,27 @@
 #include "frame/timers.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "channel/client_channel.h"
 #include "frame/plugin.h"
 #include "missions/pve_waves.h"
 #include "navigation/waypoints.h"
 
-TimerEntry timers[3] = {
+namespace {
+
+constexpr TimerEntry kTimersAtLoad[3] = {
     {updateWaypoints, 1000, 0},
     {expirePendingMessages, 1000, 0},
     {pveWaveTick, 1000, 0},
 };
 
+}  // namespace
+
+TimerEntry timers[3] = {kTimersAtLoad[0], kTimersAtLoad[1], kTimersAtLoad[2]};
+
 void resetTimers() {
-  for (TimerEntry& timer : timers) timer.lastRun = 0;
+  std::copy(std::begin(kTimersAtLoad), std::end(kTimersAtLoad), std::begin(timers));
 }
 
 int runTimers() {

@@ -13,7 +13,7 @@ struct TimerEntry {
 // The timer table, run in order.
 extern TimerEntry timers[3];
 
-// Back to the state at load: no timer has run yet.
+// Back to the state at load: the table as built, and no timer has run yet.
 void resetTimers();
 
 // Runs every timer whose interval has passed; each at most once per call.

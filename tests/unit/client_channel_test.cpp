@@ -3,6 +3,7 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "output/transcript.h"
 
@@ -12,12 +13,12 @@ class PendingMessages : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    pendingMessages.clear();
+    resetPlugin();
     // Client 3 plays a character, so that a dialog can reach him.
     sim::world().clients[3].connected = true;
     sim::world().clients[3].character = L"Pilot";
   }
-  void TearDown() override { pendingMessages.clear(); }
+  void TearDown() override { resetPlugin(); }
 
   static void advance(mstime ms) { sim::world().clockMs += ms; }
   static std::size_t count(const std::string& tag) { return sim::transcript().eventsFrom(0, tag).size(); }

@@ -9,6 +9,7 @@
 #include "frame/module_decisions.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "game/modules.h"
 #include "game/world.h"
 #include "output/transcript.h"
@@ -23,11 +24,12 @@ using testing_support::FixtureTree;
 class ModuleDecisions : public testing::Test {
  protected:
   void SetUp() override {
+    resetPlugin();
     applyLoadTimePatches();
     applyNewCharacterPatch(0);
     pluginEnabled = true;
   }
-  void TearDown() override { pluginEnabled = false; }
+  void TearDown() override { resetPlugin(); }
 
   // The key lines the file of a new character of `type` got from the patched
   // place, as "key = value".

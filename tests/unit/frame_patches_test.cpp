@@ -8,11 +8,11 @@
 
 #include "frame/patches.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "frame/startup.h"
 #include "game/common_check.h"
 #include "game/modules.h"
 #include "game/world.h"
-#include "gamedata/game_data.h"
 #include "output/text.h"
 #include "output/transcript.h"
 #include "scratch_dir.h"
@@ -40,7 +40,7 @@ void* code(Function function) {
 TEST(StartUp, RunsOncePerProcessAndSeedsTheGeneratorOnEveryCall) {
   testing_support::WorkingDirectory cwd(VEXA_ROOT "/EXE");
   sim::reset();
-  resetGameData();
+  resetPlugin();
 
   const std::time_t when = 1700000000;
   sim::setCalendar(when);
@@ -77,7 +77,7 @@ TEST(StartUp, RunsOncePerProcessAndSeedsTheGeneratorOnEveryCall) {
   EXPECT_TRUE(startUp(kProcessAttach));
   EXPECT_EQ(rand(), reseeded);
   EXPECT_EQ(sim::transcript().size(), 0u);
-  resetGameData();
+  resetPlugin();
 }
 
 class Patches : public testing::Test {

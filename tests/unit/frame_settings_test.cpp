@@ -10,6 +10,7 @@
 
 #include "db/settings.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "frame/settings.h"
 #include "game/world.h"
 #include "npc/npc_config.h"
@@ -21,16 +22,6 @@ namespace {
 using testing_support::ScratchDir;
 using testing_support::WorkingDirectory;
 
-void forgetSettings() {
-  pluginEnabled = false;
-  databaseReady = false;
-  for (std::string* setting :
-       {&SQLServerIP, &SQLServerPort, &SQLServerUser, &SQLServerPass, &SQLServerDatabase})
-    setting->clear();
-  SQLKeepConnection = false;
-  clearNpcConfig();
-}
-
 // A server folder with an optional config.cfg; the test runs inside it.
 class SettingsLoad : public testing::Test {
  protected:
@@ -38,11 +29,11 @@ class SettingsLoad : public testing::Test {
     std::filesystem::create_directories(dir_.path() / "EXE");
     cwd_ = std::make_unique<WorkingDirectory>(dir_.path() / "EXE");
     sim::reset();
-    forgetSettings();
+    resetPlugin();
   }
   void TearDown() override {
     cwd_.reset();
-    forgetSettings();
+    resetPlugin();
   }
 
   void writeConfig(const std::string& text) const { dir_.write("EXE/flhook_plugins/VEXA/config.cfg", text); }
@@ -99,7 +90,7 @@ TEST_F(SettingsLoad, IncompleteOrMissingSettingsLeaveThePluginDisabled) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sim::reset();
-    forgetSettings();
+    resetPlugin();
     std::filesystem::remove_all(dir_.path() / "EXE/flhook_plugins");
     if (c.writeFile) writeConfig(c.config);
     EXPECT_EQ(load(), c.console);
@@ -177,7 +168,7 @@ TEST_F(SettingsLoad, AFailedConnectionTestStillEnablesThePlugin) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     sim::reset();
-    forgetSettings();
+    resetPlugin();
     writeConfig(c.config);
     EXPECT_EQ(withErrorsElided(load()), c.console);
     EXPECT_EQ(pluginEnabled, c.enabled);
@@ -312,7 +303,7 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
     for (const bool rehash : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (rehash ? ", as a rehash" : ", as a first load"));
       sim::reset();
-      forgetSettings();
+      resetPlugin();
       if (rehash) {
         writeConfig(kFirstConfig);
         writeNpcConfig(kFirstNpcs);

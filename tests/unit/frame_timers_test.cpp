@@ -1,6 +1,7 @@
 // The timer table driven by the server tick.
 #include <gtest/gtest.h>
 
+#include "frame/plugin_reset.h"
 #include "frame/timers.h"
 #include "game/world.h"
 
@@ -15,18 +16,13 @@ class Timers : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    for (int i = 0; i < 3; ++i) {
-      saved[i] = timers[i];
-      runs[i] = 0;
-    }
+    resetPlugin();
+    for (int& count : runs) count = 0;
     timers[0] = {countFirst, 1000, 0};
     timers[1] = {countSecond, 1000, 0};
     timers[2] = {countThird, 1000, 0};
   }
-  void TearDown() override {
-    for (int i = 0; i < 3; ++i) timers[i] = saved[i];
-  }
-  TimerEntry saved[3];
+  void TearDown() override { resetPlugin(); }
 };
 
 TEST_F(Timers, FirstTickRunsEveryTimerThenOncePerInterval) {
@@ -52,6 +48,14 @@ TEST_F(Timers, LongGapRunsEachTimerOnceNotTwice) {
   EXPECT_EQ(runs[1], 2);
   EXPECT_EQ(runs[2], 2);
   EXPECT_EQ(timers[0].lastRun, sim::world().clockMs);
+}
+
+// A host that swapped the table's functions gets the plugin's own back.
+TEST_F(Timers, ThePluginResetPutsBackTheTableAsLoaded) {
+  resetPlugin();
+  runTimers();
+  EXPECT_EQ(runs[0] + runs[1] + runs[2], 0);
+  for (const TimerEntry& timer : timers) EXPECT_EQ(timer.lastRun, sim::world().clockMs);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "gamedata/game_data.h"
 #include "output/transcript.h"
@@ -22,11 +23,12 @@ class GameTree {
   }
   const std::filesystem::path& root() const { return dir_.path(); }
 
-  // Empties the catalogue and the simulator's output, loads the game data with
-  // EXE as the working directory and returns what was written to the console.
+  // Brings the plugin back to a fresh load (the catalogue empty) and empties the
+  // simulator's output, loads the game data with EXE as the working directory
+  // and returns what was written to the console.
   std::string load() const {
     sim::reset();
-    resetGameData();
+    resetPlugin();
     WorkingDirectory cwd(dir_.path() / "EXE");
     loadGameData();
     return sim::transcript().consoleText();

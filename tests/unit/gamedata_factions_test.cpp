@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "frame/plugin_reset.h"
 #include "game_tree.h"
 #include "gamedata/factions.h"
 #include "platform/game.h"
@@ -130,9 +131,9 @@ class EnemyFighter : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    resetGameData();
+    resetPlugin();
   }
-  void TearDown() override { resetGameData(); }
+  void TearDown() override { resetPlugin(); }
 
   static void faction(const std::string& nickname, std::map<std::string, float> reps) {
     factionByNickname[nickname] = FactionDef{nickname, 0, 0, 0, std::move(reps)};
@@ -179,7 +180,7 @@ TEST_F(EnemyFighter, EmptyWhenNothingQualifies) {
       {"no props", {{"g", -0.9f}}, {{"s", ship("d5")}}},
   };
   for (const auto& c : cases) {
-    resetGameData();
+    resetPlugin();
     faction("home", c.reps);
     ships("e", c.ships);
     ships("f", c.ships);

@@ -7,6 +7,7 @@
 
 #include "formats/bini.h"
 #include "formats/ini_document.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "gamedata/factions.h"
 #include "gamedata/game_data.h"
@@ -26,7 +27,7 @@ const std::filesystem::path kRoot = VEXA_ROOT;
 // Loads the tree at `root` and returns the console text of the load.
 std::string loadTree(const std::filesystem::path& root) {
   sim::reset();
-  resetGameData();
+  resetPlugin();
   WorkingDirectory cwd(root / "EXE");
   loadGameData();
   return sim::transcript().consoleText();
@@ -205,8 +206,7 @@ TEST(SampleTree, DisplayTextsOfTheCatalogueAndThePlugin) {
     }
   for (uint id : {16163u, 50000u, 50001u, 328240u, 196772u, 65763u, 261162u, 66147u})
     EXPECT_FALSE(resourceString(id).empty()) << id;
-  for (HMODULE module : resourceDlls) FreeLibrary(module);
-  resourceDlls.clear();
+  resetPlugin();
 }
 
 TEST(SampleTree, BinaryFilesGiveTheSameCatalogue) {

@@ -1,6 +1,7 @@
 // The ship-destroyed handler's first rules, which need no database.
 #include <gtest/gtest.h>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "npc/npc_registry.h"
 #include "output/transcript.h"
@@ -12,11 +13,11 @@ class KillRewards : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    npcStates.clear();
+    resetPlugin();
     npcStates[77] = {77, true, "owner", 5};
     npc = sim::makeShipObject(77);
   }
-  void TearDown() override { npcStates.clear(); }
+  void TearDown() override { resetPlugin(); }
 
   CShip* ship() { return static_cast<CShip*>(npc->game.get()); }
   std::unique_ptr<sim::SimObject> npc;

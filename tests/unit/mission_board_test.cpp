@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/player.h"
+#include "frame/plugin_reset.h"
 #include "gamedata/factions.h"
 #include "gamedata/goods.h"
 #include "gamedata/universe.h"
@@ -104,7 +105,7 @@ TEST_F(MissionBoard, OffersComeFromTheOfferableGoodsOfTheMarket) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    missionsByCharacter.clear();
+    resetPluginRegistries();
     marketByBase.clear();
     marketByBase["LI01_01_BASE"] = BaseMarket{"LI01_01_BASE", c.goods};
     indexMarkets();

@@ -6,8 +6,8 @@
 #include <map>
 #include <numeric>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
-#include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "missions/mission_draws.h"
 #include "platform/os.h"
@@ -18,9 +18,9 @@ class MissionDraws : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    resetGameData();
+    resetPlugin();
   }
-  void TearDown() override { resetGameData(); }
+  void TearDown() override { resetPlugin(); }
 
   // Every later draw seeds its generator with the next of 1, 2, 3, ...
   static void seedsFromOne(std::size_t count) {
@@ -89,7 +89,7 @@ TEST_F(MissionDraws, EncounterPositionsLieOnTheGridScaledByTheNavMap) {
                {true, 2.0f, 17000.0f},
                {true, 1.36f, 34000.0f / 1.36f}};
   for (const auto& c : cases) {
-    systemById.clear();
+    resetPlugin();
     if (c.known) systemById[kSystem] = SystemDef{"Xx01", "", {}, 0, 0, c.navMapScale, ""};
     seedsFromOne(400);
     std::map<std::pair<int, int>, int> points;

@@ -6,6 +6,7 @@
 #include "common/player.h"
 #include "frame/hooks.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "missions/mission_state.h"
 #include "navigation/mission_guidance.h"
@@ -19,8 +20,7 @@ namespace {
 class MissionGuidance : public testing::Test {
  protected:
   void SetUp() override {
-    missionsByCharacter.clear();
-    npcStates.clear();
+    resetPlugin();
     for (uint client : {1u, 2u}) {
       const std::wstring name = client == 1 ? L"Alice" : L"Bob";
       sim::login(client, client == 1 ? "alice" : "bob");
@@ -30,10 +30,7 @@ class MissionGuidance : public testing::Test {
     sim::formGroup({1, 2});
     system_ = sim::systemByNickname("Li01")->info->id;
   }
-  void TearDown() override {
-    missionsByCharacter.clear();
-    npcStates.clear();
-  }
+  void TearDown() override { resetPlugin(); }
 
   PveMission& accept(const std::string& kind, bool triggered) {
     PveMission& m = missionsFor(characterFileOf(L"Alice")).activePve;
@@ -95,7 +92,7 @@ TEST_F(MissionGuidance, WhatEachMissionStateGives) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " triggered " << c.triggered);
     sim::world().routes.clear();
     sim::world().attitudeChanges.clear();
-    npcStates.clear();
+    resetPluginRegistries();
     accept(c.kind, c.triggered);
     waveShip(characterFileOf(L"Alice"));
     const std::size_t from = sim::transcript().size();

@@ -204,7 +204,6 @@ TEST(MissionId, LongIdentifiersOnTheServersStack) {
       launched.push_back(SampleServer::chat(1, from));
     }
   });
-  pluginEnabled = false;
   sim::pluginHost().clear();
 
   ASSERT_EQ(typed.size(), std::size(cases));

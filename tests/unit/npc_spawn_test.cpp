@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
@@ -20,18 +21,12 @@ class NpcSpawn : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    npcStates.clear();
-    npcDefByName.clear();
+    resetPlugin();
     pilotNameIds = {501, 502, 503};
-    stateGraphNames.clear();
     addStateGraphNames();
     sim::world().groups.push_back({kPirateGroup, "fc_x_grp", {}, {}});
   }
-  void TearDown() override {
-    npcStates.clear();
-    npcDefByName.clear();
-    pilotNameIds.clear();
-  }
+  void TearDown() override { resetPlugin(); }
 
   static NpcSpawnRequest missionRequest(const Vector& position) {
     NpcSpawnRequest request;

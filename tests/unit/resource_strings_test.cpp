@@ -1,6 +1,7 @@
 // Resource IDs across the game's resource libraries.
 #include <gtest/gtest.h>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "gamedata/resource_strings.h"
 #include "scratch_dir.h"
@@ -14,11 +15,11 @@ const std::string kLibraries = VEXA_FIXTURE_LIBRARIES "/";
 
 class ResourceStrings : public testing::Test {
  protected:
-  void SetUp() override { sim::reset(); }
-  void TearDown() override {
-    for (HMODULE module : resourceDlls) FreeLibrary(module);
-    resourceDlls.clear();
+  void SetUp() override {
+    sim::reset();
+    resetPlugin();
   }
+  void TearDown() override { resetPlugin(); }
 
   void library(const std::string& fixture, const std::string& name) {
     std::filesystem::copy_file(kLibraries + fixture, dir.path() / name);

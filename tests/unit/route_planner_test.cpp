@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
@@ -30,9 +31,9 @@ class RoutePlanner : public testing::Test {
  protected:
   void SetUp() override {
     sim::reset();
-    resetGameData();
+    resetPlugin();
   }
-  void TearDown() override { resetGameData(); }
+  void TearDown() override { resetPlugin(); }
 };
 
 }  // namespace
@@ -90,7 +91,7 @@ TEST_F(RoutePlanner, AnIndexIsBuiltAgainAfterTheCatalogueIsReloaded) {
       {"C unreachable", {{"A", "B"}, {"B", "D"}}, 0},
   };
   for (const auto& load : loads) {
-    resetGameData();
+    resetPlugin();
     systemLinks = load.links;  // as a load fills them, without building the index
     EXPECT_EQ(jumpCount("A", "C"), load.countAToC) << load.what;
   }

@@ -6,6 +6,7 @@
 
 #include "db/secret_mask.h"
 #include "db/settings.h"
+#include "frame/plugin_reset.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Settings withPassword(const std::string& password) {
 
 class SecretMask : public testing::Test {
  protected:
-  void TearDown() override { use(Settings{}); }
+  void TearDown() override { resetPlugin(); }
 };
 
 constexpr ErrorEcho kSettings = ErrorEcho::settings;

@@ -7,6 +7,7 @@
 
 #include "frame/commands.h"
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "game/modules.h"
 #include "game/world.h"
 #include "npc/personality.h"
@@ -20,7 +21,7 @@ namespace {
 class Solars : public testing::Test {
  protected:
   void SetUp() override {
-    savedEnabled_ = pluginEnabled;
+    resetPlugin();
     pluginEnabled = true;
     play(1, "alice", L"Alice");
     sim::launch(1);
@@ -34,7 +35,7 @@ class Solars : public testing::Test {
     ship_->orientation.data[0][1] = 0.5f;
     ship_->orientation.data[2][0] = -0.25f;
   }
-  void TearDown() override { pluginEnabled = savedEnabled_; }
+  void TearDown() override { resetPlugin(); }
 
   static void play(uint client, const std::string& account, const std::wstring& name) {
     sim::login(client, account);
@@ -58,7 +59,6 @@ class Solars : public testing::Test {
 
   testing_support::FixtureTree tree_;
   sim::ShipState* ship_ = nullptr;
-  bool savedEnabled_ = false;
 };
 
 TEST_F(Solars, BaseWhileDockedCreatesNothing) {

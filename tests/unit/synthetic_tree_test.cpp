@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "frame/plugin_reset.h"
 #include "game_tree.h"
 #include "gamedata/factions.h"
 #include "gamedata/goods.h"
@@ -25,7 +26,7 @@ TEST(SyntheticTree, SmallInstanceLoadsWhole) {
   tools::writeSyntheticTree(dir.path(), size);
 
   sim::reset();
-  resetGameData();
+  resetPlugin();
   {
     testing_support::WorkingDirectory cwd(dir.path() / "EXE");
     loadGameData();
@@ -55,7 +56,7 @@ TEST(SyntheticTree, SmallInstanceLoadsWhole) {
       EXPECT_GT(count, 0);
       EXPECT_EQ(count, static_cast<int>(shortestPath(from.nickname, to.nickname).size()));
     }
-  resetGameData();
+  resetPlugin();
 }
 
 TEST(SyntheticTree, TheLargeTreeLoadsWhole) {
@@ -63,7 +64,7 @@ TEST(SyntheticTree, TheLargeTreeLoadsWhole) {
   const tools::TreeSize size;  // the defaults: the tree the benchmarks use
   tools::writeSyntheticTree(dir.path(), size);
   sim::reset();
-  resetGameData();
+  resetPlugin();
   {
     testing_support::WorkingDirectory cwd(dir.path() / "EXE");
     loadGameData();
@@ -83,5 +84,5 @@ TEST(SyntheticTree, TheLargeTreeLoadsWhole) {
   std::set<std::pair<std::string, std::string>> links;
   for (const SystemLink& link : systemLinks) links.insert(std::minmax(link.first, link.second));
   EXPECT_EQ(links.size(), static_cast<std::size_t>(size.links));
-  resetGameData();
+  resetPlugin();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "frame/plugin.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "game/world_loader.h"
 #include "gamedata/game_data.h"
@@ -34,7 +35,7 @@ class TradeLog : public testing::Test {
   void SetUp() override { writeTree(kMarket); }
   void TearDown() override {
     cwd_.reset();
-    resetGameData();
+    resetPlugin();
   }
 
   void writeTree(const std::string& market) {
@@ -63,7 +64,7 @@ class TradeLog : public testing::Test {
     cwd_ = std::make_unique<WorkingDirectory>(dir_->path() / "EXE");
     sim::reset();
     sim::loadGameWorld();
-    resetGameData();
+    resetPlugin();
     loadGameData();
     sim::login(1, "alice");
     sim::createCharacter(1, L"Alice", "PLAYER_PVE");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "channel/layout.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "navigation/waypoints.h"
 #include "output/transcript.h"
@@ -19,7 +20,7 @@ namespace {
 class WaypointTimer : public testing::Test {
  protected:
   void SetUp() override {
-    waypointEntries.clear();
+    resetPlugin();
     for (uint client = 1; client <= 7; ++client) {
       sim::login(client, "account" + std::to_string(client));
       if (client == 7) continue;  // stays in the character selection
@@ -30,7 +31,7 @@ class WaypointTimer : public testing::Test {
     sim::formGroup({3, 1, 2});
     sim::formGroup({4, 5});
   }
-  void TearDown() override { waypointEntries.clear(); }
+  void TearDown() override { resetPlugin(); }
 
   static std::wstring name(uint client) { return L"Pilot" + std::to_wstring(client); }
 
