@@ -7,6 +7,7 @@
 #include <numeric>
 #include <set>
 
+#include "alice_at_base.h"
 #include "common/player.h"
 #include "frame/plugin_reset.h"
 #include "gamedata/factions.h"
@@ -15,26 +16,17 @@
 #include "missions/mission_board.h"
 #include "missions/route_planner.h"
 #include "platform/game.h"
-#include "sample_server.h"
 
 namespace {
 
+using testing_support::alice;
 using testing_support::SampleServer;
 
 const char* const kAnnouncement = "Missions available. Type /mission to view the Mission list.";
 
-class MissionBoard : public testing::Test {
+// Alice docked at Li01_01_Base, in Li01.
+class MissionBoard : public testing_support::AliceAtBaseTest {
  protected:
-  void SetUp() override {
-    server_ = std::make_unique<SampleServer>();
-    SampleServer::play(1, "alice", L"Alice");  // docked at Li01_01_Base, in Li01
-    base_ = CreateID("Li01_01_Base");
-  }
-  void TearDown() override { server_.reset(); }
-
-  static CharacterMissions& alice() { return missionsFor(characterFileOf(L"Alice")); }
-  static std::size_t mark() { return sim::transcript().size(); }
-
   // Every later operation seeds its generators with the next of 1, 2, 3, ...
   static void seedsFromOne(std::size_t count) {
     auto& values = sim::world().randomValues;
@@ -57,9 +49,6 @@ class MissionBoard : public testing::Test {
       if (system.nickname != "Li01") systemLinks.push_back({last, system.nickname});
     buildRouteIndex();
   }
-
-  std::unique_ptr<SampleServer> server_;
-  uint base_ = 0;
 };
 
 }  // namespace
