@@ -4,6 +4,7 @@
 #include "channel/layout.h"
 #include "common/player.h"
 #include "progression/skills.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -36,16 +37,13 @@ void sendCharacterSheet(uint clientID) {
 }  // namespace
 
 std::string formatCharacterSheet(const CharacterSheet& sheet) {
-  using std::to_string;
-  return "XP:" + to_string(sheet.xp) + ";SkillTree:" + sheet.skillTree +
-         ";TradeCreditsBoost:" + to_string(sheet.levels.tradecreditsboost) +
-         ";AutoTradeWaypoint:" + to_string(sheet.levels.autotradewaypoint) +
-         ";PVEKillReward:" + to_string(sheet.levels.pvekillreward) +
-         ";WayPointBot:" + to_string(sheet.levels.waypointbot) +
-         ";TradeCreditsDataXP:" + to_string(sheet.nextLevelCost[0]) +
-         ";AutoWaypointDataXP:" + to_string(sheet.nextLevelCost[1]) +
-         ";PveKillRewardDataXP:" + to_string(sheet.nextLevelCost[2]) +
-         ";WayPointDataXP:" + to_string(sheet.nextLevelCost[3]) + ";";
+  return formatText(
+      "XP:{};SkillTree:{};"
+      "TradeCreditsBoost:{};AutoTradeWaypoint:{};PVEKillReward:{};WayPointBot:{};"
+      "TradeCreditsDataXP:{};AutoWaypointDataXP:{};PveKillRewardDataXP:{};WayPointDataXP:{};",
+      sheet.xp, sheet.skillTree, sheet.levels.tradecreditsboost, sheet.levels.autotradewaypoint,
+      sheet.levels.pvekillreward, sheet.levels.waypointbot, sheet.nextLevelCost[0], sheet.nextLevelCost[1],
+      sheet.nextLevelCost[2], sheet.nextLevelCost[3]);
 }
 
 void handleCharacterRequest(uint clientID, std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "channel/layout.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -56,8 +57,10 @@ void expirePendingMessages() {
   for (auto it = pendingMessages.begin(); it != pendingMessages.end();) {
     const int64_t elapsed = now - it->sentAt;
     if (elapsed >= kAckTimeoutNanos) {
-      ConPrint(L"ERROR: Nachricht mit PayloadID " + std::to_wstring(it->payloadID) + L" und ClientID " +
-               std::to_wstring(it->clientID) + L" hat einen Timeout erreicht und wird entfernt.\n");
+      ConPrint(
+          formatText(L"ERROR: Nachricht mit PayloadID {} und ClientID {} "
+                     L"hat einen Timeout erreicht und wird entfernt.\n",
+                     it->payloadID, it->clientID));
       it = pendingMessages.erase(it);
     } else {
       ++it;

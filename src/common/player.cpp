@@ -2,13 +2,14 @@
 
 #include "db/db_text.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 bool isPlayerInGame(uint clientID, bool characterRequired) {
   if (clientID < 1 || clientID > MAX_CLIENT_ID || !HkIsValidClientID(clientID)) return false;
   if (!characterRequired) return true;
   if (HkIsInCharSelectMenu(clientID)) return false;
   std::wstring fileName;
-  return HkGetCharFileName(L"id " + std::to_wstring(clientID), fileName) == HKE_OK;
+  return HkGetCharFileName(formatText(L"id {}", clientID), fileName) == HKE_OK;
 }
 
 std::wstring activeCharacterName(uint clientID) {

@@ -8,6 +8,7 @@
 #include "missions/mission_draws.h"
 #include "missions/route_planner.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ void onBaseEnter(uint baseID, uint clientID) {
 std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count) {
   BaseMarket market;
   if (auto base = baseById.find(baseID); base == baseById.end())
-    ConPrint(L"Keine Basis mit der ID gefunden: " + std::to_wstring(baseID) + L"\n");
+    ConPrint(formatText(L"Keine Basis mit der ID gefunden: {}\n", baseID));
   else
     findMarketForBase(base->second, market);
 

@@ -11,6 +11,7 @@
 #include "missions/mission_state.h"
 #include "platform/game.h"
 #include "progression/skills.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -33,13 +34,14 @@ uint dockedBase(uint clientID) {
 
 // "Transport <amount> units of <good> to <base>. Jumps: <j>, Reward: <money> Credits."
 std::wstring tradeText(const TradeMission& mission, int units) {
-  return L"Transport " + std::to_wstring(units) + L" units of " + goodName(mission.good.nickname) + L" to " +
-         baseName(mission.destinationBaseId) + L". Jumps: " + std::to_wstring(mission.jumps) + L", Reward: " +
-         ToMoneyStr(mission.reward) + L" Credits.";
+  return formatText(L"Transport {} units of {} to {}. Jumps: {}, Reward: {} Credits.", units,
+                    goodName(mission.good.nickname), baseName(mission.destinationBaseId), mission.jumps,
+                    ToMoneyStr(mission.reward));
 }
 
 std::wstring pveText(const PveMission& mission) {
-  return factionName(mission.enemyFaction) + L". Reward: " + ToMoneyStr(mission.reward) + L" Credits.";
+  return formatText(L"{}. Reward: {} Credits.", factionName(mission.enemyFaction),
+                    ToMoneyStr(mission.reward));
 }
 
 void acceptTrade(uint clientID, CharacterMissions& missions, uint baseID, std::size_t index) {
@@ -58,10 +60,10 @@ void acceptTrade(uint clientID, CharacterMissions& missions, uint baseID, std::s
   sendTradeWaypoint(clientID, missions.activeTrade.destinationBaseId);
   loadResourceDlls();
   const TradeMission& mission = missions.activeTrade;
-  PrintUserCmdText(clientID, L"Trade mission accepted: Transport " + goodName(mission.good.nickname) +
-                                 L" to " + baseName(mission.destinationBaseId) + L". Jumps: " +
-                                 std::to_wstring(mission.jumps) + L", Reward: " + ToMoneyStr(mission.reward) +
-                                 L" Credits.");
+  PrintUserCmdText(clientID,
+                   formatText(L"Trade mission accepted: Transport {} to {}. Jumps: {}, Reward: {} Credits.",
+                              goodName(mission.good.nickname), baseName(mission.destinationBaseId),
+                              mission.jumps, ToMoneyStr(mission.reward)));
 }
 
 void acceptPve(uint clientID, CharacterMissions& missions, uint baseID, std::size_t index) {
@@ -111,15 +113,14 @@ void listMissions(uint clientID) {
     PrintUserCmdText(clientID, L"TradeMissions:");
     int n = 0;
     for (const TradeMission& offer : *trade)
-      PrintUserCmdText(clientID,
-                       L"Trade Mission (T" + std::to_wstring(++n) + L"): " + tradeText(offer, offer.amount));
+      PrintUserCmdText(clientID, formatText(L"Trade Mission (T{}): {}", ++n, tradeText(offer, offer.amount)));
     printed = true;
   }
   if (pve && !pve->empty()) {
     PrintUserCmdText(clientID, L"PvE Missions:");
     int n = 0;
     for (const PveMission& offer : *pve)
-      PrintUserCmdText(clientID, L"PvE Mission (PVE" + std::to_wstring(++n) + L"): Fight " + pveText(offer));
+      PrintUserCmdText(clientID, formatText(L"PvE Mission (PVE{}): Fight {}", ++n, pveText(offer)));
     printed = true;
   }
   if (!printed) {

@@ -13,6 +13,7 @@
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -89,14 +90,14 @@ void pay(const Payment& payment, int reward) {
   if (payment.level > 0) {
     const int bonus = payment.level * kPveRewardBonusPerLevel;
     amount = reward + bonus;
-    PrintUserCmdText(clientID, L"Additional " + std::to_wstring(bonus) +
-                                   L" Credits earned from PvE Kill Reward Skill Level " +
-                                   std::to_wstring(payment.level) + L".");
+    PrintUserCmdText(clientID,
+                     formatText(L"Additional {} Credits earned from PvE Kill Reward Skill Level {}.", bonus,
+                                payment.level));
   }
-  PrintUserCmdText(clientID, L"Mission successfully completed! Reward: " + std::to_wstring(amount));
+  PrintUserCmdText(clientID, formatText(L"Mission successfully completed! Reward: {}", amount));
   HkAddCash(payment.member.wscCharname, amount);
   addXp(payment.charfile, kPveCompletionXp);
-  PrintUserCmdText(clientID, L"Earned 500 XP! Current XP: " + std::to_wstring(getXp(payment.charfile)));
+  PrintUserCmdText(clientID, formatText(L"Earned 500 XP! Current XP: {}", getXp(payment.charfile)));
 }
 
 // The holder's offer leaves the board it was offered on; the offers behind it
@@ -170,9 +171,9 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
     request.affiliation = mission.enemyFaction;
     const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
     setGroupAttitude(members, shipID, kWaveShipAttitude);
-    ConPrint(L"NPC gespawnt: " + mission.holderName + L" Position: " + sixDecimals(shipPosition.x) + L"," +
-             sixDecimals(shipPosition.y) + L"," + sixDecimals(shipPosition.z) + L" Loadout: " +
-             stows(mission.npcArchetype.loadout) + L" Fraktion: " + stows(mission.enemyFaction) + L"\n");
+    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n", mission.holderName,
+                        sixDecimals(shipPosition.x), sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
+                        stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
   }
   mission.wavesSpawned += 1;
   mission.triggered = true;

@@ -8,6 +8,7 @@
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ void onGoodSold(const SGFGoodSellInfo& sale, uint clientID) {
   if (!mission) return;
   mission->delivered += sale.iCount;
   if (mission->delivered < mission->amount) {
-    PrintUserCmdText(clientID, L"Goods delivered. Remaining: " +
-                                   std::to_wstring(mission->amount - mission->delivered) + L".");
+    PrintUserCmdText(clientID,
+                     formatText(L"Goods delivered. Remaining: {}.", mission->amount - mission->delivered));
     return;
   }
   completeTradeMission(clientID);
@@ -75,7 +76,7 @@ void onGoodBought(const SGFGoodBuyInfo& purchase, uint clientID) {
   mission->delivered = std::max(0, mission->delivered - purchase.iCount);
   const int remaining = mission->amount - mission->delivered;
   if (remaining > 0)
-    PrintUserCmdText(clientID, L"Goods purchased. Remaining delivery: " + std::to_wstring(remaining) + L".");
+    PrintUserCmdText(clientID, formatText(L"Goods purchased. Remaining delivery: {}.", remaining));
 }
 
 void completeTradeMission(uint clientID) {
@@ -87,19 +88,19 @@ void completeTradeMission(uint clientID) {
   const TradeMission done = missions.activeTrade;
 
   const int level = getSkills(charfile).tradecreditsboost;  // throws before anything is paid
-  PrintUserCmdText(clientID, L"Mission completed! Reward: " + std::to_wstring(done.reward) + L" Credits.");
+  PrintUserCmdText(clientID, formatText(L"Mission completed! Reward: {} Credits.", done.reward));
   int total = done.reward;
   if (level > 0) {
     const int bonus = level * kBonusPerLevel;
     total = done.reward + bonus;
-    PrintUserCmdText(clientID, L"Additional " + std::to_wstring(bonus) +
-                                   L" Credits earned from Trade Credits Boost Skill Level " +
-                                   std::to_wstring(level) + L".");
-    PrintUserCmdText(clientID, L"Total Reward: " + std::to_wstring(total) + L" Credits.");
+    PrintUserCmdText(
+        clientID,
+        formatText(L"Additional {} Credits earned from Trade Credits Boost Skill Level {}.", bonus, level));
+    PrintUserCmdText(clientID, formatText(L"Total Reward: {} Credits.", total));
   }
   HkAddCash(name, total);
   addXp(charfile, kTradeXp);
-  PrintUserCmdText(clientID, L"Earned 1000 XP! Current XP: " + std::to_wstring(getXp(charfile)));
+  PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile)));
   updateBoards(clientID, missions, done);
   missions.activeTrade = {};
 }

@@ -7,6 +7,7 @@
 #include "missions/mission_state.h"
 #include "navigation/best_path.h"
 #include "npc/npc_registry.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -31,14 +32,14 @@ void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vec
       RoutePoint start{{}, leader.iSystem};
       pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(L"Wegpunkt für Gruppenmitglied " + member.wscCharname + L" gesetzt.\n");
+      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied {} gesetzt.\n", member.wscCharname));
     } else {
       const Universe::IBase* base = Universe::get_base(baseID);
       if (!base) continue;
       RoutePoint start{{}, base->iSystemID};
       pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(L"Wegpunkt für Gruppenmitglied (docked) " + member.wscCharname + L" gesetzt.\n");
+      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied (docked) {} gesetzt.\n", member.wscCharname));
     }
   }
 }
@@ -50,7 +51,7 @@ void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, fl
     pub::Player::GetRep(member.iClientID, memberRep);
     pub::SpaceObj::GetRep(npcShipID, npcRep);
     pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
-    ConPrint(L"Reputation geändert für " + member.wscCharname + L"\n");
+    ConPrint(formatText(L"Reputation geändert für {}\n", member.wscCharname));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/player.h"
 #include "common/plugin_state.h"
 #include "util/float_text.h"
+#include "util/text_format.h"
 
 std::list<WaypointEntry> waypointEntries;
 
@@ -221,7 +222,7 @@ void updateWaypoints() {
     if (!points.anyOf(members)) continue;
     if (const std::string& text = points.textFor(members); !text.empty())
       sendPayload(clientID, kPayloadWaypoints, text);
-    ConPrint(L"Update Waypoints" + std::to_wstring(clientID) + L"\n");
+    ConPrint(formatText(L"Update Waypoints{}\n", clientID));
   }
 }
 
@@ -232,10 +233,10 @@ bool waypointsCommand(uint clientID, const std::wstring&, const std::wstring&, c
     return true;
   }
   for (const WaypointPoint& point : points) {
-    PrintUserCmdText(clientID, L"Wegpunkt: Position(" + formatFloatWide(point.position.x) + L", " +
-                                   formatFloatWide(point.position.y) + L", " +
-                                   formatFloatWide(point.position.z) + L"), System: " +
-                                   std::to_wstring(point.systemId));
+    PrintUserCmdText(
+        clientID,
+        formatText(L"Wegpunkt: Position({}, {}, {}), System: {}", formatFloatWide(point.position.x),
+                   formatFloatWide(point.position.y), formatFloatWide(point.position.z), point.systemId));
   }
   return true;
 }

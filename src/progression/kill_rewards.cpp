@@ -11,10 +11,9 @@
 #include "db/db_text.h"
 #include "db/progress_store.h"
 #include "npc/npc_registry.h"
+#include "util/text_format.h"
 
 namespace {
-
-using std::to_wstring;
 
 // Pays the victim's bounty to the killer and closes it. Cash changes are
 // 32-bit: a larger sum is paid up to the largest amount one change can carry
@@ -23,7 +22,7 @@ void payBounty(uint killerID, const std::wstring& killerName, uint victimID, con
   const int64_t bounty = getBountyCredits(victimFile);
   const int64_t paid = std::clamp<int64_t>(bounty, 0, std::numeric_limits<int32_t>::max());
   HkAddCash(killerName, static_cast<int32_t>(paid));
-  PrintUserCmdText(killerID, L"Payed " + ToMoneyStr(static_cast<int32_t>(paid)) + L"Credits");
+  PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(paid))));
   deleteBounty(victimFile);
   if (bounty > paid) addBounty(victimFile, dbText(activeCharacterName(victimID)), bounty - paid);
 }
@@ -45,7 +44,7 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
   addXp(killerFile, kPvpKillXp);
-  PrintUserCmdText(killerID, L"Earned 500 XP! Current XP: " + to_wstring(getXp(killerFile)));
+  PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile)));
   if (hasBounty(victimFile)) payBounty(killerID, activeCharacterName(killerID), victimID, victimFile);
 }
 
@@ -65,12 +64,12 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       const int32_t xpAmount = npcKillXp(level);
       addXp(killerFile, xpAmount);
       const int64_t xp = getXp(killerFile);
-      std::wstring message = L"Earned " + to_wstring(xpAmount) + L" XP! Current XP: " + to_wstring(xp) + L".";
+      std::wstring message = formatText(L"Earned {} XP! Current XP: {}.", xpAmount, xp);
       if (level > 0) {
         const int32_t bonus = level * 1000;
         HkAddCash(activeCharacterName(killerID), bonus);
-        message += L" Additional " + to_wstring(bonus) +
-                   L" Credits earned from PVE Kill Reward Boost Skill Level " + to_wstring(level) + L".";
+        message += formatText(L" Additional {} Credits earned from PVE Kill Reward Boost Skill Level {}.",
+                              bonus, level);
       }
       PrintUserCmdText(killerID, message);
     }

@@ -4,10 +4,9 @@
 #include "db/progress_store.h"
 #include "navigation/best_path.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 namespace {
-
-using std::to_wstring;
 
 // The cost rows of the four skills, always read together before anything is shown.
 struct AllSkillSettings {
@@ -26,19 +25,23 @@ AllSkillSettings readAllSkillSettings() {
   return all;
 }
 
-void reply(uint clientID, const std::wstring& text) { PrintUserCmdText(clientID, text); }
+void reply(uint clientID, const std::wstring& text) {
+  PrintUserCmdText(clientID, text);
+}
 
 // How one skill is upgraded and what the replies say.
 struct UpgradeRule {
   int32_t SkillLevels::*level;
-  const wchar_t* name;   // the display name in the replies
-  bool onOff;            // refused once enabled; otherwise capped at the last level
-  bool activationTexts;  // "Enabled." / "Not enough XP to activate." instead of the level texts
-  const wchar_t* xpUnit; // " XP" or "XP": two skills write their refusal without the blank
+  const wchar_t* name;    // the display name in the replies
+  bool onOff;             // refused once enabled; otherwise capped at the last level
+  bool activationTexts;   // "Enabled." / "Not enough XP to activate." instead of the level texts
+  const wchar_t* xpUnit;  // " XP" or "XP": two skills write their refusal without the blank
 };
 
-const UpgradeRule kTradeCreditsBoost{&SkillLevels::tradecreditsboost, L"Trade Credits Boost", false, false, L" XP"};
-const UpgradeRule kAutoTradeWaypoint{&SkillLevels::autotradewaypoint, L"Trade AutoWaypoint", true, true, L" XP"};
+const UpgradeRule kTradeCreditsBoost{&SkillLevels::tradecreditsboost, L"Trade Credits Boost", false, false,
+                                     L" XP"};
+const UpgradeRule kAutoTradeWaypoint{&SkillLevels::autotradewaypoint, L"Trade AutoWaypoint", true, true,
+                                     L" XP"};
 const UpgradeRule kPveKillReward{&SkillLevels::pvekillreward, L"PVE Kill Reward Boost", false, false, L"XP"};
 const UpgradeRule kWaypointBot{&SkillLevels::waypointbot, L"Waypoint Bot", true, false, L"XP"};
 
@@ -50,13 +53,13 @@ void upgradeSkill(const std::string& charfile, uint clientID, const SkillSetting
   SkillLevels levels = getSkills(charfile);
   const int64_t xp = getXp(charfile);
   int32_t& level = levels.*rule.level;
-  const std::wstring skill = std::wstring(L"Skill '") + rule.name + L"'";
+  const std::wstring skill = formatText(L"Skill '{}'", rule.name);
   if (rule.onOff && level > 0) {
     reply(clientID, skill + L" already Enabled.");
     return;
   }
   if (!rule.onOff && level >= kMaxSkillLevel) {
-    reply(clientID, skill + L" is already at its highest level (" + to_wstring(kMaxSkillLevel) + L").");
+    reply(clientID, formatText(L"{} is already at its highest level ({}).", skill, kMaxSkillLevel));
     return;
   }
   const int32_t newLevel = level + 1;
@@ -66,11 +69,12 @@ void upgradeSkill(const std::string& charfile, uint clientID, const SkillSetting
     level = newLevel;
     saveSkills(levels);
     reply(clientID, rule.activationTexts ? skill + L" Enabled."
-                                         : skill + L" upgraded to level " + to_wstring(newLevel) + L".");
+                                         : formatText(L"{} upgraded to level {}.", skill, newLevel));
   } else {
-    reply(clientID, std::wstring(rule.activationTexts ? L"Not enough XP to activate." : L"Not enough XP to level up.") +
-                        L" Required: " + to_wstring(cost) + rule.xpUnit + L", Available: " + to_wstring(xp) +
-                        rule.xpUnit + L".");
+    reply(clientID,
+          formatText(L"{} Required: {}{}, Available: {}{}.",
+                     rule.activationTexts ? L"Not enough XP to activate." : L"Not enough XP to level up.",
+                     cost, rule.xpUnit, xp, rule.xpUnit));
   }
 }
 
@@ -91,24 +95,24 @@ void activateWaypointBot(const std::string& charfile, uint clientID, const Skill
 }
 
 void printSkillList(uint clientID, const SkillLevels& levels, int64_t xp, const AllSkillSettings& settings) {
-  reply(clientID, L"Current XP: " + to_wstring(xp));
-  reply(clientID, L"[PVE1] Trade Credits Boost: Level " + to_wstring(levels.tradecreditsboost) +
-                      L", XP needed for next level: " +
-                      to_wstring(costForLevel(settings.tradeCreditsBoost, levels.tradecreditsboost + 1)));
+  reply(clientID, formatText(L"Current XP: {}", xp));
+  reply(clientID, formatText(L"[PVE1] Trade Credits Boost: Level {}, XP needed for next level: {}",
+                             levels.tradecreditsboost,
+                             costForLevel(settings.tradeCreditsBoost, levels.tradecreditsboost + 1)));
   if (levels.autotradewaypoint > 0) {
     reply(clientID, L"[PVE2] Trade AutoWaypoint: Enabled");
   } else {
-    reply(clientID, L"[PVE2] Trade AutoWaypoint: Disabled, XP needed for activation: " +
-                        to_wstring(costForLevel(settings.autoTradeWaypoint, 1)) + L" XP");
+    reply(clientID, formatText(L"[PVE2] Trade AutoWaypoint: Disabled, XP needed for activation: {} XP",
+                               costForLevel(settings.autoTradeWaypoint, 1)));
   }
-  reply(clientID, L"[PVE3] PVE Kill Reward Boost: Level " + to_wstring(levels.pvekillreward) +
-                      L", XP needed for next level: " +
-                      to_wstring(costForLevel(settings.pveKillReward, levels.pvekillreward + 1)));
+  reply(clientID,
+        formatText(L"[PVE3] PVE Kill Reward Boost: Level {}, XP needed for next level: {}",
+                   levels.pvekillreward, costForLevel(settings.pveKillReward, levels.pvekillreward + 1)));
   if (levels.waypointbot > 0) {
     reply(clientID, L"[PVE4] WayPoint Bot: Enabled");
   } else {
-    reply(clientID, L"[PVE4] WayPoint Bot: Disabled, XP needed for activation: " +
-                        to_wstring(costForLevel(settings.waypointBot, 1)) + L" XP");
+    reply(clientID, formatText(L"[PVE4] WayPoint Bot: Disabled, XP needed for activation: {} XP",
+                               costForLevel(settings.waypointBot, 1)));
   }
   reply(clientID, L"Type '/skill <skill>' to level up skills. Example: /skill PVE1");
 }
@@ -121,11 +125,12 @@ void charCommand(uint clientID) {
   const int64_t xp = getXp(charfile);
   const SkillLevels levels = getSkills(charfile);
   reply(clientID, skillTree == "PLAYER_PVE" ? L"This is a PVE Character" : L"This is a PVP Character");
-  reply(clientID, L"Current XP: " + to_wstring(xp));
+  reply(clientID, formatText(L"Current XP: {}", xp));
   if (levels.tradecreditsboost > 0)
-    reply(clientID, L"Trade Credits Boost Level: " + to_wstring(levels.tradecreditsboost));
+    reply(clientID, formatText(L"Trade Credits Boost Level: {}", levels.tradecreditsboost));
   if (levels.autotradewaypoint > 0) reply(clientID, L"Trade AutoWaypoint Enabled");
-  if (levels.pvekillreward > 0) reply(clientID, L"PVE Kill Reward Boost Level: " + to_wstring(levels.pvekillreward));
+  if (levels.pvekillreward > 0)
+    reply(clientID, formatText(L"PVE Kill Reward Boost Level: {}", levels.pvekillreward));
   if (levels.waypointbot > 0) reply(clientID, L"WayPointBot Enabled");
   reply(clientID, L"For a list of skills and their levels, type '/skill'.");
 }

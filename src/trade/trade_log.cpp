@@ -10,6 +10,7 @@
 #include "gamedata/universe.h"
 #include "platform/game.h"
 #include "platform/os.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -54,11 +55,12 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   // only when the buffer is flushed or the file closed.
   bool written = true;
   if (base == baseById.end() || commodity == commodityById.end()) {
-    ConPrint(L"Error: Unknown base or goods. IDS Logged. (" + HkGetBaseNickByID(baseID) + L")\n");
+    ConPrint(formatText(L"Error: Unknown base or goods. IDS Logged. ({})\n", HkGetBaseNickByID(baseID)));
     written = std::fprintf(file, "Unknown Base or Commodity;ID:%u or %u;%d;%s%s", baseID, goodID, count,
                            time.c_str(), kLineEnd) >= 0;
   } else if (!findMarketForBase(base->second, market)) {
-    ConPrint(L"Error: No market information found for the base. (" + HkGetBaseNickByID(baseID) + L")\n");
+    ConPrint(
+        formatText(L"Error: No market information found for the base. ({})\n", HkGetBaseNickByID(baseID)));
   } else {
     const std::string& nickname = commodity->second.nickname;
     const MarketGoodEntry* entry = nullptr;
@@ -70,10 +72,10 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
     }
     auto good = entry ? goodByNickname.find(entry->nickname) : goodByNickname.end();
     if (!entry) {
-      ConPrint(L"Error: No price information found for the good. (" + stows(market.base) + L" " +
-               stows(nickname) + L")\n");
+      ConPrint(formatText(L"Error: No price information found for the good. ({} {})\n", stows(market.base),
+                          stows(nickname)));
     } else if (good == goodByNickname.end()) {
-      ConPrint(L"Error: Good base price information not found. (" + stows(entry->nickname) + L")\n");
+      ConPrint(formatText(L"Error: Good base price information not found. ({})\n", stows(entry->nickname)));
     } else {
       // 64 bits: a large trade must not wrap around.
       const int64_t total =
