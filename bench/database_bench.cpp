@@ -19,6 +19,7 @@
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/system_store.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "gamedata/game_data.h"
 #include "missions/mission_state.h"
@@ -41,8 +42,21 @@ struct Operation {
   std::function<void(int)> run;  // one run; the argument counts the runs
 };
 
-std::string charfile;  // the player's character
-uint npcShip = 0;      // an NPC ship the player keeps destroying
+std::string charfile;      // the player's character
+uint npcShip = 0;          // an NPC ship the player keeps destroying
+sim::DbSettings database;  // the fresh schema the operations run on
+
+// The plugin as freshly loaded (the catalogue kept), its settings pointing at
+// the schema, in the given connection mode.
+void usePlugin(bool kept) {
+  resetPluginKeepingGameData();
+  SQLServerIP = database.host;
+  SQLServerPort = database.port;
+  SQLServerUser = database.user;
+  SQLServerPass = database.password;
+  SQLServerDatabase = database.schema;
+  SQLKeepConnection = kept;
+}
 
 // A fresh schema, a small universe with one player in space next to an NPC,
 // and the rows the operations read.
@@ -54,13 +68,9 @@ bool setUpDatabase() {
   }
   static testing_support::FixtureTree tree;
   loadGameData();
-  const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
-                                                            VEXA_SOURCE_DIR "/db/seed_skills.sql");
-  SQLServerIP = database.host;
-  SQLServerPort = database.port;
-  SQLServerUser = database.user;
-  SQLServerPass = database.password;
-  SQLServerDatabase = database.schema;
+  database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                      VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  usePlugin(false);
 
   sim::login(kClient, "acct");
   sim::createCharacter(kClient, L"Alpha", "PLAYER_PVE");
@@ -174,8 +184,7 @@ using Clock = std::chrono::steady_clock;
 // the two (the counter round_trips) compares them under the same load.
 void TimeOperation(benchmark::State& state, const Operation& operation, bool kept) {
   RoundTrip roundTrip;
-  SQLKeepConnection = kept;
-  closeKeptConnection();
+  usePlugin(kept);
   operation.run(0);  // opens the kept connection; the first run of a statement warms the server
   int runs = 0;
   Clock::duration operationTime{}, roundTripTime{};
@@ -192,8 +201,7 @@ void TimeOperation(benchmark::State& state, const Operation& operation, bool kep
   }
   const std::string console = sim::transcript().consoleText();
   sim::transcript().clear();
-  SQLKeepConnection = false;
-  closeKeptConnection();
+  usePlugin(false);
   if (console.find("SQLException") != std::string::npos) state.SkipWithError(console.c_str());
   state.counters["statements"] = operation.statements;
   state.counters["round_trips"] = std::chrono::duration<double>(operationTime).count() /

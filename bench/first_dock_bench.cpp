@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/player.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "large_tree.h"
 #include "missions/mission_board.h"
@@ -48,7 +49,7 @@ void setUpPlayer() {
 
 // The character's first docking at the base, with the random sources fixed.
 void firstDock(Board board, const Dock& dock, uint32_t seed) {
-  missionsByCharacter.erase(charfile);
+  resetPluginRegistries();
   sim::ClientState& client = *sim::client(kClient);
   client.baseID = dock.baseID;
   client.systemID = dock.systemID;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "counting_allocator.h"
+#include "frame/plugin_reset.h"
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "large_tree.h"
@@ -75,7 +76,7 @@ void measureFirstLoad() {
 void Startup_plugin(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    resetGameData();
+    resetPlugin();
     state.ResumeTiming();
     loadGameData();
   }

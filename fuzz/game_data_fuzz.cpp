@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/plugin_reset.h"
 #include "fuzz_input.h"
 #include "fuzz_server.h"
 #include "game/world.h"
@@ -16,7 +17,6 @@
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"
 #include "missions/mission_list.h"
-#include "missions/mission_state.h"
 #include "missions/route_planner.h"
 #include "output/transcript.h"
 #include "server/server.h"
@@ -39,7 +39,7 @@ const char* const kDataFiles[] = {
 constexpr std::size_t kLimit = 12;  // systems and factions looked at after the load
 
 void useCatalogue() {
-  missionsByCharacter.clear();
+  resetPluginRegistries();
   const sim::ClientState& docked = sim::world().clients[fuzz::kDocked];
   onBaseEnter(docked.baseID, fuzz::kDocked);
   sendMissionList(fuzz::kDocked);

@@ -6,14 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "db/settings.h"
-#include "frame/plugin.h"
-#include "frame/settings.h"
+#include "frame/plugin_reset.h"
 #include "fuzz_input.h"
 #include "fuzz_server.h"
 #include "game/world.h"
 #include "npc/npc_config.h"
-#include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
 #include "output/transcript.h"
 #include "server/server.h"
@@ -23,15 +20,6 @@ namespace {
 constexpr const char* kConfig = "EXE/flhook_plugins/VEXA/config.cfg";
 constexpr const char* kNpcFile = "EXE/flhook_plugins/VEXA/npc.cfg";
 constexpr std::size_t kSpawnLimit = 16;
-
-// The NPC data of the last load starts empty, as at the first load.
-void forgetNpcData() {
-  npcDefByName.clear();
-  fleetByName.clear();
-  pilotNameIds.clear();
-  stateGraphNames.clear();
-  npcStates.clear();
-}
 
 void spawnEveryDefinition() {
   const uint system = sim::world().clients[fuzz::kInSpace].systemID;
@@ -55,12 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool npcFile = in.byte() & 1;
   fuzz::writeTreeFile(npcFile ? kNpcFile : kConfig, in.rest());
 
-  forgetNpcData();
-  pluginEnabled = false;
-  databaseReady = false;
+  // Every load starts from the plugin as before its first settings load.
+  resetPluginKeepingGameData();
   sim::reloadSettings();
   spawnEveryDefinition();
-  npcStates.clear();
+  resetPluginRegistries();
   fuzz::clearSpace();
 
   fuzz::writeTreeFile(npcFile ? kNpcFile : kConfig, npcFile ? validNpcFile : validConfig);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "frame/plugin_reset.h"
 #include "fuzz_server.h"
 #include "host/plugin_host.h"
 #include "navigation/waypoints.h"
@@ -29,7 +30,7 @@ bool samePoints(const std::vector<WaypointPoint>& a, const std::vector<WaypointP
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::startOnce();
-  waypointEntries.clear();
+  resetPluginRegistries();
   const std::vector<WaypointPoint> earlier = {{Vector{1.0f, 2.0f, 3.0f}, 7}};
   setClientWaypoints(fuzz::kInSpace, earlier, L"Bob");
   setClientWaypoints(fuzz::kTarget, {{Vector{-5.0f, 0.0f, 9.5f}, 7}}, L"Carol");

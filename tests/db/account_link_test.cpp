@@ -33,7 +33,6 @@ class AccountLinkTest : public DbTest {
     pluginEnabled = true;
   }
   void TearDown() override {
-    pluginEnabled = false;
     sim::pluginHost().clear();
     tree_.reset();
     DbTest::TearDown();

@@ -10,6 +10,7 @@
 #include "channel/client_requests.h"
 #include "channel/layout.h"
 #include "db_test.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "output/transcript.h"
 #include "server/server.h"
@@ -22,7 +23,6 @@ class AreaTax : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     tree_ = std::make_unique<testing_support::FixtureTree>();
-    pendingMessages.clear();
     li01_ = sim::systemByNickname("Li01")->info->id;
     li02_ = sim::systemByNickname("Li02")->info->id;
     exec("INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (" + std::to_string(li01_) +
@@ -33,7 +33,6 @@ class AreaTax : public DbTest {
     sim::launch(1);
   }
   void TearDown() override {
-    pendingMessages.clear();
     tree_.reset();
     DbTest::TearDown();
   }
@@ -102,7 +101,7 @@ TEST_F(AreaTax, BuoyOrderAgainstTheTaxOfTheNamedSystem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    pendingMessages.clear();
+    resetPluginRegistries();
     sim::setCash(1, c.cash);
     const std::size_t solars = sim::world().createdSolars.size();
     const std::size_t from = sim::transcript().size();

@@ -6,6 +6,7 @@
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db_test.h"
+#include "frame/plugin_reset.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ TEST_F(ConnectionTest, FailedConnectionsReportAndGiveFalse) {
       {"unknown schema", [](DbTest&) { SQLServerDatabase = "vexa_no_such_schema"; },
        "SQLException: Unknown database 'vexa_no_such_schema'\n"},
       {"wrong password", [](DbTest&) { SQLServerPass = "wrong-password-1"; }, "SQLException: Access denied"},
-      {"all settings empty",
-       [](DbTest&) {
-         SQLServerIP.clear();
-         SQLServerPort.clear();
-         SQLServerUser.clear();
-         SQLServerPass.clear();
-         SQLServerDatabase.clear();
-       },
-       "SQLException: "},
+      {"all settings empty, as at load", [](DbTest&) { resetPluginKeepingGameData(); }, "SQLException: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,13 +92,29 @@ TEST_F(ConnectionTest, WrongPasswordIsNotShown) {
   EXPECT_NE(console().find("Access denied"), std::string::npos) << console();
 }
 
+// The password mask alone: no database, the plugin as freshly loaded.
+class SecretTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetPluginKeepingGameData(); }
+  void TearDown() override { resetPluginKeepingGameData(); }
+};
+
 // A short password is cut out where it stands as a word of its own; inside
-// another word it is part of that word.
-TEST(SecretTest, PasswordIsCutOutOfEveryMessage) {
-  SQLServerPass = "pw";
-  EXPECT_EQ(withoutSecret("a pw b pwpw"), "a *** b pwpw");
-  SQLServerPass.clear();
-  EXPECT_EQ(withoutSecret("a pw b"), "a pw b");
+// another word it is part of that word. Without a password nothing is cut.
+TEST_F(SecretTest, PasswordIsCutOutOfEveryMessage) {
+  static const struct {
+    const char* password;
+    const char* message;
+    const char* shown;
+  } cases[] = {
+      {"pw", "a pw b pwpw", "a *** b pwpw"},
+      {"", "a pw b", "a pw b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    SQLServerPass = c.password;
+    EXPECT_EQ(withoutSecret(c.message), c.shown);
+  }
 }
 
 // The server's and the connector's own words stay readable whatever the

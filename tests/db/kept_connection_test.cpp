@@ -252,7 +252,6 @@ TEST_F(KeptConnectionTest, TheSettingsFileSwitchesTheKeptConnectionOn) {
     EXPECT_NE(console().find("CONFIG LOADED: 5 ENTRYS\n"), std::string::npos) << console();
     EXPECT_EQ(settledConnections(c.kept ? 1 : 0).size(), c.kept ? 1u : 0u);
   }
-  databaseReady = false;
 }
 
 // A rehash starts from nothing: the connection kept for the old settings is

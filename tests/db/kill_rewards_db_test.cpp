@@ -18,7 +18,6 @@ class KillRewardsOffline : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     tree_ = std::make_unique<testing_support::FixtureTree>();
-    npcStates.clear();
     sim::login(1, "alice");
     sim::createCharacter(1, L"Alice", "PLAYER_PVE");
     sim::selectCharacter(1, L"Alice");
@@ -26,7 +25,6 @@ class KillRewardsOffline : public DbTest {
     useClosedPort();
   }
   void TearDown() override {
-    npcStates.clear();
     tree_.reset();
     DbTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "db_test.h"
+#include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "missions/mission_state.h"
 #include "missions/pve_waves.h"
@@ -25,17 +26,11 @@ class PveWaves : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     tree_ = std::make_unique<testing_support::FixtureTree>();
-    missionsByCharacter.clear();
-    npcStates.clear();
-    pilotNameIds.clear();
-    stateGraphNames.clear();
     addStateGraphNames();
     system_ = sim::systemByNickname("Li01")->info->id;
     enterSpace(1, "alice", L"Alice");
   }
   void TearDown() override {
-    missionsByCharacter.clear();
-    npcStates.clear();
     tree_.reset();
     DbTest::TearDown();
   }
@@ -104,7 +99,7 @@ TEST_F(PveWaves, FirstWaveAtTheTriggerDistanceAndNotBeyond) {
                {{0.0f, 1100.0f, 1100.0f}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ship.x << "," << c.ship.y << "," << c.ship.z);
-    npcStates.clear();
+    resetPluginRegistries();
     missionsOf(L"Alice").activePve = mission(L"Alice", 3, 2);
     sim::fly(1, c.ship);
     const std::size_t before = created();

@@ -21,10 +21,8 @@ class SettingsLoadTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     tree_.emplace();
-    forget();
   }
   void TearDown() override {
-    forget();
     tree_.reset();
     DbTest::TearDown();
   }
@@ -47,11 +45,6 @@ class SettingsLoadTest : public DbTest {
   }
 
  private:
-  static void forget() {
-    pluginEnabled = false;
-    databaseReady = false;
-    stateGraphNames.clear();
-  }
   std::optional<testing_support::FixtureTree> tree_;
 };
 
