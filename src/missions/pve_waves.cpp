@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "navigation/mission_guidance.h"
@@ -94,7 +95,7 @@ void pay(const Payment& payment, int reward) {
                                    std::to_wstring(payment.level) + L".");
   }
   PrintUserCmdText(clientID, L"Mission successfully completed! Reward: " + std::to_wstring(amount));
-  HkAddCash(payment.member.wscCharname, amount);
+  payCredits(clientID, payment.member.wscCharname, amount);
   addXp(payment.charfile, kPveCompletionXp);
   PrintUserCmdText(clientID, L"Earned 500 XP! Current XP: " + std::to_wstring(getXp(payment.charfile)));
 }

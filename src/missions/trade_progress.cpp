@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "missions/mission_board.h"
@@ -110,7 +111,7 @@ void completeTradeMission(uint clientID) {
                                    std::to_wstring(level) + L".");
     PrintUserCmdText(clientID, L"Total Reward: " + std::to_wstring(total) + L" Credits.");
   }
-  HkAddCash(name, total);
+  payCredits(clientID, name, total);
   addXp(charfile, kTradeXp);
   PrintUserCmdText(clientID, L"Earned 1000 XP! Current XP: " + std::to_wstring(getXp(charfile)));
   updateBoards(clientID, missions, done);
