@@ -9,6 +9,7 @@
 #include "channel/client_channel.h"
 #include "channel/client_requests.h"
 #include "channel/layout.h"
+#include "common/payout.h"
 #include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
@@ -75,7 +76,7 @@ void orderBounty(uint clientID, std::string_view amountText) {
   const std::string targetFile = characterFileOf(targetName);
   if (HkAddCash(requester, -*amount) != HKE_OK) return;
   // The credits are taken first; a bounty the store could not keep gives them back.
-  if (!addBounty(targetFile, dbText(targetName), *amount)) HkAddCash(requester, *amount);
+  if (!addBounty(targetFile, dbText(targetName), *amount)) payCredits(clientID, requester, *amount);
 }
 
 }  // namespace

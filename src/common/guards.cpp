@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/host.h"
+#include "util/text_format.h"
 
 Guards guards;
 
@@ -85,14 +86,14 @@ std::wstring guardLineMessage(GuardLine result, const std::string& key, const st
     case GuardLine::Set:
       break;
     case GuardLine::UnknownKey:
-      return L"GUARDS: unknown key " + stows(key) + L" ignored\n";
+      return formatText(L"GUARDS: unknown key {} ignored\n", stows(key));
     case GuardLine::BadValue: {
       const GuardKey* k = findKey(key);
       const Guards defaults;
       const std::wstring standing = k->flag != nullptr ? (defaults.*(k->flag) ? L"true" : L"false")
-                                                       : std::to_wstring(defaults.*(k->count));
-      return L"GUARDS: " + stows(k->key) + L" = " + stows(value) + L" is not understood, using " + standing +
-             L"\n";
+                                                       : formatText(L"{}", defaults.*(k->count));
+      return formatText(L"GUARDS: {} = {} is not understood, using {}\n", stows(k->key), stows(value),
+                        standing);
     }
   }
   return {};

@@ -20,7 +20,7 @@ struct TradeMission {
   int jumps = 0;                        // systems on the route, both ends counted
   int reward = 0;                       // credits on completion, before the skill bonus
   int amount = 0;                       // units to deliver
-  int delivered = 0;                    // units delivered so far; 0 in every offer
+  int delivered = 0;                    // sold minus bought at the destination (may be < 0); 0 in offers
   uint offeringBaseId = 0;              // base whose board offers it; its offer leaves there on completion
 };
 

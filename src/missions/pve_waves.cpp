@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "navigation/mission_guidance.h"
@@ -95,7 +96,7 @@ void pay(const Payment& payment, int reward) {
                                 payment.level));
   }
   PrintUserCmdText(clientID, formatText(L"Mission successfully completed! Reward: {}", amount));
-  HkAddCash(payment.member.wscCharname, amount);
+  payCredits(clientID, payment.member.wscCharname, amount);
   addXp(payment.charfile, kPveCompletionXp);
   PrintUserCmdText(clientID, formatText(L"Earned 500 XP! Current XP: {}", getXp(payment.charfile)));
 }

@@ -1,8 +1,11 @@
 #include "missions/trade_progress.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "missions/mission_board.h"
@@ -56,12 +59,20 @@ void updateBoards(uint clientID, CharacterMissions& missions, const TradeMission
   }
 }
 
+// The delivered balance moved by a sale (+) or purchase (-) of `count` units,
+// kept where the units outstanding still fit an int.
+int movedBalance(const TradeMission& mission, int64_t count) {
+  constexpr int64_t kMost = std::numeric_limits<int>::max();
+  const int64_t lowest = std::max<int64_t>(std::numeric_limits<int>::min(), mission.amount - kMost);
+  return static_cast<int>(std::clamp<int64_t>(mission.delivered + count, lowest, kMost));
+}
+
 }  // namespace
 
 void onGoodSold(const SGFGoodSellInfo& sale, uint clientID) {
   TradeMission* mission = countingMission(clientID, sale.iArchID);
   if (!mission) return;
-  mission->delivered += sale.iCount;
+  mission->delivered = movedBalance(*mission, sale.iCount);
   if (mission->delivered < mission->amount) {
     PrintUserCmdText(clientID,
                      formatText(L"Goods delivered. Remaining: {}.", mission->amount - mission->delivered));
@@ -73,7 +84,10 @@ void onGoodSold(const SGFGoodSellInfo& sale, uint clientID) {
 void onGoodBought(const SGFGoodBuyInfo& purchase, uint clientID) {
   TradeMission* mission = countingMission(clientID, purchase.iGoodID);
   if (!mission) return;
-  mission->delivered = std::max(0, mission->delivered - purchase.iCount);
+  // Units bought here were not brought from elsewhere: they are taken back
+  // even before anything was delivered, so buying the goods at the
+  // destination and selling them straight back delivers nothing.
+  mission->delivered = movedBalance(*mission, -int64_t{purchase.iCount});
   const int remaining = mission->amount - mission->delivered;
   if (remaining > 0)
     PrintUserCmdText(clientID, formatText(L"Goods purchased. Remaining delivery: {}.", remaining));
@@ -98,7 +112,7 @@ void completeTradeMission(uint clientID) {
         formatText(L"Additional {} Credits earned from Trade Credits Boost Skill Level {}.", bonus, level));
     PrintUserCmdText(clientID, formatText(L"Total Reward: {} Credits.", total));
   }
-  HkAddCash(name, total);
+  payCredits(clientID, name, total);
   addXp(charfile, kTradeXp);
   PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile)));
   updateBoards(clientID, missions, done);

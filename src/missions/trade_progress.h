@@ -1,6 +1,7 @@
 // Delivery of trade missions: sales of the mission's good at its destination
-// count towards it, purchases there take units back, and reaching the amount
-// pays the character and refills the destination's board.
+// count towards it, purchases there take units back (the delivered count is a
+// balance that may go below 0), and reaching the amount pays the character and
+// refills the destination's board.
 #pragma once
 
 #include "platform/host.h"
@@ -10,7 +11,8 @@
 void onGoodSold(const SGFGoodSellInfo& sale, uint clientID);
 
 // Host callback 67 (after the trade log): takes bought units back from the
-// delivered count, never below 0.
+// delivered balance, which may go below 0 (units bought here must be sold
+// again before any delivery counts).
 void onGoodBought(const SGFGoodBuyInfo& purchase, uint clientID);
 
 // Pays reward and Trade Credits Boost bonus, grants 1000 XP, takes the offer

@@ -1,10 +1,9 @@
 #include "progression/kill_rewards.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "common/callback_boundary.h"
+#include "common/payout.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
 #include "db/bounty_store.h"
@@ -15,16 +14,17 @@
 
 namespace {
 
-// Pays the victim's bounty to the killer and closes it. Cash changes are
-// 32-bit: a larger sum is paid up to the largest amount one change can carry
-// and the rest stays on the victim as bounty.
+// Pays the victim's bounty to the killer and closes it. The killer's cash
+// holds at most kCashLimit: a larger sum is paid up to that limit and the
+// rest stays on the victim as bounty.
 void payBounty(uint killerID, const std::wstring& killerName, uint victimID, const std::string& victimFile) {
   const int64_t bounty = getBountyCredits(victimFile);
-  const int64_t paid = std::clamp<int64_t>(bounty, 0, std::numeric_limits<int32_t>::max());
-  HkAddCash(killerName, static_cast<int32_t>(paid));
-  PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(paid))));
+  const Payout payout = addCashUpToLimit(killerName, bounty);
+  PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(payout.paid))));
+  tellOverLimit(killerID, payout);
   deleteBounty(victimFile);
-  if (bounty > paid) addBounty(victimFile, dbText(activeCharacterName(victimID)), bounty - paid);
+  if (bounty > payout.paid)
+    addBounty(victimFile, dbText(activeCharacterName(victimID)), bounty - payout.paid);
 }
 
 void playerDestroyed(const DamageList* blow, uint victimID) {
@@ -65,13 +65,12 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       addXp(killerFile, xpAmount);
       const int64_t xp = getXp(killerFile);
       std::wstring message = formatText(L"Earned {} XP! Current XP: {}.", xpAmount, xp);
-      if (level > 0) {
-        const int32_t bonus = level * 1000;
-        HkAddCash(activeCharacterName(killerID), bonus);
+      const int32_t bonus = level > 0 ? level * 1000 : 0;
+      if (bonus > 0)
         message += formatText(L" Additional {} Credits earned from PVE Kill Reward Boost Skill Level {}.",
                               bonus, level);
-      }
       PrintUserCmdText(killerID, message);
+      payCredits(killerID, activeCharacterName(killerID), bonus);
     }
   }
   onNpcDestroyed(ship->get_id());

@@ -96,10 +96,31 @@ TEST_F(TradeProgress, SalesCountPurchasesTakeBackAndTheAmountCompletes) {
 TEST_F(TradeProgress, SurplusAndBuyingBackMoreThanDelivered) {
   acceptGold(100, 50000);
   EXPECT_EQ(sell(30), Lines{"Goods delivered. Remaining: 70."});
-  EXPECT_EQ(buy(50), Lines{"Goods purchased. Remaining delivery: 100."});
-  EXPECT_EQ(alice().activeTrade.delivered, 0);
+  // The 20 units bought beyond the delivered 30 must be sold again first.
+  EXPECT_EQ(buy(50), Lines{"Goods purchased. Remaining delivery: 120."});
+  EXPECT_EQ(alice().activeTrade.delivered, -20);
   EXPECT_EQ(sell(250).front(), "Mission completed! Reward: 50000 Credits.");
   EXPECT_TRUE(isEmpty(alice().activeTrade));
+}
+
+// Buying the good at the destination and selling it straight back (a base
+// buys and sells at one price) brings nothing from elsewhere and pays nothing.
+TEST_F(TradeProgress, GoodsBoughtAtTheDestinationDeliverNothing) {
+  acceptGold(100, 50000);
+  sim::activeCharacter(1)->cargo.erase(gold_);  // arrived empty
+  const std::size_t from = sim::transcript().size();
+  EXPECT_EQ(buy(100), Lines{"Goods purchased. Remaining delivery: 200."});
+  EXPECT_EQ(alice().activeTrade.delivered, -100);
+  EXPECT_EQ(sell(100), Lines{"Goods delivered. Remaining: 100."});
+  EXPECT_EQ(buy(60), Lines{"Goods purchased. Remaining delivery: 160."});
+  EXPECT_EQ(sell(60), Lines{"Goods delivered. Remaining: 100."});
+  EXPECT_EQ(payments(from), Lines{});
+  EXPECT_EQ(alice().activeTrade.delivered, 0);
+  // Units brought from elsewhere still complete it.
+  sim::activeCharacter(1)->cargo[gold_] = 100;
+  EXPECT_EQ(sell(100),
+            (Lines{"Mission completed! Reward: 50000 Credits.", "Earned 1000 XP! Current XP: 1000"}));
+  EXPECT_EQ(payments(from).size(), 1u);
 }
 
 TEST_F(TradeProgress, TradeCreditsBoostAddsItsBonus) {
