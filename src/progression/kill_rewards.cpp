@@ -11,6 +11,7 @@
 #include "db/db_text.h"
 #include "db/progress_store.h"
 #include "npc/npc_registry.h"
+#include "progression/pvp_xp_guards.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   const std::string killerFile = activeCharacterFile(killerID);
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
-  addXp(killerFile, kPvpKillXp);
-  PrintUserCmdText(killerID, L"Earned 500 XP! Current XP: " + to_wstring(getXp(killerFile)));
+  if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
+    addXp(killerFile, kPvpKillXp);
+    PrintUserCmdText(killerID, L"Earned 500 XP! Current XP: " + to_wstring(getXp(killerFile)));
+  }
   if (hasBounty(victimFile)) payBounty(killerID, activeCharacterName(killerID), victimID, victimFile);
 }
 
