@@ -9,10 +9,13 @@
 #include "frame/timers.h"
 #include "gamedata/game_data.h"
 #include "gamedata/resource_strings.h"
+#include "missions/encounter_cooldown.h"
 #include "missions/mission_state.h"
+#include "missions/pve_presence.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
+#include "progression/pvp_xp_guards.h"
 
 void resetPluginRegistries() {
   resetNpcRegistry();
@@ -20,6 +23,9 @@ void resetPluginRegistries() {
   resetWaypoints();
   resetClientChannel();
   resetTimers();
+  resetLastWaveMembers();
+  resetEncounterCooldowns();
+  resetPvpXpCooldowns();
 }
 
 void resetPluginKeepingGameData() {

@@ -4,12 +4,19 @@
 
 #include "common/player.h"
 #include "gamedata/factions.h"
+#include "missions/encounter_cooldown.h"
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"
 #include "missions/mission_state.h"
 #include "navigation/mission_guidance.h"
+#include "util/text_format.h"
 
 void encounterCommand(uint clientID) {
+  const std::string charfile = activeCharacterFile(clientID);
+  if (const unsigned wait = encounterSecondsLeft(charfile)) {
+    PrintUserCmdText(clientID, formatText(L"Encounter not available yet. Try again in {} seconds.", wait));
+    return;
+  }
   uint shipID = 0, systemID = 0, baseID = 0;
   Vector shipPosition;
   Matrix orientation;  // stays zero while docked: there is no ship
@@ -26,8 +33,9 @@ void encounterCommand(uint clientID) {
   const Vector position = randomEncounterPosition(systemID, 5000.0f);
   const int waves = drawWeighted({1, 2, 3, 4, 5}, {30, 25, 25, 10, 10});
   const int shipsPerWave = drawWeighted({5, 6, 7, 8}, {50, 20, 20, 10});
-  if (startEncounter(clientID, position, orientation, systemID, shipsPerWave, waves, *faction))
-    setGroupWaypoint(activeCharacterName(clientID), systemID, position);
+  if (!startEncounter(clientID, position, orientation, systemID, shipsPerWave, waves, *faction)) return;
+  noteEncounterStarted(charfile);
+  setGroupWaypoint(activeCharacterName(clientID), systemID, position);
 }
 
 bool startEncounter(uint clientID, const Vector& position, const Matrix& orientation, uint systemID,

@@ -7,6 +7,8 @@
 
 // Starts an encounter against the enemies of the local faction (the base's
 // owner when docked) at a random point of the system and routes the group there.
+// While the character's EncounterCooldown runs it only says how long is left;
+// a start that fails does not begin the cooldown.
 void encounterCommand(uint clientID);
 
 // Makes the encounter the client's active PvE mission, with `shipsPerWave` and

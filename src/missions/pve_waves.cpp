@@ -11,6 +11,7 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
+#include "missions/pve_presence.h"
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
@@ -121,9 +122,10 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   if (isEmpty(mission) || !mission.triggered) return false;
   if (ships.ownerHasIn(charfile, mission.systemId)) return false;
   if (mission.wavesSpawned != mission.waves) return false;
-  const auto payments = readPayments(groupOf(mission.holderName));
+  const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
   if (!payments) return false;
   for (const Payment& payment : *payments) pay(payment, mission.reward);
+  forgetLastWaveMembers(charfile);
   removeOffer(*missions, mission);
   mission = PveMission{};
   return true;
@@ -157,6 +159,7 @@ void pveWaveTick() {
   pruneNpcStates();
   WaveShips ships;
   for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships);
+  pruneLastWaveMembers();
 }
 
 void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
@@ -178,6 +181,7 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
   }
   mission.wavesSpawned += 1;
   mission.triggered = true;
+  if (mission.wavesSpawned == mission.waves) noteLastWaveMembers(charfile, members);
 }
 
 bool checkPveCompletion(const std::string& charfile) {

@@ -10,6 +10,7 @@
 #include "db/db_text.h"
 #include "db/progress_store.h"
 #include "npc/npc_registry.h"
+#include "progression/pvp_xp_guards.h"
 #include "util/text_format.h"
 
 namespace {
@@ -43,8 +44,10 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   const std::string killerFile = activeCharacterFile(killerID);
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
-  addXp(killerFile, kPvpKillXp);
-  PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile)));
+  if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
+    addXp(killerFile, kPvpKillXp);
+    PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile)));
+  }
   if (hasBounty(victimFile)) payBounty(killerID, activeCharacterName(killerID), victimID, victimFile);
 }
 

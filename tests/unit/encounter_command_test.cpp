@@ -4,10 +4,12 @@
 
 #include <memory>
 
+#include "common/guards.h"
 #include "common/player.h"
 #include "frame/commands.h"
 #include "gamedata/factions.h"
 #include "missions/encounter_command.h"
+#include "missions/encounter_cooldown.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"
 #include "sample_server.h"
@@ -132,4 +134,73 @@ TEST_F(Encounter, PayForTheDrawnNumbers) {
     EXPECT_EQ(m.position.x, 100.0f);
     EXPECT_EQ(m.position.z, 200.0f);
   }
+}
+
+TEST_F(Encounter, TheCooldownCountsInWholeSecondsFromTheLastStart) {
+  static const struct {
+    unsigned cooldown;
+    mstime after;       // milliseconds after the start
+    const char* reply;  // nullptr: it starts
+  } cases[] = {
+      {0, 0, nullptr},
+      {300, 0, "Encounter not available yet. Try again in 300 seconds."},
+      {300, 1, "Encounter not available yet. Try again in 300 seconds."},
+      {300, 1000, "Encounter not available yet. Try again in 299 seconds."},
+      {300, 1001, "Encounter not available yet. Try again in 299 seconds."},
+      {300, 299'001, "Encounter not available yet. Try again in 1 seconds."},
+      {300, 300'000, nullptr},
+  };
+  SampleServer::play(1, "alice", L"Alice");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cooldown << " s, " << c.after << " ms");
+    resetPluginRegistries();
+    guards.encounterCooldown = c.cooldown;
+    const mstime start = timeInMS();
+    ASSERT_EQ(enc(1), Lines{});
+    missionsFor(characterFileOf(L"Alice")).activePve = {};  // done or cleared
+    sim::advanceTime(c.after);
+    const std::size_t before = routes();
+    if (!c.reply) {
+      EXPECT_EQ(enc(1), Lines{});
+      continue;
+    }
+    EXPECT_EQ(enc(1), Lines{c.reply});
+    EXPECT_TRUE(isEmpty(active(L"Alice"))) << "a refused try starts nothing";
+    EXPECT_EQ(routes(), before);
+    // The refusal did not start the wait again.
+    sim::advanceTime(start + 300'000 - timeInMS());
+    EXPECT_EQ(enc(1), Lines{});
+  }
+}
+
+TEST_F(Encounter, AStartThatFailsBeginsNoCooldown) {
+  guards.encounterCooldown = 300;
+  SampleServer::play(1, "alice", L"Alice");
+  sim::launch(1);
+  sim::jump(1, "Bw01");
+  EXPECT_EQ(enc(1), Lines{"No PVE Mission available."});
+  sim::dock(1, "Bw01_01_Base");
+  EXPECT_EQ(enc(1), Lines{}) << "no wait after the failed try";
+  EXPECT_EQ(enc(1), Lines{"Encounter not available yet. Try again in 300 seconds."});
+  missionsFor(characterFileOf(L"Alice")).activePve.holderName = L"Alice";
+  sim::advanceTime(300'000);
+  EXPECT_EQ(enc(1), Lines{"Sie haben bereits eine aktive Mission."});
+  missionsFor(characterFileOf(L"Alice")).activePve = {};
+  EXPECT_EQ(enc(1), Lines{}) << "no wait after the refusal for the active mission";
+}
+
+TEST_F(Encounter, TheCooldownIsPerCharacterAndOnlyRunningOnesAreKept) {
+  guards.encounterCooldown = 300;
+  SampleServer::play(1, "alice", L"Alice");
+  SampleServer::play(2, "bob", L"Bob");
+  EXPECT_EQ(enc(1), Lines{});
+  EXPECT_EQ(enc(2), Lines{}) << "Alice's wait is hers";
+  EXPECT_EQ(encounterCooldownsKept(), 2u);
+  sim::advanceTime(300'000);
+  EXPECT_EQ(encounterSecondsLeft(characterFileOf(L"Bob")), 0u);
+  EXPECT_EQ(encounterCooldownsKept(), 0u);
+  guards.encounterCooldown = 0;
+  missionsFor(characterFileOf(L"Alice")).activePve = {};
+  EXPECT_EQ(enc(1), Lines{});
+  EXPECT_EQ(encounterCooldownsKept(), 0u) << "nothing is kept with the guard off";
 }
