@@ -48,33 +48,6 @@ constexpr const char* kUnequalListsLine =
     "Die Listen 'charnames' und 'charfiles' m\xFC"
     "ssen gleich gro\xDF sein.\n";
 
-// A transaction on one connection that is rolled back unless committed.
-class Transaction {
- public:
-  explicit Transaction(sql::Connection& connection) : connection_(connection) {
-    connection_.setAutoCommit(false);
-  }
-  Transaction(const Transaction&) = delete;
-  Transaction& operator=(const Transaction&) = delete;
-  ~Transaction() {
-    if (committed_) return;
-    try {
-      connection_.rollback();
-    } catch (const sql::SQLException&) {
-      // The connection is gone; the server drops the open transaction.
-    }
-  }
-  void commit() {
-    connection_.commit();
-    connection_.setAutoCommit(true);
-    committed_ = true;
-  }
-
- private:
-  sql::Connection& connection_;
-  bool committed_ = false;
-};
-
 }  // namespace
 
 void ensureAccount(const std::string& accountName) {
@@ -116,7 +89,7 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
     return;
   }
   runStoreOperation([&](StoreSession& db) {
-    Transaction transaction(db.connection());
+    DbTransaction transaction(db.connection());
 
     std::map<std::string, std::string> storedTypes;
     for (const std::string& charfile : charfiles) {
@@ -156,7 +129,7 @@ void rebuildCharacterIndex() {
   runStoreOperation([](StoreSession& db) {
     DbPlainStatement statement(db.connection().createStatement());
     {
-      Transaction transaction(db.connection());
+      DbTransaction transaction(db.connection());
       statement->execute(statements::kCopyCharacters);
       statement->execute(statements::kDeleteCharacters);
       statement->execute(statements::kRestoreCharacters);

@@ -88,6 +88,9 @@ class OwnConnectionMode final : public ConnectionMode {
     const std::unique_ptr<sql::Connection> connection = connectToServer();
     work(*connection);
   }
+  void runTransaction(const std::function<void(sql::Connection&)>& work) override {
+    run([&](sql::Connection& connection) { runInTransaction(connection, work); });
+  }
 };
 
 // The kept connection, lent to the operation for its duration.
@@ -116,6 +119,11 @@ class KeptConnectionMode final : public ConnectionMode {
       throw;
     }
     slot.lent = false;
+  }
+  // A failed transaction ends with an error, which closes the kept connection
+  // (see run()): its open transaction never reaches the next operation.
+  void runTransaction(const std::function<void(sql::Connection&)>& work) override {
+    run([&](sql::Connection& connection) { runInTransaction(connection, work); });
   }
 };
 

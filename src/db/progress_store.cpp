@@ -62,6 +62,21 @@ auto runSkillRead(Work&& work) {
       std::forward<Work>(work));
 }
 
+// The XP subtraction, on the operation's connection.
+void subtractXpIn(const StoreSession& db, const std::string& charfile, int32_t amount) {
+  db.update(statements::kSubtractXp, {charfile, 0, amount});
+}
+
+// The skill row's update, else its insert, on the operation's connection.
+void saveSkillsIn(const StoreSession& db, const SkillLevels& levels) {
+  const int updated =
+      db.update(statements::kUpdateSkills, {levels.tradecreditsboost, levels.autotradewaypoint,
+                                            levels.pvekillreward, levels.waypointbot, levels.charfile});
+  if (updated == 0)
+    db.update(statements::kInsertSkills, {levels.charfile, levels.tradecreditsboost, levels.autotradewaypoint,
+                                          levels.pvekillreward, levels.waypointbot});
+}
+
 }  // namespace
 
 void addPveKill(const std::string& charfile) {
@@ -82,7 +97,7 @@ void addXp(const std::string& charfile, int32_t amount) {
 }
 
 void subtractXp(const std::string& charfile, int32_t amount) {
-  runStoreOperation([&](StoreSession& db) { db.update(statements::kSubtractXp, {charfile, 0, amount}); });
+  runStoreOperation([&](StoreSession& db) { subtractXpIn(db, charfile, amount); });
 }
 
 int64_t getXp(const std::string& charfile) {
@@ -117,14 +132,14 @@ SkillLevels getSkills(const std::string& charfile) {
 }
 
 void saveSkills(const SkillLevels& levels) {
-  runStoreOperation([&](StoreSession& db) {
-    const int updated =
-        db.update(statements::kUpdateSkills, {levels.tradecreditsboost, levels.autotradewaypoint,
-                                              levels.pvekillreward, levels.waypointbot, levels.charfile});
-    if (updated == 0)
-      db.update(statements::kInsertSkills,
-                {levels.charfile, levels.tradecreditsboost, levels.autotradewaypoint, levels.pvekillreward,
-                 levels.waypointbot});
+  runStoreOperation([&](StoreSession& db) { saveSkillsIn(db, levels); });
+}
+
+bool buySkillLevel(const SkillLevels& levels, int32_t cost) {
+  return runStoreTransaction(false, [&](StoreSession& db) {
+    subtractXpIn(db, levels.charfile, cost);
+    saveSkillsIn(db, levels);
+    return true;
   });
 }
 

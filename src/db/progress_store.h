@@ -55,6 +55,10 @@ std::string getSkillTree(const std::string& charfile);
 SkillLevels getSkills(const std::string& charfile);
 // Updates the character's skill row, inserting it when there is none.
 void saveSkills(const SkillLevels& levels);
+// A skill purchase: subtractXp(levels.charfile, cost) and saveSkills(levels)
+// in one transaction. True when both are committed; on a database error
+// nothing changes, the error is reported on the console and it is false.
+bool buySkillLevel(const SkillLevels& levels, int32_t cost);
 
 // The costs of a skill. Throws SkillNotFound ("Skill not found: <key>")
 // when it has no row; a database error is written to standard error and

@@ -26,3 +26,28 @@ int StoreSession::update(const char* statement, DbParams params) const {
   bindParams(*prepared, params);
   return prepared->executeUpdate();
 }
+
+DbTransaction::DbTransaction(sql::Connection& connection) : connection_(connection) {
+  connection_.setAutoCommit(false);
+}
+
+DbTransaction::~DbTransaction() {
+  if (committed_) return;
+  try {
+    connection_.rollback();
+  } catch (const sql::SQLException&) {
+    // The connection is gone; the server drops the open transaction.
+  }
+}
+
+void DbTransaction::commit() {
+  connection_.commit();
+  committed_ = true;
+  connection_.setAutoCommit(true);
+}
+
+void runInTransaction(sql::Connection& connection, const std::function<void(sql::Connection&)>& work) {
+  DbTransaction transaction(connection);
+  work(connection);
+  transaction.commit();
+}

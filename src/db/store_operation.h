@@ -14,7 +14,10 @@
 // connection of one of the other modes (then reporting its error there, as
 // the caller has its result already), while an operation that reads first
 // runs what is queued and then itself. Work that such a mode keeps must hold
-// its parameters by value.
+// its parameters by value. Every mode also runs a transaction
+// (ConnectionMode::runTransaction): its caller learns at once whether it was
+// committed, so such a mode runs what is queued and then the transaction,
+// never later.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -40,7 +43,30 @@ class ConnectionMode {
   // throws sql::SQLException when the server cannot be reached or refuses, and
   // passes on whatever `work` throws.
   virtual void run(const std::function<void(sql::Connection&)>& work) = 0;
+  // Runs `work` now, as one transaction on a connection of this mode (see
+  // runInTransaction); throws as run() does.
+  virtual void runTransaction(const std::function<void(sql::Connection&)>& work) = 0;
 };
+
+// Rolls back what was done on a connection since it was made, unless
+// committed: the connection leaves autocommit mode meanwhile.
+class DbTransaction {
+ public:
+  explicit DbTransaction(sql::Connection& connection);
+  DbTransaction(const DbTransaction&) = delete;
+  DbTransaction& operator=(const DbTransaction&) = delete;
+  ~DbTransaction();
+  // Commits and returns the connection to autocommit mode.
+  void commit();
+
+ private:
+  sql::Connection& connection_;
+  bool committed_ = false;
+};
+
+// Runs `work` on `connection` in a DbTransaction: committed when `work`
+// returns, rolled back when it throws (the error passed on).
+void runInTransaction(sql::Connection& connection, const std::function<void(sql::Connection&)>& work);
 
 // The mode the current settings select (SQLKeepConnection: the kept one).
 ConnectionMode& currentConnectionMode();
@@ -78,15 +104,18 @@ class StoreSession {
   sql::Connection& connection_;
 };
 
-// Runs `work` (StoreSession& -> R) as one store operation; `onError` is called
-// with a database error that ends it, from within the handler (so that it may
-// rethrow), and its value is the operation's result.
+namespace store_detail {
+
+// How a mode runs the work: ConnectionMode::run or ConnectionMode::runTransaction.
+using RunAs = void (ConnectionMode::*)(const std::function<void(sql::Connection&)>&);
+
 template <typename Work, typename OnError>
-auto runStoreOperationOr(OnError&& onError, Work&& work) {
+auto runAs(RunAs how, OnError&& onError, Work&& work) {
   using Result = decltype(work(std::declval<StoreSession&>()));
+  ConnectionMode& mode = currentConnectionMode();
   if constexpr (std::is_void_v<Result>) {
     try {
-      currentConnectionMode().run([&](sql::Connection& connection) {
+      (mode.*how)([&](sql::Connection& connection) {
         StoreSession session(connection);
         work(session);
       });
@@ -96,7 +125,7 @@ auto runStoreOperationOr(OnError&& onError, Work&& work) {
   } else {
     std::optional<Result> result;
     try {
-      currentConnectionMode().run([&](sql::Connection& connection) {
+      (mode.*how)([&](sql::Connection& connection) {
         StoreSession session(connection);
         result.emplace(work(session));
       });
@@ -105,6 +134,30 @@ auto runStoreOperationOr(OnError&& onError, Work&& work) {
     }
     return std::move(*result);
   }
+}
+
+}  // namespace store_detail
+
+// Runs `work` (StoreSession& -> R) as one store operation; `onError` is called
+// with a database error that ends it, from within the handler (so that it may
+// rethrow), and its value is the operation's result.
+template <typename Work, typename OnError>
+auto runStoreOperationOr(OnError&& onError, Work&& work) {
+  return store_detail::runAs(&ConnectionMode::run, std::forward<OnError>(onError), std::forward<Work>(work));
+}
+
+// Runs `work` as one store operation in one transaction: all its statements
+// are committed together, or none is. A database error that ends it is
+// reported on the console (reportSqlError) and the result is `onFailure`.
+template <typename Result, typename Work>
+Result runStoreTransaction(Result onFailure, Work&& work) {
+  return store_detail::runAs(
+      &ConnectionMode::runTransaction,
+      [&](const sql::SQLException& error) -> Result {
+        reportSqlError(error);
+        return std::move(onFailure);
+      },
+      [&](StoreSession& session) -> Result { return work(session); });
 }
 
 // Runs `work` as one store operation; a database error that ends it is

@@ -46,8 +46,8 @@ const UpgradeRule kPveKillReward{&SkillLevels::pvekillreward, L"PVE Kill Reward 
 const UpgradeRule kWaypointBot{&SkillLevels::waypointbot, L"Waypoint Bot", true, false, L"XP"};
 
 // Reads levels and XP afresh and spends the next level's cost when the XP
-// cover it (a 64-bit comparison). A skill with levels ends at its last cost
-// row; past it nothing is sold.
+// cover it (a 64-bit comparison): XP and level are written together or not at
+// all. A skill with levels ends at its last cost row; past it nothing is sold.
 void upgradeSkill(const std::string& charfile, uint clientID, const SkillSettings& settings,
                   const UpgradeRule& rule) {
   SkillLevels levels = getSkills(charfile);
@@ -65,9 +65,11 @@ void upgradeSkill(const std::string& charfile, uint clientID, const SkillSetting
   const int32_t newLevel = level + 1;
   const int32_t cost = costForLevel(settings, newLevel);
   if (xp >= static_cast<int64_t>(cost)) {
-    subtractXp(charfile, cost);
     level = newLevel;
-    saveSkills(levels);
+    if (!buySkillLevel(levels, cost)) {
+      reply(clientID, L"Skill upgrade failed, nothing was spent. Please try again later.");
+      return;
+    }
     reply(clientID, rule.activationTexts ? skill + L" Enabled."
                                          : formatText(L"{} upgraded to level {}.", skill, newLevel));
   } else {

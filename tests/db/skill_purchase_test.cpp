@@ -1,0 +1,152 @@
+// A skill purchase spends the XP and writes the level together or not at
+// all: with either write refused by the server, "/skill" and the launcher's
+// level-up leave XP and levels as they were and say so, with a connection per
+// operation and with the kept connection; once the server takes the writes
+// again, the same purchase goes through and later writes are committed as
+// before.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/player.h"
+#include "db/progress_store.h"
+#include "db/settings.h"
+#include "db_test.h"
+#include "frame/plugin.h"
+#include "host/plugin_host.h"
+#include "unit/sample_server.h"
+
+namespace {
+
+using testing_support::SampleServer;
+using Lines = std::vector<std::string>;
+
+constexpr uint kAlice = 1;
+constexpr int kStartXp = 5000;
+
+class SkillPurchase : public DbTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    server_ = std::make_unique<SampleServer>();
+    pointAtDatabase();
+    SQLKeepConnection = GetParam();
+    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
+    pluginEnabled = true;
+    SampleServer::play(kAlice, "alice", L"Alice");
+    charfile_ = characterFileOf(L"Alice");
+  }
+  void TearDown() override {
+    resetPluginKeepingGameData();
+    sim::pluginHost().clear();
+    server_.reset();
+    DbTest::TearDown();
+  }
+
+  std::string killsRow() const {
+    return value("SELECT pve, xp FROM mp_kills WHERE charfile = '" + charfile_ + "'");
+  }
+  Lines skillRows() const {
+    return sql(
+        "SELECT tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot FROM skills WHERE charfile "
+        "= '" +
+        charfile_ + "'");
+  }
+  void dropTriggers() const {
+    for (const char* name : {"refuse_mp_kills_UPDATE", "refuse_skills_UPDATE", "refuse_skills_INSERT"})
+      exec(std::string("DROP TRIGGER IF EXISTS ") + name);
+  }
+
+  std::unique_ptr<SampleServer> server_;
+  std::string charfile_;
+};
+
+// The four skills as "/skill" and the launcher name them, and a first purchase.
+struct Skill {
+  const wchar_t* identifier;
+  const char* launcherName;
+  const char* bought;  // the success line
+  int cost;
+  const char* row;  // the skill row after it
+};
+const Skill kSkills[] = {
+    {L"PVE1", "Trade Credits Boost", "Skill 'Trade Credits Boost' upgraded to level 1.", 1000,
+     "1 | 0 | 0 | 0"},
+    {L"PVE2", "Auto Trade Waypoint", "Skill 'Trade AutoWaypoint' Enabled.", 2500, "0 | 1 | 0 | 0"},
+    {L"PVE3", "PVE Kill Reward", "Skill 'PVE Kill Reward Boost' upgraded to level 1.", 1000, "0 | 0 | 1 | 0"},
+    {L"PVE4", "WayPoint Bot", "Skill 'Waypoint Bot' upgraded to level 1.", 2500, "0 | 0 | 0 | 1"},
+};
+
+// The two ways a player buys a skill.
+struct Way {
+  const char* what;
+  void (*buy)(const Skill& skill);
+};
+const Way kWays[] = {
+    {"/skill", [](const Skill& s) { sim::say(kAlice, std::wstring(L"/skill ") + s.identifier, 0x10001); }},
+    {"LVLUP",
+     [](const Skill& s) { sim::launcherRequest(kAlice, 'c', std::string("LVLUP:") + s.launcherName); }},
+};
+
+// The write that the server refuses.
+struct Refusal {
+  const char* what;
+  const char* table;
+  const char* event;
+  bool skillRow;  // the character has a skill row (all levels 0) before the purchase
+};
+const Refusal kRefusals[] = {
+    {"the XP write", "mp_kills", "UPDATE", true},
+    {"the level update", "skills", "UPDATE", true},
+    {"the level insert of a first purchase", "skills", "INSERT", false},
+};
+
+TEST_P(SkillPurchase, ARefusedWriteSpendsNothingAndTheSamePurchaseWorksOnceTheWritesAreTaken) {
+  // The purchase's tables must take transactions for it to be undone.
+  EXPECT_EQ(sql("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = '" + database.schema +
+                "' AND TABLE_NAME IN ('mp_kills', 'skills')"),
+            (Lines{"InnoDB", "InnoDB"}));
+  for (const Refusal& refusal : kRefusals) {
+    for (const Way& way : kWays) {
+      for (const Skill& skill : kSkills) {
+        SCOPED_TRACE(std::string(refusal.what) + " refused, " + way.what + " " + skill.launcherName);
+        dropTriggers();
+        exec("DELETE FROM mp_kills");
+        exec("DELETE FROM skills");
+        exec("INSERT INTO mp_kills (charfile, pve, xp) VALUES ('" + charfile_ + "', 3, " +
+             std::to_string(kStartXp) + ")");
+        if (refusal.skillRow) exec("INSERT INTO skills (charfile) VALUES ('" + charfile_ + "')");
+        const Lines skillsBefore = skillRows();
+        refuseRow(refusal.table, "charfile", charfile_, refusal.event);
+        clearOutput();
+
+        way.buy(skill);
+        EXPECT_EQ(SampleServer::chat(kAlice),
+                  (Lines{"Skill upgrade failed, nothing was spent. Please try again later."}));
+        EXPECT_EQ(killsRow(), "3 | " + std::to_string(kStartXp));
+        EXPECT_EQ(skillRows(), skillsBefore);
+        EXPECT_EQ(console(), "SQLException: refused " + charfile_ + "\n");
+        EXPECT_EQ(standardError(), "");
+
+        dropTriggers();
+        clearOutput();
+        way.buy(skill);
+        EXPECT_EQ(SampleServer::chat(kAlice), (Lines{skill.bought}));
+        EXPECT_EQ(killsRow(), "3 | " + std::to_string(kStartXp - skill.cost));
+        EXPECT_EQ(skillRows(), (Lines{skill.row}));
+        // The next write is committed on its own, as every write outside a purchase.
+        addXp(charfile_, 7);
+        EXPECT_EQ(killsRow(), "3 | " + std::to_string(kStartXp - skill.cost + 7));
+        EXPECT_EQ(console(), "");
+        EXPECT_EQ(standardError(), "");
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, SkillPurchase, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "KeptConnection" : "ConnectionPerOperation";
+                         });
+
+}  // namespace
