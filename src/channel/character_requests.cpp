@@ -1,6 +1,7 @@
 #include "channel/character_requests.h"
 
 #include "channel/client_channel.h"
+#include "channel/launcher_text.h"
 #include "channel/layout.h"
 #include "common/player.h"
 #include "progression/skills.h"
@@ -20,6 +21,9 @@ const struct {
 
 constexpr std::string_view kLevelUp = "LVLUP:";
 
+// Message 99 separates fields by ";" and each key from its value by ":".
+constexpr std::string_view kSheetSeparators = ";:";
+
 void sendCharacterSheet(uint clientID) {
   const std::string charfile = activeCharacterFile(clientID);
   CharacterSheet sheet;
@@ -37,7 +41,7 @@ void sendCharacterSheet(uint clientID) {
 
 std::string formatCharacterSheet(const CharacterSheet& sheet) {
   using std::to_string;
-  return "XP:" + to_string(sheet.xp) + ";SkillTree:" + sheet.skillTree +
+  return "XP:" + to_string(sheet.xp) + ";SkillTree:" + launcherValue(sheet.skillTree, kSheetSeparators) +
          ";TradeCreditsBoost:" + to_string(sheet.levels.tradecreditsboost) +
          ";AutoTradeWaypoint:" + to_string(sheet.levels.autotradewaypoint) +
          ";PVEKillReward:" + to_string(sheet.levels.pvekillreward) +
