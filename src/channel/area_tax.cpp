@@ -94,7 +94,7 @@ uint taxedSystem(const std::wstring& charName, uint namedSystem) {
 
 // The buoy costs the tax of its system: refused below it, charged once the
 // buoy stands (a zero or negative tax costs nothing). With BuoyLimit a
-// character whose buoys reach it is refused before anything is looked at.
+// character whose buoys reach it is refused before the tax is looked at.
 void orderBuoy(uint clientID, std::string_view argument) {
   const std::wstring charName = activeCharacterName(clientID);
   if (charName.empty()) return;
