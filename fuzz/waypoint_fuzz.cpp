@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "common/guards.h"
 #include "frame/plugin_reset.h"
 #include "fuzz_server.h"
 #include "host/plugin_host.h"
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::copy(data, data + size, copy.get());
   const std::string_view body(copy.get(), size);
 
-  const auto parsed = parseWaypointBody(body);
+  const auto parsed = parseWaypointBody(body, waypointCapacity());
   handleWaypointRequest(fuzz::kInSpace, body);
   const std::vector<WaypointPoint> stored = clientWaypoints(fuzz::kInSpace);
   if (!samePoints(stored, parsed ? *parsed : earlier)) std::abort();

@@ -9,6 +9,8 @@
 
 #include "channel/client_channel.h"
 #include "channel/layout.h"
+#include "channel/standing_buoys.h"
+#include "common/guards.h"
 #include "common/player.h"
 #include "db/system_store.h"
 #include "npc/solars.h"
@@ -80,14 +82,30 @@ void answerTax(uint clientID, std::string_view argument) {
   sendPayload(clientID, kPayloadAreaTax, std::string(kTaxReply) + std::to_string(tax));
 }
 
-// The buoy costs the tax of the system the order names: refused below it,
-// charged once the buoy stands (a zero or negative tax costs nothing).
+// The system whose tax a buoy order pays: the one the order names, or with
+// TaxOwnSystem the player's own, where the buoy is placed (the named one when
+// the host does not know the player, whose order is then refused anyway).
+uint taxedSystem(const std::wstring& charName, uint namedSystem) {
+  if (!guards.taxOwnSystem) return namedSystem;
+  HKPLAYERINFO info;
+  if (HkGetPlayerInfo(charName, info, false) != HKE_OK) return namedSystem;
+  return info.iSystem;
+}
+
+// The buoy costs the tax of its system: refused below it, charged once the
+// buoy stands (a zero or negative tax costs nothing). With BuoyLimit a
+// character whose buoys reach it is refused before the tax is looked at.
 void orderBuoy(uint clientID, std::string_view argument) {
   const std::wstring charName = activeCharacterName(clientID);
   if (charName.empty()) return;
   const auto order = readPositionOrder(argument);
   if (!order) return;
-  const int64_t tax = getSystemTax(order->second);
+  const std::string charfile = activeCharacterFile(clientID);
+  if (guards.buoyLimit != 0 && standingBuoys(charfile) >= guards.buoyLimit) {
+    PrintUserCmdText(clientID, L"Buoy limit reached.");
+    return;
+  }
+  const int64_t tax = getSystemTax(taxedSystem(charName, order->second));
   int cash = 0;
   if (HkGetCash(charName, cash) != HKE_OK) cash = 0;
   if (tax > cash) {
@@ -97,8 +115,10 @@ void orderBuoy(uint clientID, std::string_view argument) {
   }
   const SolarPlacement placed =
       placeSolarAt(clientID, order->first, std::string(kBuoyArchetype), std::string(kBuoyLoadout));
+  if (placed != SolarPlacement::Placed) return;
+  noteBuoyPlaced(charfile);
   // tax <= cash here, so the charge fits a cash change.
-  if (placed == SolarPlacement::Placed && tax > 0) HkAddCash(charName, -static_cast<int>(tax));
+  if (tax > 0) HkAddCash(charName, -static_cast<int>(tax));
 }
 
 }  // namespace

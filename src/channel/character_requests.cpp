@@ -1,6 +1,7 @@
 #include "channel/character_requests.h"
 
 #include "channel/client_channel.h"
+#include "channel/launcher_text.h"
 #include "channel/layout.h"
 #include "common/player.h"
 #include "progression/skills.h"
@@ -20,6 +21,9 @@ const struct {
 };
 
 constexpr std::string_view kLevelUp = "LVLUP:";
+
+// Message 99 separates fields by ";" and each key from its value by ":".
+constexpr std::string_view kSheetSeparators = ";:";
 
 void sendCharacterSheet(uint clientID) {
   const std::string charfile = activeCharacterFile(clientID);
@@ -41,9 +45,9 @@ std::string formatCharacterSheet(const CharacterSheet& sheet) {
       "XP:{};SkillTree:{};"
       "TradeCreditsBoost:{};AutoTradeWaypoint:{};PVEKillReward:{};WayPointBot:{};"
       "TradeCreditsDataXP:{};AutoWaypointDataXP:{};PveKillRewardDataXP:{};WayPointDataXP:{};",
-      sheet.xp, sheet.skillTree, sheet.levels.tradecreditsboost, sheet.levels.autotradewaypoint,
-      sheet.levels.pvekillreward, sheet.levels.waypointbot, sheet.nextLevelCost[0], sheet.nextLevelCost[1],
-      sheet.nextLevelCost[2], sheet.nextLevelCost[3]);
+      sheet.xp, launcherValue(sheet.skillTree, kSheetSeparators), sheet.levels.tradecreditsboost,
+      sheet.levels.autotradewaypoint, sheet.levels.pvekillreward, sheet.levels.waypointbot,
+      sheet.nextLevelCost[0], sheet.nextLevelCost[1], sheet.nextLevelCost[2], sheet.nextLevelCost[3]);
 }
 
 void handleCharacterRequest(uint clientID, std::string_view text) {

@@ -15,7 +15,8 @@ struct CharacterSheet {
   int32_t nextLevelCost[4] = {};  // PVE1..PVE4: XP the next level costs, 0 past the last
 };
 
-// The text of message 99, one line without line end.
+// The text of message 99, one line without line end; a ";", ":" or line end
+// in the skill tree text becomes "_".
 std::string formatCharacterSheet(const CharacterSheet& sheet);
 
 // Request "c": "LVLUP:" and a skill's display name upgrades it as "/skill"

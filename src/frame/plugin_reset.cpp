@@ -1,6 +1,7 @@
 #include "frame/plugin_reset.h"
 
 #include "channel/client_channel.h"
+#include "channel/standing_buoys.h"
 #include "common/guards.h"
 #include "common/plugin_state.h"
 #include "db/connection.h"
@@ -22,6 +23,7 @@ void resetPluginRegistries() {
   resetMissionState();
   resetWaypoints();
   resetClientChannel();
+  resetStandingBuoys();
   resetTimers();
   resetLastWaveMembers();
   resetEncounterCooldowns();

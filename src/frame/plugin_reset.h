@@ -16,8 +16,8 @@ void resetPlugin();
 void resetPluginKeepingGameData();
 
 // Only what a running plugin gathers while players play: missions, spawned
-// ships, waypoints, waiting launcher messages, the timers' last runs, the
-// guards' cooldowns and the group members noted at the last PvE waves. The
-// settings, the NPC file and the catalogue stay, so the plugin runs on as
-// started (for fuzzers that replay many inputs on one started server).
+// ships, waypoints, waiting launcher messages, the buoys standing, the timers'
+// last runs, the guards' cooldowns and the group members noted at the last PvE
+// waves. The settings, the NPC file and the catalogue stay, so the plugin runs
+// on as started (for fuzzers that replay many inputs on one started server).
 void resetPluginRegistries();

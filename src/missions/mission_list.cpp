@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channel/client_channel.h"
+#include "channel/launcher_text.h"
 #include "channel/layout.h"
 #include "common/player.h"
 #include "db/bounty_store.h"
@@ -13,7 +14,12 @@
 
 namespace {
 
-// "key:value" fields joined by ";", the item closed by "|".
+// Message 77 separates fields by ";", items by "|" and each key from its
+// value by ":".
+constexpr std::string_view kMissionListSeparators = ";|:";
+
+// "key:value" fields joined by ";", the item closed by "|"; a value that
+// holds a separator (a pilot named "E;Reward:9|") has it replaced.
 class ItemWriter {
  public:
   explicit ItemWriter(std::string& text) : text_(text) {}
@@ -22,7 +28,7 @@ class ItemWriter {
     first_ = false;
     text_ += key;
     text_ += ':';
-    text_ += value;
+    text_ += launcherValue(value, kMissionListSeparators);
     return *this;
   }
   ItemWriter& field(const char* key, long long value) { return field(key, std::to_string(value)); }

@@ -1,5 +1,6 @@
 #include "navigation/waypoints.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,7 +9,9 @@
 #include <unordered_map>
 
 #include "channel/client_channel.h"
+#include "channel/launcher_text.h"
 #include "channel/layout.h"
+#include "common/guards.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
 #include "util/float_text.h"
@@ -66,6 +69,10 @@ std::wstring formatFloatWide(float value) {
   return stows(formatFloat(value));
 }
 
+// Message 119 separates fields and entries by ";", and the coordinates of a
+// position by ",".
+constexpr std::string_view kGroupWaypointSeparators = ";,";
+
 // One entry of message 119: "x,y,z;system;label;".
 void appendEntry(std::string& text, const WaypointEntry& entry) {
   appendFloat(text, entry.position.x);
@@ -76,7 +83,7 @@ void appendEntry(std::string& text, const WaypointEntry& entry) {
   text += ';';
   text += std::to_string(entry.systemId);
   text += ';';
-  text += wstos(entry.label);
+  text += launcherValue(wstos(entry.label), kGroupWaypointSeparators);
   text += ';';
 }
 
@@ -128,8 +135,9 @@ class GroupPoints {
 
 void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points, const std::wstring& label) {
   clearClientWaypoints(clientID);
-  for (const WaypointPoint& point : points)
-    waypointEntries.push_back({point.position, point.systemId, clientID, label});
+  const std::size_t kept = std::min<std::size_t>(points.size(), waypointCapacity());
+  for (std::size_t i = 0; i < kept; ++i)
+    waypointEntries.push_back({points[i].position, points[i].systemId, clientID, label});
 }
 
 void resetWaypoints() {
@@ -165,10 +173,10 @@ bool groupHasWaypoints(uint clientID) {
   return false;
 }
 
-std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body) {
+std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body, std::size_t limit) {
   std::vector<WaypointPoint> points;
   std::size_t start = 0;
-  while (start < body.size()) {
+  while (start < body.size() && points.size() < limit) {
     std::size_t stop = body.find(';', start);
     if (stop == std::string_view::npos) stop = body.size();
     const std::string record(body.substr(start, stop - start));
@@ -197,7 +205,9 @@ std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries) {
 }
 
 void handleWaypointRequest(uint clientID, std::string_view body) {
-  const auto points = parseWaypointBody(body);
+  // A flood of points is cut at the capacity before it is read: every member
+  // of the group receives the list each second.
+  const auto points = parseWaypointBody(body, waypointCapacity());
   if (!points) return;
   setClientWaypoints(clientID, *points, activeCharacterName(clientID));
   sendGroupWaypoints(clientID);

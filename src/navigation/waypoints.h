@@ -2,6 +2,7 @@
 // the registry, the text of message 119, the timer that repeats it and "/wps".
 #pragma once
 
+#include <cstddef>
 #include <list>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ struct WaypointPoint {
   uint systemId = 0;
 };
 
-// Replaces all entries of the client with `points`, appended at the end.
+// Replaces all entries of the client with the first waypointCapacity() of
+// `points`, appended at the end.
 void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points, const std::wstring& label);
 // Drops all entries of the client.
 void clearClientWaypoints(uint clientID);
@@ -43,15 +45,18 @@ std::vector<WaypointEntry> groupWaypoints(uint clientID);
 // True when the client's group has two or more members and one has points.
 bool groupHasWaypoints(uint clientID);
 
-// Parses the body of request 119: records "x,y,z\n<system>" separated by ";".
-// Nothing when a record is empty or does not hold numbers where they belong;
-// an empty body is an empty list.
-std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body);
-// The text of message 119: "x,y,z;system;label;" per entry, "%f" positions.
+// Parses the body of request 119: records "x,y,z\n<system>" separated by ";",
+// at most `limit` of them (the records after those are not read). Nothing
+// when a record read is empty or does not hold numbers where they belong; an
+// empty body is an empty list.
+std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body, std::size_t limit);
+// The text of message 119: "x,y,z;system;label;" per entry, "%f" positions;
+// a ";" or "," or line end in a label becomes "_".
 std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries);
 
-// Request 119: stores the client's points and sends the group's points; a
-// body that cannot be read changes nothing and sends nothing.
+// Request 119: stores the client's first waypointCapacity() points and sends
+// the group's points; a body that cannot be read changes nothing and sends
+// nothing.
 void handleWaypointRequest(uint clientID, std::string_view body);
 // Sends message 119 with the group's points, when there are any.
 void sendGroupWaypoints(uint clientID);

@@ -1,5 +1,6 @@
 // The launcher's area-tax requests: the tax query, and the buoy order refused
-// below the tax of the named system and charged when granted.
+// below the tax of the named system (or of the player's own with
+// TaxOwnSystem) and charged when granted, up to BuoyLimit buoys a character.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "channel/client_channel.h"
 #include "channel/client_requests.h"
 #include "channel/layout.h"
+#include "common/guards.h"
 #include "db_test.h"
 #include "frame/plugin_reset.h"
 #include "game/world.h"
@@ -185,6 +187,89 @@ TEST_F(AreaTax, ANegativeTaxPlacesTheBuoyForFreeAndGivesNoCredits) {
   handleAreaTaxRequest(1, order(li02_));
   EXPECT_EQ(sim::world().createdSolars.size(), 1u);
   EXPECT_EQ(cash(), 100);
+}
+
+TEST_F(AreaTax, TaxOwnSystemChargesTheTaxWhereTheBuoyStands) {
+  // The player flies in Li01 (tax 5000); the orders name Li02 (800) or a
+  // system without tax.
+  static const struct {
+    const char* name;
+    bool taxOwnSystem;
+    bool namesLi02;  // else a system without a row
+    int cash;
+    bool granted;
+    int cashAfter;
+  } cases[] = {
+      {"off: a tax-free system named, free", false, false, 6000, true, 6000},
+      {"off: the named system's tax", false, true, 6000, true, 5200},
+      {"on: a tax-free system named, the own tax charged", true, false, 6000, true, 1000},
+      {"on: the other system named, the own tax charged", true, true, 6000, true, 1000},
+      {"on: cash for the named tax only, refused", true, true, 4999, false, 4999},
+      {"on: cash equal to the own tax", true, false, 5000, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    guards.taxOwnSystem = c.taxOwnSystem;
+    pendingMessages.clear();
+    sim::setCash(1, c.cash);
+    const std::size_t solars = sim::world().createdSolars.size();
+    const std::size_t from = sim::transcript().size();
+    handleAreaTaxRequest(1, order(c.namesLi02 ? li02_ : 777));
+    EXPECT_EQ(cash(), c.cashAfter);
+    EXPECT_EQ(sim::world().createdSolars.size(), solars + (c.granted ? 1 : 0));
+    EXPECT_EQ(events(from, "launcher 1"),
+              c.granted ? std::vector<std::string>{}
+                        : std::vector<std::string>{"53 \"SET:AREATAXERR:INSUFFICIENTCREDITS\""});
+  }
+}
+
+TEST_F(AreaTax, BuoyLimitCountsTheBuoysOfEachCharacter) {
+  sim::login(2, "bob");
+  sim::createCharacter(2, L"Bob", "PLAYER_PVE");
+  sim::selectCharacter(2, L"Bob");
+  sim::launch(2);
+  sim::setCash(2, 0);
+  guards.buoyLimit = 2;
+  sim::setCash(1, 2000);
+  // A refused or impossible order places no buoy and uses none of the limit.
+  handleAreaTaxRequest(1, order(li02_));  // granted: 800
+  sim::setCash(1, 100);
+  handleAreaTaxRequest(1, order(li02_));  // below the tax: message 53
+  sim::dock(1, "Li01_01_Base");
+  handleAreaTaxRequest(1, order(777));  // docked: not placed
+  sim::launch(1);
+  handleAreaTaxRequest(1, order(777));  // granted, free: the second buoy
+  EXPECT_EQ(sim::world().createdSolars.size(), 2u);
+
+  static const struct {
+    uint client;
+    uint system;  // 0: the tax-free 777
+    std::vector<std::string> chat;
+    std::size_t solars;
+    int cashAfter;
+  } cases[] = {
+      {1, 0, {"Buoy limit reached."}, 2, 100},
+      {1, 1, {"Buoy limit reached."}, 2, 100},  // no message 53 either
+      {2, 0, {}, 3, 0},                         // another character has his own
+      {2, 0, {}, 4, 0},
+      {2, 0, {"Buoy limit reached."}, 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "client " << c.client << ", solars " << c.solars);
+    pendingMessages.clear();
+    const std::size_t from = sim::transcript().size();
+    handleAreaTaxRequest(c.client, order(c.system ? li02_ : 777));
+    EXPECT_EQ(events(from, "chat " + std::to_string(c.client)), c.chat);
+    EXPECT_TRUE(events(from, "launcher " + std::to_string(c.client)).empty());
+    EXPECT_EQ(sim::world().createdSolars.size(), c.solars);
+    EXPECT_EQ(sim::character(c.client == 1 ? L"Alice" : L"Bob")->cash, c.cashAfter);
+  }
+
+  // Without the guard the same orders place buoys again.
+  guards.buoyLimit = 0;
+  handleAreaTaxRequest(1, order(777));
+  handleAreaTaxRequest(2, order(777));
+  EXPECT_EQ(sim::world().createdSolars.size(), 6u);
 }
 
 }  // namespace
