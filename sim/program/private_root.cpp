@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "os/temporary_folder.h"
+#include "output/text.h"
 #include "platform/game.h"
 
 namespace sim {
@@ -29,12 +31,46 @@ PrivateRoot::~PrivateRoot() {
   removeFolderTree(path_);
 }
 
+namespace {
+
+// The lines of an INI text from its first section on, without the sections
+// [Config] and [SQL] (in any letter case).
+std::string sectionsOtherThanConfigAndSql(const std::string& text) {
+  std::string kept;
+  bool keep = false;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    at = end;
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '[') {
+      const std::size_t close = line.find(']', first);
+      const std::string name =
+          asciiLower(line.substr(first + 1, close == std::string::npos ? 0 : close - first - 1));
+      keep = close != std::string::npos && name != "config" && name != "sql";
+    }
+    if (keep) kept += line;
+  }
+  if (!kept.empty() && kept.back() != '\n') kept += '\n';
+  return kept;
+}
+
+}  // namespace
+
 void PrivateRoot::writePluginSettings(const DbSettings& database) const {
   const fs::path folder = path_ / "EXE" / "flhook_plugins" / "VEXA";
   fs::create_directories(folder);
+  std::string others;
+  if (std::ifstream in(folder / "config.cfg", std::ios::binary); in) {
+    others = sectionsOtherThanConfigAndSql(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
   // The same bytes on every platform.
   std::ofstream out(folder / "config.cfg", std::ios::trunc | std::ios::binary);
-  out << "[Config]\nEnabled = true\n\n[SQL]\n"
+  out << "[Config]\nEnabled = true\n\n";
+  if (!others.empty()) out << others << "\n";
+  out << "[SQL]\n"
       << "SQLServerIP = " << database.host << "\n"
       << "SQLServerPort = " << database.port << "\n"
       << "SQLServerUser = " << database.user << "\n"

@@ -1,5 +1,5 @@
 // A private copy of an install tree for one run: its own EXE folder (with the
-// plugin's settings file written anew) and the game data shared read-only by a
+// plugin's settings file written anew for the run's database) and the game data shared read-only by a
 // link, removed when the run ends. Parallel runs so never see each other's
 // files.
 #pragma once
@@ -21,7 +21,8 @@ class PrivateRoot {
   PrivateRoot& operator=(const PrivateRoot&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // Writes flhook_plugins/VEXA/config.cfg: enabled, with the database settings.
+  // Writes flhook_plugins/VEXA/config.cfg: enabled, with the database settings,
+  // and every other section of the tree's own file as it stands there.
   void writePluginSettings(const DbSettings& database) const;
 
  private:

@@ -16,7 +16,11 @@ namespace fs = std::filesystem;
 TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
   testing_support::ScratchDir tree;
   tree.write("EXE/freelancer.ini", "[Resources]\n");
-  tree.write("EXE/flhook_plugins/VEXA/config.cfg", "[Config]\nEnabled = false\n");
+  const std::string own =
+      "; the tree's own settings\n[Config]\nEnabled = false\n[Guards]\nBuoyLimit = 5\n[sql]\nSQLServerIP = "
+      "x\n"
+      "[Other]\nkey = value";
+  tree.write("EXE/flhook_plugins/VEXA/config.cfg", own);
   tree.write("DATA/initialworld.ini", "[Group]\n");
   fs::path copy;
   {
@@ -31,11 +35,11 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
     EXPECT_TRUE(fs::exists(copy / "DATA" / "initialworld.ini"));
     root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"});
     EXPECT_EQ(testing_support::readFile(copy / "EXE/flhook_plugins/VEXA/config.cfg"),
-              "[Config]\nEnabled = true\n\n[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 3307\n"
+              "[Config]\nEnabled = true\n\n[Guards]\nBuoyLimit = 5\n[Other]\nkey = value\n\n"
+              "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 3307\n"
               "SQLServerUser = user\nSQLServerPass = secret\nSQLServerDatabase = vexa_test_1\n");
     // The tree itself is untouched.
-    EXPECT_EQ(testing_support::readFile(tree.path() / "EXE/flhook_plugins/VEXA/config.cfg"),
-              "[Config]\nEnabled = false\n");
+    EXPECT_EQ(testing_support::readFile(tree.path() / "EXE/flhook_plugins/VEXA/config.cfg"), own);
 
     testing_support::WorkingDirectory cwd(copy / "EXE");
     sim::DbSettings read;
