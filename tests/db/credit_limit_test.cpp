@@ -11,7 +11,6 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/bounty_store.h"
-#include "db_test.h"
 #include "frame/plugin.h"
 #include "game/world.h"
 #include "host/plugin_host.h"
@@ -20,6 +19,7 @@
 #include "npc/npc_registry.h"
 #include "output/transcript.h"
 #include "platform/game.h"
+#include "sample_db_test.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
 
@@ -40,24 +40,14 @@ uint ship(uint client) {
   return sim::world().clients[client].shipID;
 }
 
-class CreditLimit : public DbTest {
+class CreditLimit : public SampleDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    server_ = std::make_unique<SampleServer>();
-    pointAtDatabase();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
-    pluginEnabled = true;
+    SampleDbTest::SetUp();
     SampleServer::play(kAlice, "alice", L"Alice");  // at Li01_01_Base
     SampleServer::play(kBob, "bob", L"Bob");
     exec("INSERT INTO skills (charfile, pvekillreward) VALUES ('" + aliceFile() + "', " +
          std::to_string(kKillBonusLevel) + ")");
-  }
-  void TearDown() override {
-    resetPluginKeepingGameData();
-    sim::pluginHost().clear();
-    server_.reset();
-    DbTest::TearDown();
   }
 
   static std::string aliceFile() { return characterFileOf(L"Alice"); }
@@ -109,8 +99,6 @@ class CreditLimit : public DbTest {
          std::to_string(kBounty) + ", 'Bob')");
     sim::destroyShip(ship(kBob), ship(kAlice), DC_GUN);
   }
-
-  std::unique_ptr<SampleServer> server_;
 };
 
 TEST_F(CreditLimit, EveryPayoutStopsAtTheLimit) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "db_test.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
 #include "game/world.h"
 #include "host/plugin_host.h"
 #include "output/transcript.h"
+#include "sample_db_test.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
 #include "util/utf8.h"
@@ -39,21 +39,11 @@ Parts split(const std::string& text, char separator) {
   return parts;
 }
 
-class LauncherNames : public DbTest {
+class LauncherNames : public SampleDbTest {
  protected:
   void SetUp() override {
-    DbTest::SetUp();
-    server_ = std::make_unique<SampleServer>();
-    pointAtDatabase();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
+    SampleDbTest::SetUp();
     applyNewCharacterPatch(0);
-    pluginEnabled = true;
-  }
-  void TearDown() override {
-    resetPluginKeepingGameData();
-    sim::pluginHost().clear();
-    server_.reset();
-    DbTest::TearDown();
   }
 
   // The text of the last launcher message `client` received from `from` on.
@@ -64,7 +54,6 @@ class LauncherNames : public DbTest {
   }
 
  private:
-  std::unique_ptr<SampleServer> server_;
 };
 
 struct NameCase {
