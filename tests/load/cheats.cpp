@@ -12,30 +12,11 @@
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
 #include "server/server.h"
+#include "world_queries.h"
 
 namespace {
 
-constexpr uint kLauncherChannel = 0x20000;
-constexpr uint kSystemChat = 0x10001;
-constexpr int kSpendingCash = 50'000'000;
-
-sim::ClientState& clientOf(uint id) {
-  return sim::world().clients[id];
-}
-
-bool playing(uint id) {
-  const sim::ClientState& c = clientOf(id);
-  return c.connected && !c.character.empty();
-}
-
-std::string systemNickname(uint systemID) {
-  const sim::SystemRecord* s = sim::systemByID(systemID);
-  return s ? s->info->nickname : std::string();
-}
-
-std::wstring wide(const std::string& text) {
-  return std::wstring(text.begin(), text.end());
-}
+using namespace load;
 
 // The points a waypoint list keeps under `judged`.
 std::size_t capacityOf(const Guards& judged) {
@@ -46,10 +27,10 @@ std::size_t capacityOf(const Guards& judged) {
 
 const char* LoadRun::cheat(Player& p) {
   const int r = pick(100);
-  return r < 18   ? buyBackAtDestination(p)
-         : r < 36 ? joinPveFromAfar(p)
-         : r < 54 ? friendsKill(p)
-         : r < 68 ? payoutAtLimit(p)
+  return r < 16   ? buyBackAtDestination(p)
+         : r < 40 ? joinPveFromAfar(p)
+         : r < 56 ? friendsKill(p)
+         : r < 70 ? payoutAtLimit(p)
          : r < 82 ? buoyNamingOtherSystem(p)
          : r < 92 ? forgedNames(p)
                   : waypointFlood(p);
@@ -60,15 +41,21 @@ const char* LoadRun::cheat(Player& p) {
 const char* LoadRun::buyBackAtDestination(Player& p) {
   CharacterMissions* missions = findMissions(fileOf(p));
   if (!missions || isEmpty(missions->activeTrade)) {
-    if (!clientOf(p.client).baseID) return trade(p);  // docks first
+    // Takes one where he is first.
+    if (!clientOf(p.client).baseID) {
+      const auto bases = basesIn(clientOf(p.client).systemID);
+      if (bases.empty()) return move(p);
+      sim::dock(p.client, bases[pick(static_cast<int>(bases.size()))]->info->nickname);
+    }
     sim::say(p.client, L"/mission T" + wide(number(1, 3)), kSystemChat);
-    return "cheat";
+    missions = findMissions(fileOf(p));
+    if (!missions || isEmpty(missions->activeTrade)) return "cheat";
   }
   const TradeMission mission = missions->activeTrade;
   dockAt(p, mission.destinationBaseId, mission.destinationSystemId, mission.destinationBaseNickname);
   exploits_.tried(Exploit::BuyBackAtDestination);
   const int count = std::max(1, mission.amount - mission.delivered);
-  sim::setCash(p.client, kSpendingCash);
+  sim::setCash(p.client, kCashCeiling);
   tradeGood(p, mission.good.nickname, -count);
   tradeGood(p, mission.good.nickname, count);
   return "cheat";
@@ -140,6 +127,9 @@ const char* LoadRun::friendsKill(Player& p) {
     toSystem(victim, clientOf(killer.client).systemID);
     killPlayer(killer, victim, DC_GUN, true);
   }
+  // What the XP buy: a level of a skill.
+  for (Player* f : friends)
+    if (chance(50)) sim::say(f->client, L"/skill PVE" + wide(number(1, 4)), kSystemChat);
   return "cheat";
 }
 
@@ -161,7 +151,7 @@ const char* LoadRun::payoutAtLimit(Player& p) {
     nearLimit(mission.reward);
     tradeGood(p, mission.good.nickname, count, true);
     // The server added the sale's value after the payout: that cash is spent.
-    sim::setCash(p.client, kSpendingCash);
+    sim::setCash(p.client, kCashCeiling);
     return "cheat";
   }
   toSpace(p);
@@ -188,13 +178,16 @@ const char* LoadRun::payoutAtLimit(Player& p) {
   return "cheat";
 }
 
-// A buoy order in a taxed system that names a tax-free one.
-const char* LoadRun::buoyNamingOtherSystem(Player& p) {
-  if (taxedSystems_.empty() || taxFreeSystems_.empty()) return launcher(p);
+// A buoy order in a taxed system that names a tax-free one, by one of three
+// cheaters, who so also try to place more buoys than the limit.
+const char* LoadRun::buoyNamingOtherSystem(Player& someone) {
+  if (taxedSystems_.empty() || taxFreeSystems_.empty()) return launcher(someone);
+  Player& p = players_[std::min<std::size_t>(players_.size() - 1, 20 + pick(3))];
+  if (!playNow(p)) return "cheat";
   toSpace(p);
   if (buoys_.tax(clientOf(p.client).systemID) == 0)
     toSystem(p, taxedSystems_[pick(static_cast<int>(taxedSystems_.size()))]);
-  if (sim::activeCharacter(p.client)->cash < 100'000) sim::setCash(p.client, kSpendingCash);
+  if (sim::activeCharacter(p.client)->cash < 100'000) sim::setCash(p.client, kCashCeiling);
   const uint named = taxFreeSystems_[pick(static_cast<int>(taxFreeSystems_.size()))];
   exploits_.tried(Exploit::BuoyNamingOtherSystem);
   exploits_.tried(Exploit::BuoysBeyondLimit);
@@ -231,8 +224,10 @@ const char* LoadRun::forgedNames(Player& p) {
   return "cheat";
 }
 
-// One waypoint request with thousands of points.
+// One waypoint request with thousands of points, mostly by a player alone
+// (a group's members receive his list each second).
 const char* LoadRun::waypointFlood(Player& p) {
+  if (chance(75)) sim::formGroup({p.client});
   std::string bytes = "w";
   const std::string system = std::to_string(clientOf(p.client).systemID);
   for (int i = 1000 + pick(2500); i > 0; --i)

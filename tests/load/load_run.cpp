@@ -15,36 +15,11 @@
 #include "output/transcript.h"
 #include "server/server.h"
 #include "util/utf8.h"
+#include "world_queries.h"
 
 namespace {
 
-constexpr uint kLauncherChannel = 0x20000;
-constexpr uint kLauncherAckChannel = 0x20001;
-constexpr uint kSystemChat = 0x10001;
-constexpr int kCashCeiling = 50'000'000;
-
-sim::ClientState& clientOf(uint id) {
-  return sim::world().clients[id];
-}
-bool playing(uint id) {
-  const sim::ClientState& c = clientOf(id);
-  return c.connected && !c.character.empty();
-}
-bool inSpace(uint id) {
-  return playing(id) && clientOf(id).shipID != 0;
-}
-
-std::string systemNickname(uint systemID) {
-  const sim::SystemRecord* s = sim::systemByID(systemID);
-  return s ? s->info->nickname : std::string();
-}
-
-std::vector<const sim::BaseRecord*> basesIn(uint systemID) {
-  std::vector<const sim::BaseRecord*> found;
-  for (const sim::BaseRecord& b : sim::world().bases)
-    if (b.info->iSystemID == systemID) found.push_back(&b);
-  return found;
-}
+using namespace load;
 
 // The character file of the player flying `shipID`; empty for any other object.
 std::string playerFileOfShip(uint shipID) {
@@ -52,10 +27,6 @@ std::string playerFileOfShip(uint shipID) {
   if (!s || !s->owner) return {};
   const sim::CharacterRecord* r = sim::activeCharacter(s->owner);
   return r ? characterFileOf(r->name) : std::string();
-}
-
-std::wstring wide(const std::string& text) {
-  return std::wstring(text.begin(), text.end());
 }
 
 }  // namespace
@@ -495,7 +466,7 @@ const char* LoadRun::kill(Player& p) {
   return "kill";
 }
 
-bool LoadRun::tradeGood(Player& p, const std::string& good, int count, bool atLimit) {
+bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
   sim::ClientState& c = clientOf(p.client);
   sim::CharacterRecord& record = *sim::activeCharacter(p.client);
   // The server adds a sale's value after the plugin paid: a cash near the

@@ -110,7 +110,7 @@ class LoadRun {
   const char* waypointFlood(Player& p);
 
   // Steps that keep the books.
-  bool tradeGood(Player& p, const std::string& good, int count, bool atLimit = false);  // > 0 sells
+  bool tradeGood(Player& p, std::string good, int count, bool atLimit = false);  // > 0 sells
   void killNpc(Player& p, uint npc);
   void killPlayer(Player& killer, Player& victim, DamageCause cause, bool cheat);
   bool playNow(Player& p);  // brings the player into the game; false when he is not in it
