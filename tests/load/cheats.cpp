@@ -161,7 +161,7 @@ const char* LoadRun::payoutAtLimit(Player& p) {
     for (const auto& [file, amount] : ledger_.open()) {
       if (amount <= 0) continue;
       for (Player& victim : players_) {
-        if (&victim == &p || victim.file != file || !playing(victim.client)) continue;
+        if (&victim == &p || fileOf(victim) != file || !playing(victim.client)) continue;
         toSystem(victim, c.systemID);
         exploits_.tried(Exploit::PayoutAtCreditLimit);
         nearLimit(static_cast<int>(std::min<int64_t>(amount, kCashLimit)));

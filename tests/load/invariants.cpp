@@ -169,7 +169,8 @@ Invariant pvePaysPresent(const LoadRun& run) {
 Invariant pvpXpGuarded(const LoadRun& run) {
   const ExploitCount c = run.exploits()[Exploit::FriendsKillForXp];
   return {"friends killing each other earn no XP in one group or within the cooldown", c.successes == 0,
-          std::to_string(c.tries) + " kills, " + std::to_string(c.successes) + " earned XP"};
+          std::to_string(c.tries) + " kills by friends, " + std::to_string(c.successes) +
+              " of them earned XP in one group or within the cooldown"};
 }
 
 Invariant buoysGuarded(const LoadRun& run) {

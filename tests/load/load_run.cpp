@@ -29,8 +29,6 @@ std::string playerFileOfShip(uint shipID) {
   return r ? characterFileOf(r->name) : std::string();
 }
 
-}  // namespace
-
 // Every twelfth pilot's name holds the separators of launcher messages, in
 // one of four forms (each unique by its number, also once replaced).
 std::wstring pilotName(int i, bool& forged) {
@@ -41,6 +39,8 @@ std::wstring pilotName(int i, bool& forged) {
   std::snprintf(name, sizeof name, forged ? kForged[(i / 12) % 4] : "Pilot%03d", i);
   return wide(name);
 }
+
+}  // namespace
 
 LoadRun::LoadRun(const LoadOptions& options, const sim::DbSettings& database)
     : options_(options), random_(options.seed), database_(database), xp_(database) {
@@ -58,12 +58,6 @@ LoadRun::LoadRun(const LoadOptions& options, const sim::DbSettings& database)
 const std::string& LoadRun::fileOf(Player& p) {
   if (p.file.empty() && p.made) p.file = characterFileOf(p.name);
   return p.file;
-}
-
-LoadRun::Player* LoadRun::byName(const std::wstring& name) {
-  for (Player& p : players_)
-    if (p.name == name) return &p;
-  return nullptr;
 }
 
 // Every second system is taxed (a tax of its own), the others are tax-free.

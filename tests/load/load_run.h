@@ -118,7 +118,6 @@ class LoadRun {
   void toSystem(Player& p, uint systemID);
   void dockAt(Player& p, uint baseID, uint systemID, const std::string& nickname);
   const std::string& fileOf(Player& p);
-  Player* byName(const std::wstring& name);
 
   void sendLauncher(Player& p, const std::string& bytes, uint recipient);
   void checkRegistry();
