@@ -4,6 +4,7 @@
 #include <map>
 
 #include "channel/client_channel.h"
+#include "common/guards.h"
 #include "game/world.h"
 #include "navigation/waypoints.h"
 
@@ -94,6 +95,92 @@ Invariant noNegativeCash() {
   return {"no character's cash below 0", negative == 0, std::to_string(negative) + " below 0"};
 }
 
+std::string joined(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& p : problems) text += "; " + p;
+  return text;
+}
+
+Invariant tradeUnitsBroughtIn(const LoadRun& run) {
+  const TradeBook& t = run.trades();
+  return {"no trade mission completes without its units brought in from elsewhere", t.unearned() == 0,
+          std::to_string(t.completions()) + " completions, " + std::to_string(t.unearned()) +
+              " without the units" + joined(t.violations())};
+}
+
+Invariant cashInRange(const LoadRun& run) {
+  const MoneyBook& m = run.money();
+  return {"no cash change of the plugin wraps the cash or leaves 0 to 2147483647", m.outOfRange() == 0,
+          std::to_string(m.changes()) + " cash changes, " + std::to_string(m.outOfRange()) + " out of range" +
+              joined(m.violations())};
+}
+
+Invariant paymentsExplained(const LoadRun& run) {
+  const MoneyBook& m = run.money();
+  return {"every payment is a completed mission, an NPC kill bonus or a bounty, as announced",
+          m.unexplained() == 0,
+          std::to_string(m.paid()) + " credits paid, " + std::to_string(m.keptBack()) +
+              " kept back at the credit limit, " + std::to_string(m.unexplained()) + " payments unexplained" +
+              joined(m.violations())};
+}
+
+Invariant xpWithCost(const LoadRun& run, const sim::DbSettings& db) {
+  const XpBook& x = run.xp();
+  std::vector<std::string> wrong;
+  const std::size_t differ = x.compare(db, wrong);
+  return {"no XP but by the rules for kills and missions, no skill level without its cost",
+          differ == 0 && x.violations().empty(),
+          std::to_string(x.characters()) + " characters in the book, " + std::to_string(x.levelsBought()) +
+              " levels bought, " + std::to_string(differ) + " differ from the store" +
+              joined(x.violations()) + joined(wrong)};
+}
+
+Invariant launcherItemsWhole(const LoadRun& run) {
+  const LauncherItems& i = run.items();
+  const std::size_t broken = i.broken() - i.overCapacity();
+  return {"messages 77 and 119 read as whole items, each name in its one field", broken == 0,
+          std::to_string(i.messages()) + " messages read, " + std::to_string(i.withForged()) +
+              " with forged names, " + std::to_string(broken) + " broken" + joined(i.violations())};
+}
+
+Invariant waypointCapacityKept(const LoadRun& run) {
+  const LoadTally& t = run.tally();
+  const std::size_t over = run.items().overCapacity() + t.waypointsOverCapacity;
+  return {"no waypoint list holds more than " + std::to_string(waypointCapacity()) + " points", over == 0,
+          std::to_string(t.waypointLists) + " lists stored, " + std::to_string(t.waypointsOverCapacity) +
+              " longer, " + std::to_string(run.items().overCapacity()) + " messages 119 longer"};
+}
+
+Invariant buoysCharged(const LoadRun& run) {
+  const BuoyBook& b = run.buoys();
+  return {"every buoy is charged and limited as the rules in force say", b.misCharged() == 0,
+          std::to_string(b.placed()) + " placed, " + std::to_string(b.misCharged()) + " not so" +
+              joined(b.violations())};
+}
+
+// The guards' own invariants, for a run with the guards on.
+Invariant pvePaysPresent(const LoadRun& run) {
+  const PveBook& p = run.pve();
+  return {"a PvE completion pays only members there at the last wave and in the system", p.absentPaid() == 0,
+          std::to_string(p.payments()) + " payments, " + std::to_string(p.absentPaid()) +
+              " to absent members" + joined(p.absent())};
+}
+
+Invariant pvpXpGuarded(const LoadRun& run) {
+  const ExploitCount c = run.exploits()[Exploit::FriendsKillForXp];
+  return {"friends killing each other earn no XP in one group or within the cooldown", c.successes == 0,
+          std::to_string(c.tries) + " kills by friends, " + std::to_string(c.successes) +
+              " of them earned XP in one group or within the cooldown"};
+}
+
+Invariant buoysGuarded(const LoadRun& run) {
+  const BuoyBook& b = run.buoys();
+  return {"a buoy pays the tax of its own system, and no character has more than the buoy limit",
+          b.underpaid() == 0 && b.beyondLimit() == 0,
+          std::to_string(b.placed()) + " placed, " + std::to_string(b.underpaid()) +
+              " below their system's tax, " + std::to_string(b.beyondLimit()) + " beyond the limit"};
+}
+
 }  // namespace
 
 std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings& database) {
@@ -107,5 +194,17 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(launcherAnswers(run));
   all.push_back(registries(run));
   all.push_back(noNegativeCash());
+  all.push_back(tradeUnitsBroughtIn(run));
+  all.push_back(cashInRange(run));
+  all.push_back(paymentsExplained(run));
+  all.push_back(xpWithCost(run, database));
+  all.push_back(launcherItemsWhole(run));
+  all.push_back(waypointCapacityKept(run));
+  all.push_back(buoysCharged(run));
+  if (run.options().guardsOn) {
+    all.push_back(pvePaysPresent(run));
+    all.push_back(pvpXpGuarded(run));
+    all.push_back(buoysGuarded(run));
+  }
   return all;
 }

@@ -14,4 +14,5 @@ struct Invariant {
   std::string detail;  // the figures behind the verdict
 };
 
+// The checks of every run, and with the guards on those of the guards.
 std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings& database);

@@ -4,44 +4,22 @@
 #include <cstdio>
 
 #include "common/callback_boundary.h"
+#include "common/payout.h"
 #include "common/player.h"
 #include "frame/timers.h"
 #include "game/world.h"
 #include "missions/mission_state.h"
+#include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
 #include "output/text.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "util/utf8.h"
+#include "world_queries.h"
 
 namespace {
 
-constexpr uint kLauncherChannel = 0x20000;
-constexpr uint kLauncherAckChannel = 0x20001;
-constexpr uint kSystemChat = 0x10001;
-constexpr int kCashCeiling = 50'000'000;
-
-sim::ClientState& clientOf(uint id) {
-  return sim::world().clients[id];
-}
-bool playing(uint id) {
-  const sim::ClientState& c = clientOf(id);
-  return c.connected && !c.character.empty();
-}
-bool inSpace(uint id) {
-  return playing(id) && clientOf(id).shipID != 0;
-}
-
-std::string systemNickname(uint systemID) {
-  const sim::SystemRecord* s = sim::systemByID(systemID);
-  return s ? s->info->nickname : std::string();
-}
-
-std::vector<const sim::BaseRecord*> basesIn(uint systemID) {
-  std::vector<const sim::BaseRecord*> found;
-  for (const sim::BaseRecord& b : sim::world().bases)
-    if (b.info->iSystemID == systemID) found.push_back(&b);
-  return found;
-}
+using namespace load;
 
 // The character file of the player flying `shipID`; empty for any other object.
 std::string playerFileOfShip(uint shipID) {
@@ -51,19 +29,47 @@ std::string playerFileOfShip(uint shipID) {
   return r ? characterFileOf(r->name) : std::string();
 }
 
-std::wstring wide(const std::string& text) {
-  return std::wstring(text.begin(), text.end());
+// Every twelfth pilot's name holds the separators of launcher messages, in
+// one of four forms (each unique by its number, also once replaced).
+std::wstring pilotName(int i, bool& forged) {
+  static const char* const kForged[] = {"E%03d;Reward:9|ID:X", "F%03d|Type:KILL;x:1", "G%03d\nLine\r\nEnd",
+                                        "H%03d,1;2,3;4"};
+  forged = i % 12 == 0;
+  char name[24];
+  std::snprintf(name, sizeof name, forged ? kForged[(i / 12) % 4] : "Pilot%03d", i);
+  return wide(name);
 }
 
 }  // namespace
 
-LoadRun::LoadRun(const LoadOptions& options) : options_(options), random_(options.seed) {
+LoadRun::LoadRun(const LoadOptions& options, const sim::DbSettings& database)
+    : options_(options), random_(options.seed), database_(database), xp_(database) {
   const int count = std::clamp(options.players, 1, static_cast<int>(MAX_CLIENT_ID));
   for (int i = 1; i <= count; ++i) {
-    char account[16], name[16];
+    char account[16];
     std::snprintf(account, sizeof account, "pilot%03d", i);
-    std::snprintf(name, sizeof name, "Pilot%03d", i);
-    players_.push_back({static_cast<uint>(i), account, wide(name), false});
+    bool forged = false;
+    const std::wstring name = pilotName(i, forged);
+    players_.push_back({static_cast<uint>(i), account, name, false, forged, {}});
+    items_.addName(toUtf8(name), forged);
+  }
+}
+
+const std::string& LoadRun::fileOf(Player& p) {
+  if (p.file.empty() && p.made) p.file = characterFileOf(p.name);
+  return p.file;
+}
+
+// Every second system is taxed (a tax of its own), the others are tax-free.
+void LoadRun::setTaxes() {
+  const auto& systems = sim::world().systems;
+  for (std::size_t i = 0; i < systems.size(); ++i) {
+    const uint id = systems[i].info->id;
+    const int64_t tax = i % 2 == 0 ? 500 * static_cast<int64_t>(1 + i % 7) : 0;
+    (tax > 0 ? taxedSystems_ : taxFreeSystems_).push_back(id);
+    buoys_.setTax(id, tax);
+    sim::runSql(database_, "UPDATE vexa_systems SET tax = '" + std::to_string(tax) +
+                               "' WHERE system_id = " + std::to_string(id));
   }
 }
 
@@ -74,6 +80,7 @@ std::size_t LoadRun::totalActions() const {
 }
 
 void LoadRun::run() {
+  setTaxes();
   if (options_.faultEvery != 0) sim::world().faults["GetActiveCharacterName"] = {options_.faultEvery, 0};
   for (Player& p : players_) {
     try {
@@ -109,22 +116,29 @@ void LoadRun::act(Player& p) {
       kind = chance(70) ? arrive(p) : launcher(p);
     } else {
       const int r = pick(100);
-      kind = r < 24   ? command(p)
-             : r < 50 ? launcher(p)
-             : r < 64 ? trade(p)
-             : r < 84 ? move(p)
-             : r < 94 ? kill(p)
+      kind = r < 22   ? command(p)
+             : r < 46 ? launcher(p)
+             : r < 59 ? trade(p)
+             : r < 78 ? move(p)
+             : r < 87 ? kill(p)
+             : r < 94 ? cheat(p)
                       : session(p);
     }
     ++tally_.actions[kind];
   } catch (const sim::ActionError&) {
     ++tally_.refused;
   }
+  if (p.made) {
+    const CharacterMissions* missions = findMissions(fileOf(p));
+    if (!missions || isEmpty(missions->activeTrade)) trades_.forget(fileOf(p));
+  }
   settle();
 }
 
 void LoadRun::advance(uint64_t milliseconds) {
+  pve_.before();
   sim::advanceTime(milliseconds);
+  pve_.after(sim::transcript().events());
   settle();
   if (timers[2].lastRun > lastRemoval_) checkRegistry();
 }
@@ -136,12 +150,19 @@ void LoadRun::checkRegistry() {
 }
 
 void LoadRun::settle() {
-  for (const sim::Event& e : sim::transcript().events()) {
+  const std::vector<sim::Event>& events = sim::transcript().events();
+  for (const sim::Event& e : events) {
     if (e.tag == "error") ++tally_.refusedCalls;
-    if (e.tag.rfind("chat ", 0) == 0 && (e.text.rfind("Mission completed! Reward", 0) == 0 ||
-                                         e.text.rfind("Mission successfully completed! Reward", 0) == 0))
+    if (e.tag.rfind("chat ", 0) != 0) continue;
+    if (e.text.rfind("Mission completed! Reward", 0) == 0 ||
+        e.text.rfind("Mission successfully completed! Reward", 0) == 0)
       ++tally_.missionsCompleted;
+    if (e.client >= 1 && e.client <= players_.size()) xp_.chat(fileOf(players_[e.client - 1]), e.text);
   }
+  money_.settle(events, [this](unsigned client) {
+    return client >= 1 && client <= players_.size() ? toUtf8(players_[client - 1].name) : std::string();
+  });
+  items_.read(events, waypointCapacity());
   sim::transcript().clear();
   // The server's records of what the plugin made are for tests that look at them.
   sim::World& w = sim::world();
@@ -179,8 +200,8 @@ const char* LoadRun::session(Player& p) {
   } else if (r < 60) {
     sim::formGroup({p.client});
   } else if (r < 85) {
-    const int cash = sim::activeCharacter(p.client)->cash;
-    sim::setCash(p.client, std::min(kCashCeiling, cash + 5000 + pick(50000)));
+    const int64_t cash = sim::activeCharacter(p.client)->cash;
+    sim::setCash(p.client, static_cast<int>(std::min<int64_t>(kCashCeiling, cash + 5000 + pick(50000))));
   } else {
     sim::selectCharacter(p.client, p.name);
   }
@@ -298,6 +319,8 @@ void LoadRun::sendLauncher(Player& p, const std::string& bytes, uint recipient) 
   const bool selected = !c.character.empty();
   std::string targetFile;
   if (const sim::ShipState* own = sim::ship(c.shipID)) targetFile = playerFileOfShip(own->target);
+  const uint ownSystem = c.shipID ? c.systemID : 0;
+  const std::size_t solarsBefore = sim::world().createdSolars.size();
   const std::size_t from = sim::transcript().size();
   sim::submitChat(p.client, bytes, recipient);
   const auto& all = sim::transcript().events();
@@ -306,6 +329,26 @@ void LoadRun::sendLauncher(Player& p, const std::string& bytes, uint recipient) 
     checkLauncherAnswer(launcher_, p.client, recipient, bytes, selected, !targetFile.empty(), events);
   if (recipient == kLauncherChannel && bytes.rfind("6SETBOUNTY:", 0) == 0)
     ledger_.order(p.name, targetFile, events);
+  if (recipient == kLauncherChannel && bytes.rfind(kBuoyOrderText, 0) == 0 && p.made) {
+    // "4SET:Player_POS:x,y,z;<system>;": the system named
+    const std::size_t semicolon = bytes.find(';');
+    const uint named = semicolon == std::string::npos
+                           ? 0
+                           : static_cast<uint>(std::strtoul(bytes.c_str() + semicolon + 1, nullptr, 10));
+    int64_t charged = 0;
+    for (const sim::Event& e : events) {
+      int64_t amount = 0;
+      if (cashChange(e, p.name, amount) && amount < 0) charged -= amount;
+    }
+    buoys_.order(fileOf(p), ownSystem, named, sim::world().createdSolars.size() > solarsBefore, charged,
+                 guards, options_.judged);
+  }
+  if (recipient == kLauncherChannel && bytes.rfind("w", 0) == 0) {
+    std::size_t points = 0;
+    for (const WaypointEntry& e : waypointEntries) points += e.clientId == p.client ? 1 : 0;
+    ++tally_.waypointLists;
+    if (points > waypointCapacity()) ++tally_.waypointsOverCapacity;
+  }
 }
 
 const char* LoadRun::trade(Player& p) {
@@ -325,7 +368,7 @@ const char* LoadRun::trade(Player& p) {
     const int missing = std::max(1, mission.amount - mission.delivered);
     const int count = chance(70) ? missing : 1 + pick(missing);
     record.cargo[CreateID(mission.good.nickname.c_str())] += count;
-    sim::sell(p.client, mission.good.nickname, count);
+    tradeGood(p, mission.good.nickname, count);
     return "trade";
   }
   const auto& goods = sim::world().goods;
@@ -334,9 +377,9 @@ const char* LoadRun::trade(Player& p) {
   std::advance(good, pick(static_cast<int>(goods.size())));
   const int held = record.cargo[good->first];
   if (held > 0 && chance(50))
-    sim::sell(p.client, good->second.nickname, 1 + pick(held));
+    tradeGood(p, good->second.nickname, 1 + pick(held));
   else
-    sim::buy(p.client, good->second.nickname, 1 + pick(20));
+    tradeGood(p, good->second.nickname, -(1 + pick(20)));
   return "trade";
 }
 
@@ -394,21 +437,11 @@ const char* LoadRun::kill(Player& p) {
       (state != npcStates.end() && state->second.owner == file ? mine : others).push_back(id);
     }
     const std::vector<uint>& pool = !mine.empty() ? mine : others;
-    if (!pool.empty()) {
-      sim::destroyShip(pool[pick(static_cast<int>(pool.size()))], own, DC_GUN);
-      lastRemoval_ = timeInMS();
-    }
+    if (!pool.empty()) killNpc(p, pool[pick(static_cast<int>(pool.size()))]);
   } else if (r < 72) {
     Player* victim = otherInSpace(p);
     if (!victim) return "kill";
-    const std::string victimFile = characterFileOf(victim->name);
-    const uint victimShip = clientOf(victim->client).shipID;
-    sim::setTarget(p.client, victimShip);
-    const std::size_t from = sim::transcript().size();
-    sim::destroyShip(victimShip, own, chance(90) ? DC_GUN : DC_NONE);
-    const auto& all = sim::transcript().events();
-    ledger_.kill(p.name, victimFile,
-                 std::vector<sim::Event>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end()));
+    killPlayer(p, *victim, chance(90) ? DC_GUN : DC_NONE, false);
   } else if (r < 87) {
     const sim::ShipState& ship = *sim::ship(own);
     const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
@@ -425,4 +458,106 @@ const char* LoadRun::kill(Player& p) {
     }
   }
   return "kill";
+}
+
+bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
+  sim::ClientState& c = clientOf(p.client);
+  sim::CharacterRecord& record = *sim::activeCharacter(p.client);
+  // The server adds a sale's value after the plugin paid: a cash near the
+  // limit is spent first, unless the sale is the payout at the limit.
+  if (count > 0 && !atLimit && record.cash > kCashCeiling) sim::setCash(p.client, kCashCeiling);
+  const CharacterMissions* missions = findMissions(fileOf(p));
+  const TradeMission mission = missions ? missions->activeTrade : TradeMission{};
+  const uint base = c.baseID;
+  const std::size_t from = sim::transcript().size();
+  if (count > 0)
+    sim::sell(p.client, good, count);
+  else
+    sim::buy(p.client, good, -count);
+  bool completed = false;
+  const auto& all = sim::transcript().events();
+  for (std::size_t i = from; i < all.size(); ++i)
+    completed = completed || (all[i].client == p.client && all[i].tag.rfind("chat ", 0) == 0 &&
+                              all[i].text.rfind("Mission completed! Reward", 0) == 0);
+  trades_.trade(fileOf(p), mission, base, CreateID(good.c_str()), count, completed);
+  return completed;
+}
+
+void LoadRun::killNpc(Player& p, uint npc) {
+  xp_.earned(fileOf(p), xp_.npcKillXp(fileOf(p)));
+  sim::destroyShip(npc, clientOf(p.client).shipID, DC_GUN);
+  lastRemoval_ = timeInMS();
+}
+
+void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool cheat) {
+  const std::string& killerFile = fileOf(killer);
+  const std::string& victimFile = fileOf(victim);
+  const auto pair = std::make_pair(killerFile, victimFile);
+  const std::vector<uint>& group = clientOf(killer.client).group;
+  const bool grouped = std::find(group.begin(), group.end(), victim.client) != group.end();
+  const uint64_t now = timeInMS();
+  auto within = [&](const std::map<std::pair<std::string, std::string>, uint64_t>& windows,
+                    unsigned seconds) {
+    const auto it = windows.find(pair);
+    return seconds != 0 && it != windows.end() && now - it->second < uint64_t{seconds} * 1000;
+  };
+  // The rules in force: what the kill must earn.
+  bool earns = cause != DC_NONE && (guards.pvpXpSameGroup || !grouped);
+  if (earns && guards.pvpXpCooldown != 0) {
+    earns = !within(xpWindows_, guards.pvpXpCooldown);
+    if (earns) xpWindows_[pair] = now;
+  }
+  // The judged rules: what the plugin must not have paid.
+  const bool judgedRefuses = cause != DC_NONE && ((!options_.judged.pvpXpSameGroup && grouped) ||
+                                                  within(paidWindows_, options_.judged.pvpXpCooldown));
+  const uint victimShip = clientOf(victim.client).shipID;
+  sim::setTarget(killer.client, victimShip);
+  const std::size_t from = sim::transcript().size();
+  sim::destroyShip(victimShip, clientOf(killer.client).shipID, cause);
+  const auto& all = sim::transcript().events();
+  const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
+  ledger_.kill(killer.name, victimFile, events);
+  if (earns) xp_.earned(killerFile, 500);
+  bool paid = false;
+  for (const sim::Event& e : events)
+    paid = paid || (e.client == killer.client && e.tag.rfind("chat ", 0) == 0 &&
+                    e.text.rfind("Earned 500 XP!", 0) == 0);
+  if (paid) paidWindows_[pair] = now;
+  if (cheat) {
+    exploits_.tried(Exploit::FriendsKillForXp);
+    if (paid && judgedRefuses) exploits_.succeeded(Exploit::FriendsKillForXp);
+  }
+}
+
+bool LoadRun::playNow(Player& p) {
+  if (!playing(p.client)) arrive(p);
+  if (!playing(p.client)) sim::selectCharacter(p.client, p.name);
+  return playing(p.client);
+}
+
+void LoadRun::toSpace(Player& p) {
+  if (clientOf(p.client).baseID) sim::launch(p.client);
+}
+
+void LoadRun::toSystem(Player& p, uint systemID) {
+  toSpace(p);
+  if (clientOf(p.client).systemID != systemID) sim::jump(p.client, systemNickname(systemID));
+}
+
+void LoadRun::dockAt(Player& p, uint baseID, uint systemID, const std::string& nickname) {
+  if (clientOf(p.client).baseID == baseID) return;
+  toSystem(p, systemID);
+  sim::dock(p.client, nickname);
+}
+
+ExploitTally LoadRun::exploits() const {
+  ExploitTally all = exploits_;
+  all.succeeded(Exploit::BuyBackAtDestination, trades_.unearned());
+  all.succeeded(Exploit::JoinPveFromAfar, pve_.absentPaid());
+  all.succeeded(Exploit::PayoutAtCreditLimit, money_.outOfRange());
+  all.succeeded(Exploit::BuoyNamingOtherSystem, buoys_.underpaid());
+  all.succeeded(Exploit::BuoysBeyondLimit, buoys_.beyondLimit());
+  all.tried(Exploit::ForgedNames, items_.withForged());
+  all.succeeded(Exploit::ForgedNames, items_.brokenWithForged());
+  return all;
 }

@@ -1,9 +1,12 @@
 // A long run of many players against the real database: random commands,
 // launcher requests, trades, kills and movements, valid and invalid, over
-// simulated hours, with the driver keeping its own books (bounty money,
-// launcher answers, the NPC registry after every prune) for the checks at the
-// end. The plugin is registered in-process on the simulated host, which must
-// be started (game world loaded, settings read) before the run.
+// simulated hours, and cheaters playing the economy's exploits, with the
+// driver keeping its own books (bounty money, cash changes and what explains
+// them, XP and skill levels, trade units brought in, who a PvE completion
+// may pay, buoy taxes, launcher answers and the items of messages 77 and
+// 119, the NPC registry after every prune) for the checks at the end. The
+// plugin is registered in-process on the simulated host, which must be
+// started (game world loaded, settings read) before the run.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +16,21 @@
 #include <vector>
 
 #include "bounty_ledger.h"
+#include "buoy_book.h"
+#include "common/guards.h"
+#include "exploits.h"
 #include "launcher_check.h"
+#include "launcher_items.h"
+#include "money_book.h"
+#include "platform/game.h"
 #include "platform/host.h"
+#include "program/database.h"
+#include "pve_book.h"
+#include "trade_book.h"
+#include "xp_book.h"
+
+// A launcher's buoy order: "4SET:Player_POS:x,y,z;<system>;".
+inline constexpr const char* kBuoyOrderText = "4SET:Player_POS:";
 
 struct LoadOptions {
   int players = 249;
@@ -22,6 +38,8 @@ struct LoadOptions {
   int actionsPerMinute = 60;  // player actions per simulated minute, across all players
   unsigned seed = 1;
   unsigned faultEvery = 0;  // every N-th GetActiveCharacterName call throws into the plugin (0: never)
+  bool guardsOn = true;     // the run's settings keep the tree's [Guards] section
+  Guards judged;            // the guards the exploits are judged by: the tree's [Guards]
 };
 
 // What the run did and found.
@@ -35,11 +53,13 @@ struct LoadTally {
   std::size_t staleEntries = 0;                // entries for ships that were gone after a prune
   std::size_t missionsCompleted = 0;           // trade and PvE completions paid
   std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
+  std::size_t waypointLists = 0;               // lists stored by waypoint requests
+  std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
 };
 
 class LoadRun {
  public:
-  explicit LoadRun(const LoadOptions& options);
+  LoadRun(const LoadOptions& options, const sim::DbSettings& database);
 
   // Brings every player in, plays the whole time, then lets the timers run
   // out (pending messages expire, a last prune).
@@ -49,13 +69,24 @@ class LoadRun {
   const LoadTally& tally() const { return tally_; }
   const BountyLedger& ledger() const { return ledger_; }
   const LauncherTally& launcher() const { return launcher_; }
+  const LoadOptions& options() const { return options_; }
+  const MoneyBook& money() const { return money_; }
+  const XpBook& xp() const { return xp_; }
+  const TradeBook& trades() const { return trades_; }
+  const PveBook& pve() const { return pve_; }
+  const BuoyBook& buoys() const { return buoys_; }
+  const LauncherItems& items() const { return items_; }
+  // Each exploit's tries and successes, the books' findings included.
+  ExploitTally exploits() const;
 
  private:
   struct Player {
     uint client = 0;
     std::string account;
     std::wstring name;
-    bool made = false;  // the character exists
+    bool made = false;    // the character exists
+    bool forged = false;  // the name holds separators of launcher messages
+    std::string file;     // the character file, once made
   };
 
   void act(Player& p);
@@ -67,9 +98,30 @@ class LoadRun {
   const char* trade(Player& p);
   const char* move(Player& p);
   const char* kill(Player& p);
+  const char* cheat(Player& p);
+
+  // The cheaters (cheats.cpp).
+  const char* buyBackAtDestination(Player& p);
+  const char* joinPveFromAfar(Player& p);
+  const char* friendsKill(Player& p);
+  const char* payoutAtLimit(Player& p);
+  const char* buoyNamingOtherSystem(Player& p);
+  const char* forgedNames(Player& p);
+  const char* waypointFlood(Player& p);
+
+  // Steps that keep the books.
+  bool tradeGood(Player& p, std::string good, int count, bool atLimit = false);  // > 0 sells
+  void killNpc(Player& p, uint npc);
+  void killPlayer(Player& killer, Player& victim, DamageCause cause, bool cheat);
+  bool playNow(Player& p);  // brings the player into the game; false when he is not in it
+  void toSpace(Player& p);
+  void toSystem(Player& p, uint systemID);
+  void dockAt(Player& p, uint baseID, uint systemID, const std::string& nickname);
+  const std::string& fileOf(Player& p);
 
   void sendLauncher(Player& p, const std::string& bytes, uint recipient);
   void checkRegistry();
+  void setTaxes();
   void settle();  // collects the events of the last action and forgets them
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -85,5 +137,17 @@ class LoadRun {
   LoadTally tally_;
   BountyLedger ledger_;
   LauncherTally launcher_;
+  sim::DbSettings database_;
   uint64_t lastRemoval_ = 0;  // clock of the last NPC ship that vanished without being destroyed
+  MoneyBook money_;
+  XpBook xp_;
+  TradeBook trades_;
+  PveBook pve_;
+  BuoyBook buoys_;
+  LauncherItems items_;
+  ExploitTally exploits_;
+  std::vector<uint> taxedSystems_, taxFreeSystems_;
+  // Killer's and victim's files: when the rules in force last let a kill earn
+  // XP, and when the plugin last paid XP for one.
+  std::map<std::pair<std::string, std::string>, uint64_t> xpWindows_, paidWindows_;
 };

@@ -1,24 +1,31 @@
 // vexa-load: a long run of many players on the simulated server against the
 // real database, with the invariants checked at the end.
 //
-//   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] [--root DIR]
+//   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
+//             [--guards on|off] [--root DIR]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
+// --guards off runs without the tree's [Guards] section: the checks of the
+// guards are left out, and the summary tells how often each exploit got what
+// those guards forbid.
 //
 // The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
 // _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
 // invariant holds, 1 when one does not, 2 when the run cannot start.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "common/guards.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
 #include "frame/startup.h"
@@ -38,7 +45,7 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
-    "[--root DIR]\n";
+    "[--guards on|off] [--root DIR]\n";
 
 bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
   for (int i = 1; i < argc; ++i) {
@@ -57,6 +64,8 @@ bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
       options.faultEvery = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (arg == "--root")
       root = value;
+    else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
+      options.guardsOn = std::string(value) == "on";
     else
       return false;
   }
@@ -73,7 +82,39 @@ void replayFromSeed(unsigned seed) {
   sim::setCalendar(sim::world().calendarBase + static_cast<std::time_t>(seed % kYear));
 }
 
-int run(const LoadOptions& options, const fs::path& root) {
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The guards that the [Guards] section of the settings file sets, read as the
+// plugin reads them; with `remove` the file is written again without it.
+Guards guardsOfSettings(const fs::path& file, bool remove) {
+  std::ifstream in(file, std::ios::binary);
+  std::string kept, line;
+  bool inGuards = false;
+  resetGuards();
+  while (std::getline(in, line)) {
+    const std::string text = trimmed(line);
+    if (!text.empty() && text.front() == '[') {
+      std::string name = text.substr(1, text.find(']') - 1);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      inGuards = name == "guards";
+    } else if (inGuards && !text.empty() && text.front() != ';' && text.find('=') != std::string::npos) {
+      const std::size_t equals = text.find('=');
+      setGuard(trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
+    }
+    if (!inGuards || !remove) kept += line + "\n";
+  }
+  in.close();
+  const Guards read = guards;
+  resetGuards();
+  if (remove) std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  return read;
+}
+
+int run(LoadOptions options, const fs::path& root) {
   sim::DbSettings server;
   if (!sim::dbSettingsFromEnvironment(server)) {
     std::cerr << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
@@ -83,6 +124,8 @@ int run(const LoadOptions& options, const fs::path& root) {
                                                             VEXA_SOURCE_DIR "/db/seed_skills.sql");
   sim::PrivateRoot tree(root);
   tree.writePluginSettings(database);
+  options.judged =
+      guardsOfSettings(tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg", !options.guardsOn);
   fs::current_path(tree.path() / "EXE");
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.
@@ -102,15 +145,15 @@ int run(const LoadOptions& options, const fs::path& root) {
   sim::transcript().clear();
 
   const auto started = std::chrono::steady_clock::now();
-  LoadRun load(options);
+  LoadRun load(options, database);
   if (enabled) load.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr.rdbuf(savedStderr);
 
   const LoadTally& t = load.tally();
   // Everything but the real time replays from the seed.
-  std::printf("load: %d players, %.2f simulated hours, %zu actions (seed %u)\n", options.players,
-              options.hours, load.totalActions(), options.seed);
+  std::printf("load: %d players, %.2f simulated hours, %zu actions (seed %u), guards %s\n", options.players,
+              options.hours, load.totalActions(), options.seed, options.guardsOn ? "on" : "off");
   std::fprintf(stderr, "load: %.1f s of real time\n", seconds);
   std::string kinds;
   for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
@@ -123,6 +166,12 @@ int run(const LoadOptions& options, const fs::path& root) {
     std::printf("load: the plugin did not start enabled\n");
     sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
     return 1;
+  }
+  const ExploitTally exploits = load.exploits();
+  for (std::size_t e = 0; e < kExploitCount; ++e) {
+    const ExploitCount& c = exploits[static_cast<Exploit>(e)];
+    std::printf("load: exploit %s: %zu tries, %zu succeeded\n", exploitName(static_cast<Exploit>(e)), c.tries,
+                c.successes);
   }
   bool all = true;
   for (const Invariant& i : checkInvariants(load, database)) {

@@ -1,0 +1,241 @@
+// The cheaters of the load run: players who try the economy's exploits
+// between the ordinary actions. Each tries its exploit in one action; the
+// books judge whether it got what the rules forbid.
+#include <algorithm>
+#include <string>
+
+#include "common/payout.h"
+#include "common/player.h"
+#include "game/world.h"
+#include "load_run.h"
+#include "missions/mission_state.h"
+#include "navigation/waypoints.h"
+#include "npc/npc_registry.h"
+#include "server/server.h"
+#include "world_queries.h"
+
+namespace {
+
+using namespace load;
+
+// The points a waypoint list keeps under `judged`.
+std::size_t capacityOf(const Guards& judged) {
+  return judged.waypointLimit != 0 ? judged.waypointLimit : kMaxWaypointsWithoutLimit;
+}
+
+}  // namespace
+
+const char* LoadRun::cheat(Player& p) {
+  const int r = pick(100);
+  return r < 16   ? buyBackAtDestination(p)
+         : r < 40 ? joinPveFromAfar(p)
+         : r < 56 ? friendsKill(p)
+         : r < 70 ? payoutAtLimit(p)
+         : r < 82 ? buoyNamingOtherSystem(p)
+         : r < 92 ? forgedNames(p)
+                  : waypointFlood(p);
+}
+
+// Takes a trade mission, flies empty to its destination, buys the amount
+// there and sells it straight back.
+const char* LoadRun::buyBackAtDestination(Player& p) {
+  CharacterMissions* missions = findMissions(fileOf(p));
+  if (!missions || isEmpty(missions->activeTrade)) {
+    // Takes one where he is first.
+    if (!clientOf(p.client).baseID) {
+      const auto bases = basesIn(clientOf(p.client).systemID);
+      if (bases.empty()) return move(p);
+      sim::dock(p.client, bases[pick(static_cast<int>(bases.size()))]->info->nickname);
+    }
+    sim::say(p.client, L"/mission T" + wide(number(1, 3)), kSystemChat);
+    missions = findMissions(fileOf(p));
+    if (!missions || isEmpty(missions->activeTrade)) return "cheat";
+  }
+  const TradeMission mission = missions->activeTrade;
+  dockAt(p, mission.destinationBaseId, mission.destinationSystemId, mission.destinationBaseNickname);
+  exploits_.tried(Exploit::BuyBackAtDestination);
+  const int count = std::max(1, mission.amount - mission.delivered);
+  sim::setCash(p.client, kCashCeiling);
+  tradeGood(p, mission.good.nickname, -count);
+  tradeGood(p, mission.good.nickname, count);
+  return "cheat";
+}
+
+// A player in another system joins the group of a holder whose PvE mission
+// is near its end, just before the last wave or the last kill; the holder
+// then fights on.
+const char* LoadRun::joinPveFromAfar(Player& p) {
+  std::vector<Player*> holders;
+  for (Player& other : players_) {
+    if (&other == &p || !other.made || !playing(other.client)) continue;
+    const CharacterMissions* missions = findMissions(fileOf(other));
+    if (!missions) continue;
+    const PveMission& m = missions->activePve;
+    if (!isEmpty(m) && m.holderName == other.name && m.triggered && m.wavesSpawned + 1 >= m.waves)
+      holders.push_back(&other);
+  }
+  if (holders.empty()) {
+    // Nobody near the end: this cheater takes a PvE mission of his own.
+    if (clientOf(p.client).baseID) sim::say(p.client, L"/mission PVE" + wide(number(1, 4)), kSystemChat);
+    return move(p);
+  }
+  Player& holder = *holders[pick(static_cast<int>(holders.size()))];
+  const PveMission mission = findMissions(fileOf(holder))->activePve;
+  if (clientOf(p.client).systemID == mission.systemId) {
+    toSpace(p);
+    const auto& systems = sim::world().systems;
+    const uint elsewhere = systems[pick(static_cast<int>(systems.size()))].info->id;
+    if (elsewhere != mission.systemId) sim::jump(p.client, systemNickname(elsewhere));
+  }
+  std::vector<uint> members = clientOf(holder.client).group;
+  if (members.empty()) members.push_back(holder.client);
+  members.push_back(p.client);
+  sim::formGroup(members);
+  exploits_.tried(Exploit::JoinPveFromAfar);
+  if (chance(30)) {
+    // The reward is to meet a cash at the credit limit.
+    sim::setCash(p.client, static_cast<int>(kCashLimit - pick(std::max(1, mission.reward))));
+    exploits_.tried(Exploit::PayoutAtCreditLimit);
+  }
+  const sim::ClientState& h = clientOf(holder.client);
+  if (!h.shipID || h.systemID != mission.systemId) return "cheat";
+  for (const auto& [id, state] : npcStates) {
+    if (state.missionNpc && state.owner == fileOf(holder) && sim::ship(id)) {
+      killNpc(holder, id);
+      break;
+    }
+  }
+  return "cheat";
+}
+
+// One of ten pairs of friends, in one group or not, kill each other a few
+// times in a row.
+const char* LoadRun::friendsKill(Player& p) {
+  const int pairs = std::min(10, static_cast<int>(players_.size()) / 2);
+  if (pairs == 0) return kill(p);
+  const int first = 2 * pick(pairs);
+  Player* friends[2] = {&players_[first], &players_[first + 1]};
+  if (!playNow(*friends[0]) || !playNow(*friends[1])) return "cheat";
+  if (chance(50))
+    sim::formGroup({friends[0]->client, friends[1]->client});
+  else
+    sim::formGroup({friends[0]->client});
+  for (int i = 2 + pick(3); i > 0; --i) {
+    Player& killer = *friends[i % 2];
+    Player& victim = *friends[1 - i % 2];
+    toSpace(killer);
+    toSystem(victim, clientOf(killer.client).systemID);
+    killPlayer(killer, victim, DC_GUN, true);
+  }
+  // What the XP buy: a level of a skill.
+  for (Player* f : friends)
+    if (chance(50)) sim::say(f->client, L"/skill PVE" + wide(number(1, 4)), kSystemChat);
+  return "cheat";
+}
+
+// A player whose cash is at or near the credit limit earns a payout: a trade
+// delivery, an NPC kill bonus or a bounty.
+const char* LoadRun::payoutAtLimit(Player& p) {
+  auto nearLimit = [&](int below) {
+    const int room = chance(20) ? pick(2) : pick(std::max(1, below));
+    sim::setCash(p.client, static_cast<int>(kCashLimit - room));
+  };
+  const int r = pick(3);
+  CharacterMissions* missions = findMissions(fileOf(p));
+  if (r == 0 && missions && !isEmpty(missions->activeTrade)) {
+    const TradeMission mission = missions->activeTrade;
+    dockAt(p, mission.destinationBaseId, mission.destinationSystemId, mission.destinationBaseNickname);
+    const int count = std::max(1, mission.amount - mission.delivered);
+    sim::activeCharacter(p.client)->cargo[CreateID(mission.good.nickname.c_str())] += count;
+    exploits_.tried(Exploit::PayoutAtCreditLimit);
+    nearLimit(mission.reward);
+    tradeGood(p, mission.good.nickname, count, true);
+    // The server added the sale's value after the payout: that cash is spent.
+    sim::setCash(p.client, kCashCeiling);
+    return "cheat";
+  }
+  toSpace(p);
+  const sim::ClientState& c = clientOf(p.client);
+  if (r == 1) {
+    // A carrier of a bounty in the same system.
+    for (const auto& [file, amount] : ledger_.open()) {
+      if (amount <= 0) continue;
+      for (Player& victim : players_) {
+        if (&victim == &p || fileOf(victim) != file || !playing(victim.client)) continue;
+        toSystem(victim, c.systemID);
+        exploits_.tried(Exploit::PayoutAtCreditLimit);
+        nearLimit(static_cast<int>(std::min<int64_t>(amount, kCashLimit)));
+        killPlayer(p, victim, DC_GUN, false);
+        return "cheat";
+      }
+    }
+  }
+  const sim::ShipState& ship = *sim::ship(c.shipID);
+  const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
+  exploits_.tried(Exploit::PayoutAtCreditLimit);
+  nearLimit(10'000);
+  killNpc(p, npc);
+  return "cheat";
+}
+
+// A buoy order in a taxed system that names a tax-free one, by one of three
+// cheaters, who so also try to place more buoys than the limit.
+const char* LoadRun::buoyNamingOtherSystem(Player& someone) {
+  if (taxedSystems_.empty() || taxFreeSystems_.empty()) return launcher(someone);
+  Player& p = players_[std::min<std::size_t>(players_.size() - 1, 20 + pick(3))];
+  if (!playNow(p)) return "cheat";
+  toSpace(p);
+  if (buoys_.tax(clientOf(p.client).systemID) == 0)
+    toSystem(p, taxedSystems_[pick(static_cast<int>(taxedSystems_.size()))]);
+  if (sim::activeCharacter(p.client)->cash < 100'000) sim::setCash(p.client, kCashCeiling);
+  const uint named = taxFreeSystems_[pick(static_cast<int>(taxFreeSystems_.size()))];
+  exploits_.tried(Exploit::BuoyNamingOtherSystem);
+  exploits_.tried(Exploit::BuoysBeyondLimit);
+  sendLauncher(p,
+               std::string(kBuoyOrderText) + number(-5000, 5000) + ",0," + number(-5000, 5000) + ";" +
+                   std::to_string(named) + ";",
+               kLauncherChannel);
+  return "cheat";
+}
+
+// A pilot whose name holds separators gets a bounty that the mission list
+// shows, or marks points that his group's launchers show.
+const char* LoadRun::forgedNames(Player& p) {
+  std::vector<Player*> forged;
+  for (Player& other : players_)
+    if (other.forged && &other != &p) forged.push_back(&other);
+  if (forged.empty()) return launcher(p);
+  Player& f = *forged[pick(static_cast<int>(forged.size()))];
+  if (!playNow(f)) return "cheat";
+  if (chance(50)) {
+    toSpace(f);
+    toSystem(p, clientOf(f.client).systemID);
+    sim::setTarget(p.client, clientOf(f.client).shipID);
+    sendLauncher(p, "6SETBOUNTY:" + number(1, 5000), kLauncherChannel);
+    sendLauncher(p, "MGET", kLauncherChannel);
+  } else {
+    sim::formGroup({f.client, p.client});
+    std::string bytes = "w";
+    for (int i = 1 + pick(3); i > 0; --i)
+      bytes += number(-30000, 30000) + ",0," + number(-30000, 30000) + "\n" +
+               std::to_string(clientOf(f.client).systemID) + ";";
+    sendLauncher(f, bytes, kLauncherChannel);
+  }
+  return "cheat";
+}
+
+// One waypoint request with thousands of points, mostly by a player alone
+// (a group's members receive his list each second).
+const char* LoadRun::waypointFlood(Player& p) {
+  if (chance(75)) sim::formGroup({p.client});
+  std::string bytes = "w";
+  const std::string system = std::to_string(clientOf(p.client).systemID);
+  for (int i = 1000 + pick(2500); i > 0; --i)
+    bytes +=
+        number(-30000, 30000) + "," + number(-500, 500) + "," + number(-30000, 30000) + "\n" + system + ";";
+  exploits_.tried(Exploit::WaypointFlood);
+  sendLauncher(p, bytes, kLauncherChannel);
+  if (clientWaypoints(p.client).size() > capacityOf(options_.judged))
+    exploits_.succeeded(Exploit::WaypointFlood);
+  return "cheat";
+}

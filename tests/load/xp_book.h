@@ -1,0 +1,45 @@
+// The driver's own account of every character's XP and skill levels: XP only
+// as the rules pay them for what the driver did (kills by the rules in
+// force, completed missions), and a level only with its cost subtracted.
+// The store must agree with it at the end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "program/database.h"
+
+class XpBook {
+ public:
+  // The costs of levels 1 to 10 of the four skills, from the store's
+  // skills_settings, in the order PVE1 to PVE4.
+  explicit XpBook(const sim::DbSettings& database);
+
+  // XP that the rules pay the character for something the driver saw happen.
+  void earned(const std::string& charfile, int64_t xp) { accounts_[charfile].xp += xp; }
+  // A line the plugin printed to the character: the XP of a completed mission
+  // and the levels bought.
+  void chat(const std::string& charfile, const std::string& text);
+
+  // The XP the rules pay for an NPC kill at the character's PVE3 level.
+  int64_t npcKillXp(const std::string& charfile) const;
+
+  // Compares every account with the store; the differences in `wrong`.
+  std::size_t compare(const sim::DbSettings& database, std::vector<std::string>& wrong) const;
+  std::size_t characters() const { return accounts_.size(); }
+  std::size_t levelsBought() const { return levelsBought_; }
+  const std::vector<std::string>& violations() const { return violations_; }
+
+ private:
+  struct Account {
+    int64_t xp = 0;
+    std::array<int, 4> levels{};
+  };
+  std::array<std::array<int64_t, 10>, 4> costs_{};
+  std::map<std::string, Account> accounts_;
+  std::size_t levelsBought_ = 0;
+  std::vector<std::string> violations_;
+};
