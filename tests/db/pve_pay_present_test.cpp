@@ -18,6 +18,8 @@
 
 namespace {
 
+using testing_support::enterSpace;
+
 class PvePayPresent : public DbTest {
  protected:
   void SetUp() override {
@@ -31,13 +33,6 @@ class PvePayPresent : public DbTest {
   void TearDown() override {
     tree_.reset();
     DbTest::TearDown();
-  }
-
-  static void enterSpace(uint client, const std::string& account, const std::wstring& name) {
-    sim::login(client, account);
-    sim::createCharacter(client, name, "PLAYER_PVE");
-    sim::selectCharacter(client, name);
-    sim::launch(client);
   }
 
   enum class Where { SpaceHere, DockedHere, SpaceElsewhere, DockedElsewhere };

@@ -21,6 +21,8 @@
 
 namespace {
 
+using testing_support::enterSpace;
+
 class PveWaves : public DbTest {
  protected:
   void SetUp() override {
@@ -33,13 +35,6 @@ class PveWaves : public DbTest {
   void TearDown() override {
     tree_.reset();
     DbTest::TearDown();
-  }
-
-  static void enterSpace(uint client, const std::string& account, const std::wstring& name) {
-    sim::login(client, account);
-    sim::createCharacter(client, name, "PLAYER_PVE");
-    sim::selectCharacter(client, name);
-    sim::launch(client);
   }
 
   // An accepted board mission of the character: `waves` waves of `ships`.

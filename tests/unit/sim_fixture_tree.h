@@ -3,9 +3,12 @@
 // player types, and one good. The test runs in its EXE folder on a fresh world.
 #pragma once
 
+#include <string>
+
 #include "game/world.h"
 #include "game/world_loader.h"
 #include "scratch_dir.h"
+#include "server/server.h"
 
 namespace testing_support {
 
@@ -45,5 +48,14 @@ class FixtureTree {
   ScratchDir dir_;
   std::unique_ptr<WorkingDirectory> cwd_;
 };
+
+// Logs the account in on `client`, creates and selects a PLAYER_PVE character
+// of that name and launches it into space.
+inline void enterSpace(uint client, const std::string& account, const std::wstring& name) {
+  sim::login(client, account);
+  sim::createCharacter(client, name, "PLAYER_PVE");
+  sim::selectCharacter(client, name);
+  sim::launch(client);
+}
 
 }  // namespace testing_support
