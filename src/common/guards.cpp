@@ -19,14 +19,8 @@ unsigned waypointCapacity() {
 
 namespace {
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 std::optional<bool> readFlag(const std::string& value) {
-  const std::string v = lowerAscii(value);
+  const std::string v = ToLower(value);
   if (v == "true" || v == "yes" || v == "on" || v == "1") return true;
   if (v == "false" || v == "no" || v == "off" || v == "0") return false;
   return std::nullopt;
@@ -60,9 +54,9 @@ const GuardKey kGuardKeys[] = {
 };
 
 const GuardKey* findKey(const std::string& key) {
-  const std::string wanted = lowerAscii(key);
+  const std::string wanted = ToLower(key);
   for (const GuardKey& k : kGuardKeys)
-    if (lowerAscii(k.key) == wanted) return &k;
+    if (ToLower(k.key) == wanted) return &k;
   return nullptr;
 }
 
