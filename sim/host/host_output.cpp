@@ -48,6 +48,10 @@ void PrintUserCmdText(uint clientID, const std::wstring& text) {
   sim::transcript().add(clientTag("chat", clientID), toUtf8(text), clientID);
 }
 
+void CCmds::Print(const std::wstring& text) {
+  DoPrint(text);
+}
+
 HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel) {
   sim::Event event;
   event.client = clientID;

@@ -14,6 +14,7 @@
 #include "output/transcript.h"
 #include "program/command_arguments.h"
 #include "program/script.h"
+#include "server/admin.h"
 #include "server/server.h"
 #include "util/utf8.h"
 
@@ -343,6 +344,20 @@ void runRead(const Tokens& a, const RunnerSettings&) {
   }
 }
 
+// An admin command line: as the console (every right), or with --rights read
+// as an admin who may only read.
+void runAdmin(const Tokens& a, const RunnerSettings&) {
+  std::size_t first = 1;
+  uint rights = RIGHT_SUPERADMIN;
+  if (a[1] == "--rights") {
+    if (a.size() < 4 || (a[2] != "read" && a[2] != "super"))
+      throw ActionError("admin [--rights read|super] LINE");
+    rights = a[2] == "read" ? RIGHT_NOTHING : RIGHT_SUPERADMIN;
+    first = 3;
+  }
+  runAdminLine(fromUtf8(joined(a, first)), rights);
+}
+
 void runRehash(const Tokens&, const RunnerSettings&) {
   reloadSettings();
 }
@@ -420,6 +435,10 @@ const Command kCommands[] = {
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
     {{"edit", "PATH OLD NEW", "replaces every OLD of a file by NEW (path relative to EXE)"}, 3, 3, runEdit},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
+    {{"admin", "[--rights read|super] LINE...", "an admin command line (189; help: 188), as the console"},
+     1,
+     kAny,
+     runAdmin},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
     {{"fault", "FUNCTION EVERY", "every EVERY-th call of a host function throws into the plugin (0: never)"},
      2,

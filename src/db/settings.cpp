@@ -15,3 +15,11 @@ void resetDatabaseSettings() {
   SQLServerDatabase.clear();
   SQLKeepConnection = false;
 }
+
+std::string databaseAddress() {
+  return SQLServerUser + "@" + SQLServerIP + ":" + SQLServerPort + "/" + SQLServerDatabase;
+}
+
+const char* connectionModeName() {
+  return SQLKeepConnection ? "kept connection" : "one connection per operation";
+}

@@ -18,3 +18,11 @@ extern bool SQLKeepConnection;
 // Back to the values at load: the five settings empty, one connection per
 // operation.
 void resetDatabaseSettings();
+
+// The database as the console and the admin commands name it:
+// user@host:port/schema (never the password).
+std::string databaseAddress();
+
+// The connection mode the settings select, in words: "one connection per
+// operation" or "kept connection".
+const char* connectionModeName();

@@ -4,6 +4,7 @@
 #include "accounts/account_link.h"
 #include "channel/client_requests.h"
 #include "common/callback_boundary.h"
+#include "frame/admin_commands.h"
 #include "frame/commands.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
@@ -39,7 +40,9 @@ void OnLoginAfter(const SLoginInfo&, uint clientID) {
   guardCallback(__func__, [&] { syncAccountCharacters(clientID); });
 }
 
-void OnConnect(uint) { pluginReturnCode = DEFAULT_RETURNCODE; }
+void OnConnect(uint) {
+  pluginReturnCode = DEFAULT_RETURNCODE;
+}
 
 void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint clientID) {
   guardCallback(__func__, [&] { syncAccountCharacters(clientID); });
@@ -48,7 +51,8 @@ void OnCreateNewCharacterAfter(const SCreateCharacterInfo&, uint clientID) {
 void OnSubmitChat(uint fromClientID, unsigned long size, const void* data, uint toClientID, int) {
   guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
-    if (handleLauncherMessage(fromClientID, toClientID, size, data)) pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
+    if (handleLauncherMessage(fromClientID, toClientID, size, data))
+      pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
   });
 }
 
@@ -103,12 +107,30 @@ void OnLocationExit(uint, uint clientID) {
   guardCallback(__func__, [&] { refreshMissionGuidance(clientID); });
 }
 
+void OnCmdHelp(CCmds* cmds) {
+  guardCallback(__func__, [&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    if (cmds) addAdminHelp(*cmds);
+  });
+}
+
+// A line the plugin takes is consumed: no later plugin and not the host's own
+// commands see it.
+bool OnExecuteCommandString(CCmds* cmds, const std::wstring& line) {
+  return guardCallback(__func__, false, [&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    if (!cmds || !dispatchAdminCommand(*cmds, line)) return false;
+    pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
+    return true;
+  });
+}
+
 template <typename Function>
 static void* handlerAddress(Function* function) {
   return reinterpret_cast<void*>(function);
 }
 
-const HookEntry hookTable[16] = {
+const HookEntry hookTable[18] = {
     {handlerAddress(OnLoadSettings), PLUGIN_LoadSettings},
     {handlerAddress(OnUserCommand), PLUGIN_UserCmd_Process},
     {handlerAddress(OnCharacterSelect), PLUGIN_HkIServerImpl_CharacterSelect},
@@ -125,4 +147,6 @@ const HookEntry hookTable[16] = {
     {handlerAddress(OnGoodBuy), PLUGIN_HkIServerImpl_GFGoodBuy_AFTER},
     {handlerAddress(OnCharacterSelectAfter), PLUGIN_HkIServerImpl_CharacterSelect_AFTER},
     {handlerAddress(OnLocationExit), PLUGIN_HkIServerImpl_LocationExit},
+    {handlerAddress(OnCmdHelp), PLUGIN_CmdHelp_Callback},
+    {handlerAddress(OnExecuteCommandString), PLUGIN_ExecuteCommandString_Callback},
 };

@@ -3,6 +3,7 @@
 #include "channel/client_channel.h"
 #include "channel/standing_buoys.h"
 #include "common/guards.h"
+#include "common/ledger.h"
 #include "common/plugin_state.h"
 #include "db/connection.h"
 #include "db/settings.h"
@@ -34,6 +35,7 @@ void resetPluginKeepingGameData() {
   resetPluginRegistries();
   resetPluginState();
   resetGuards();
+  resetLedger();
   resetSettings();
   resetDatabaseSettings();
   closeKeptConnection();

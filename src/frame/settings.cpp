@@ -13,8 +13,17 @@
 
 bool databaseReady = false;
 
+namespace {
+std::wstring whyDisabled;  // filled by the settings load
+}  // namespace
+
+const std::wstring& disabledReason() {
+  return whyDisabled;
+}
+
 void resetSettings() {
   databaseReady = false;
+  whyDisabled.clear();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // when the host asks for them (callback 191), and the start-up database work.
 #pragma once
 
+#include <string>
+
 // The settings file, relative to the server's working directory.
 inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cfg";
 
@@ -11,6 +13,10 @@ extern bool databaseReady;
 
 // Back to the value at load: no settings load has found a database section.
 void resetSettings();
+
+// Why the plugin is disabled after the last load, in one line; empty while it
+// is enabled.
+const std::wstring& disabledReason();
 
 // Reads the settings file afresh (nothing of an earlier load is kept), tests
 // and prepares the database for each complete [SQL] section, loads the NPC

@@ -55,7 +55,33 @@ enum PLUGIN_CALLBACKS {
   PLUGIN_ClearClientInfo = 147,                // void (uint client)
   PLUGIN_ShipDestroyed = 156,                  // void (DamageList*, CShip*, uint kill)
   PLUGIN_UserCmd_Process = 187,                // bool (uint client, const std::wstring& cmd)
+  PLUGIN_CmdHelp_Callback = 188,               // void (CCmds* cmds)
+  PLUGIN_ExecuteCommandString_Callback = 189,  // bool (CCmds* cmds, const std::wstring& line)
   PLUGIN_LoadSettings = 191,                   // void ()
+};
+
+// The rights of an admin as the host grants them: a set of bits, of which
+// RIGHT_SUPERADMIN holds every one.
+enum : uint {
+  RIGHT_NOTHING = 0,
+  RIGHT_SUPERADMIN = 0xFFFFFFFFu,
+};
+
+// Whoever typed an admin command line (the host's console, an admin
+// connection or an in-game admin): where its replies go and what that person
+// may do. The host's convention ends a command with a line "OK", or with a
+// line beginning "ERR " that says what went wrong.
+class CCmds {
+ public:
+  virtual ~CCmds() = default;
+  // Prints text to whoever typed the command; every line carries its own "\n".
+  void Print(const std::wstring& text);
+
+  uint rights = RIGHT_NOTHING;  // RIGHT_* bits of the person
+
+ protected:
+  // Where the host's implementation for each kind of admin puts the text.
+  virtual void DoPrint(const std::wstring& text) = 0;
 };
 
 // One row of a plugin's callback list.

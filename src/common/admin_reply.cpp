@@ -1,0 +1,19 @@
+#include "common/admin_reply.h"
+
+void AdminReply::line(const std::wstring& text) {
+  cmds_.Print(text + L"\n");
+}
+
+void AdminReply::ok() {
+  line(L"OK");
+}
+
+void AdminReply::error(const std::wstring& text) {
+  line(L"ERR " + text);
+}
+
+bool AdminReply::requireChangeRight() {
+  if (cmds_.rights == RIGHT_SUPERADMIN) return true;
+  error(L"No permission");
+  return false;
+}

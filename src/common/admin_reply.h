@@ -1,0 +1,33 @@
+// What an admin command has at hand: the person who typed it, the host's
+// convention for ending a command ("OK", or "ERR " and what went wrong), and
+// the one rule on rights (commands that change anything need super-admin).
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/host.h"
+
+class AdminReply {
+ public:
+  explicit AdminReply(CCmds& cmds) : cmds_(cmds) {}
+
+  // One line to whoever typed the command (the line end is added).
+  void line(const std::wstring& text);
+  // Ends the command as done: the line "OK".
+  void ok();
+  // Ends the command as failed: the line "ERR " followed by `text`.
+  void error(const std::wstring& text);
+  // True when the person may change things (the host's super-admin right);
+  // otherwise ends the command with "ERR No permission" and is false.
+  bool requireChangeRight();
+
+ private:
+  CCmds& cmds_;
+};
+
+// The words after "vexa" and the command's name, as typed (split at blanks).
+using AdminArguments = std::span<const std::wstring>;
+
+// An admin command: reads its arguments and ends with ok() or error().
+using AdminHandler = void (*)(AdminReply& reply, AdminArguments arguments);

@@ -1,0 +1,41 @@
+// The ledger: one line for every change of credits or XP that the plugin
+// makes, kept in the database while [Audit] Ledger is true. A ledger line
+// that cannot be written never blocks or undoes the change it records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a ledger line records.
+enum class LedgerKind {
+  TradeReward,    // a completed trade mission's reward
+  TradeBonus,     // its Trade Credits Boost bonus
+  PveReward,      // a completed PvE mission's reward to one member
+  PveBonus,       // its PVE Kill Reward Boost bonus
+  KillReward,     // credits for a destroyed ship
+  KillBonus,      // the skill bonus on it
+  XpGrant,        // XP earned (missions, kills)
+  SkillPurchase,  // XP spent on a skill level
+  BountyOrder,    // credits paid to put a bounty on someone
+  BountyRefund,   // credits given back for a bounty
+  BountyPayout,   // a bounty paid to its hunter
+  AreaTax,        // area tax taken
+  AdminXp,        // XP set or changed by an admin
+  AdminSkill,     // a skill level set by an admin
+};
+
+// The kind as stored and shown, e.g. "trade reward".
+const char* ledgerKindText(LedgerKind kind);
+
+// [Audit] Ledger: true writes the ledger; false (the default) writes nothing.
+extern bool ledgerEnabled;
+
+// Back to the value at load: the ledger is off.
+void resetLedger();
+
+// Records one change of the character of `charfile` (named `charname`): the
+// credits and the XP it gained (negative when it lost them), with a short
+// detail such as the mission or the victim. Nothing happens while the ledger
+// is off; a failed write is reported like every store error.
+void recordLedger(const std::string& charfile, const std::wstring& charname, LedgerKind kind, int64_t credits,
+                  int64_t xp, const std::string& detail);

@@ -1,0 +1,65 @@
+#include "frame/admin_commands.h"
+
+#include <vector>
+
+namespace {
+
+void helpCommand(AdminReply& reply, AdminArguments);
+
+// "vexa NAME ARGUMENTS"
+std::wstring synopsis(const AdminCommand& row) {
+  std::wstring text = std::wstring(L"vexa ") + row.name;
+  if (*row.arguments) text += std::wstring(L" ") + row.arguments;
+  return text;
+}
+
+const AdminCommand kAdminCommands[] = {
+    {L"help", L"", L"lists these commands with their arguments", helpCommand},
+};
+
+void helpCommand(AdminReply& reply, AdminArguments) {
+  for (const AdminCommand& row : kAdminCommands) reply.line(synopsis(row) + L": " + row.does);
+  reply.ok();
+}
+
+// The words of a line, split at blanks.
+std::vector<std::wstring> words(const std::wstring& line) {
+  std::vector<std::wstring> found;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t begin = line.find_first_not_of(L' ', at);
+    if (begin == std::wstring::npos) break;
+    const std::size_t end = std::min(line.find(L' ', begin), line.size());
+    found.push_back(line.substr(begin, end - begin));
+    at = end;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::span<const AdminCommand> adminCommands() {
+  return kAdminCommands;
+}
+
+bool dispatchAdminCommand(CCmds& cmds, const std::wstring& line) {
+  const std::vector<std::wstring> typed = words(line);
+  if (typed.empty() || ToLower(typed[0]) != L"vexa") return false;
+  AdminReply reply(cmds);
+  if (typed.size() == 1) {
+    helpCommand(reply, {});
+    return true;
+  }
+  const std::wstring name = ToLower(typed[1]);
+  for (const AdminCommand& row : kAdminCommands) {
+    if (name != row.name) continue;
+    row.handler(reply, AdminArguments(typed).subspan(2));
+    return true;
+  }
+  reply.error(L"unknown command vexa " + typed[1] + L", vexa help lists the commands");
+  return true;
+}
+
+void addAdminHelp(CCmds& cmds) {
+  for (const AdminCommand& row : kAdminCommands) cmds.Print(synopsis(row) + L"\n");
+}

@@ -1,0 +1,5 @@
+#include "missions/stored_missions.h"
+
+CharacterMissions* missionsWithStored(const std::string& charfile) {
+  return findMissions(charfile);
+}
