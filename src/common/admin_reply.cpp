@@ -17,3 +17,12 @@ bool AdminReply::requireChangeRight() {
   error(L"No permission");
   return false;
 }
+
+std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name) {
+  std::wstring fileName;
+  if (name.empty() || HkGetCharFileName(name, fileName) != HKE_OK) {
+    reply.error(L"character not found");
+    return std::nullopt;
+  }
+  return wstos(fileName);
+}

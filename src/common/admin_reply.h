@@ -3,6 +3,7 @@
 // the one rule on rights (commands that change anything need super-admin).
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,3 +32,8 @@ using AdminArguments = std::span<const std::wstring>;
 
 // An admin command: reads its arguments and ends with ok() or error().
 using AdminHandler = void (*)(AdminReply& reply, AdminArguments arguments);
+
+// The character file of the character called `name`, as the host knows it;
+// nothing, after ending the command with "ERR character not found", when no
+// character has that name.
+std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name);
