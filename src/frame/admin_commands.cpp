@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "frame/admin_reload.h"
+#include "frame/admin_status.h"
+
 namespace {
 
 void helpCommand(AdminReply& reply, AdminArguments);
@@ -15,6 +18,8 @@ std::wstring synopsis(const AdminCommand& row) {
 
 const AdminCommand kAdminCommands[] = {
     {L"help", L"", L"lists these commands with their arguments", helpCommand},
+    {L"status", L"", L"the plugin, its settings, the database and its registries at a glance", statusCommand},
+    {L"reload", L"", L"the same as the host's rehash for this plugin alone", reloadCommand},
 };
 
 void helpCommand(AdminReply& reply, AdminArguments) {
@@ -42,9 +47,14 @@ std::span<const AdminCommand> adminCommands() {
   return kAdminCommands;
 }
 
-bool dispatchAdminCommand(CCmds& cmds, const std::wstring& line) {
+bool isAdminCommandLine(const std::wstring& line) {
   const std::vector<std::wstring> typed = words(line);
-  if (typed.empty() || ToLower(typed[0]) != L"vexa") return false;
+  return !typed.empty() && ToLower(typed[0]) == L"vexa";
+}
+
+bool dispatchAdminCommand(CCmds& cmds, const std::wstring& line) {
+  if (!isAdminCommandLine(line)) return false;
+  const std::vector<std::wstring> typed = words(line);
   AdminReply reply(cmds);
   if (typed.size() == 1) {
     helpCommand(reply, {});

@@ -19,6 +19,10 @@ struct AdminCommand {
 // The admin command table, in the order "vexa help" lists it.
 std::span<const AdminCommand> adminCommands();
 
+// True when the line's first word is "vexa" (any letter case): the line is
+// the plugin's.
+bool isAdminCommandLine(const std::wstring& line);
+
 // Runs an admin command line that begins with the word "vexa" (any letter
 // case): the row named by the next word gets the words after it; "vexa" alone
 // lists the commands. True when the line was the plugin's (also when it ended

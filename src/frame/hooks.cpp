@@ -115,11 +115,16 @@ void OnCmdHelp(CCmds* cmds) {
 }
 
 // A line the plugin takes is consumed: no later plugin and not the host's own
-// commands see it.
+// commands see it. A command that fails on an error still ends as the host's
+// convention asks, with a line "ERR ...", and stays the plugin's: the error
+// itself is stopped and reported as at every callback.
 bool OnExecuteCommandString(CCmds* cmds, const std::wstring& line) {
-  return guardCallback(__func__, false, [&] {
+  const char* const callback = __func__;
+  return guardCallback(callback, false, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
-    if (!cmds || !dispatchAdminCommand(*cmds, line)) return false;
+    if (!cmds || !isAdminCommandLine(line)) return false;
+    const bool ended = guardCallback(callback, false, [&] { return dispatchAdminCommand(*cmds, line); });
+    if (!ended) AdminReply(*cmds).error(L"command failed, the server console names the error");
     pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
     return true;
   });

@@ -1,0 +1,10 @@
+#include "frame/admin_reload.h"
+
+#include "frame/settings.h"
+
+void reloadCommand(AdminReply& reply, AdminArguments arguments) {
+  if (!arguments.empty()) return reply.error(L"usage: vexa reload");
+  if (!reply.requireChangeRight()) return;
+  loadSettings();
+  reply.ok();
+}

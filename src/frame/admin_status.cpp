@@ -1,0 +1,92 @@
+#include "frame/admin_status.h"
+
+#include <cstddef>
+#include <unordered_set>
+
+#include "channel/client_channel.h"
+#include "common/callback_boundary.h"
+#include "common/player.h"
+#include "db/database_ping.h"
+#include "db/settings.h"
+#include "frame/plugin.h"
+#include "frame/settings.h"
+#include "missions/mission_state.h"
+#include "navigation/waypoints.h"
+#include "npc/npc_registry.h"
+#include "util/text_format.h"
+
+namespace {
+
+// Clients in game with a character selected.
+std::size_t onlineCharacters() {
+  std::size_t count = 0;
+  for (uint client = 1; client <= MAX_CLIENT_ID; ++client) {
+    if (isPlayerInGame(client, false) && !activeCharacterName(client).empty()) ++count;
+  }
+  return count;
+}
+
+// The in-memory mission state in three numbers.
+struct MissionCounts {
+  std::size_t boards = 0;  // (character, base) pairs with at least one offer
+  std::size_t trade = 0;   // accepted trade missions
+  std::size_t pve = 0;     // accepted PvE missions and encounters
+};
+
+MissionCounts missionCounts() {
+  MissionCounts counts;
+  for (const auto& [charfile, missions] : missionsByCharacter) {
+    std::unordered_set<uint> bases;
+    for (const auto& [base, offers] : missions.tradeOffers)
+      if (!offers.empty()) bases.insert(base);
+    for (const auto& [base, offers] : missions.pveOffers)
+      if (!offers.empty()) bases.insert(base);
+    counts.boards += bases.size();
+    if (!isEmpty(missions.activeTrade)) ++counts.trade;
+    if (!isEmpty(missions.activePve)) ++counts.pve;
+  }
+  return counts;
+}
+
+// "12.3 ms" from nanoseconds, to a tenth of a millisecond.
+std::wstring milliseconds(int64_t nanos) {
+  const int64_t tenths = nanos / 100'000;
+  return formatText(L"{}.{} ms", tenths / 10, tenths % 10);
+}
+
+void reportDatabase(AdminReply& reply) {
+  if (!databaseReady) {
+    reply.line(L"database: not configured (no complete [SQL] section)");
+    return;
+  }
+  reply.line(L"database: " + stows(databaseAddress()));
+  reply.line(L"connection mode: " + stows(connectionModeName()));
+  const DatabasePing ping = pingDatabase();
+  if (ping.answered) {
+    reply.line(L"database answers: yes");
+  } else {
+    reply.line(L"database answers: no" + (ping.error.empty() ? L"" : L" (" + stows(ping.error) + L")"));
+  }
+  reply.line(L"database round trip: " + milliseconds(ping.roundTripNanos));
+}
+
+}  // namespace
+
+void statusCommand(AdminReply& reply, AdminArguments arguments) {
+  if (!arguments.empty()) return reply.error(L"usage: vexa status");
+  reply.line(pluginEnabled ? L"plugin: enabled" : L"plugin: disabled");
+  if (!disabledReason().empty()) reply.line(L"why disabled: " + disabledReason());
+  reply.line(L"settings file: " + stows(kSettingsPath));
+  reportDatabase(reply);
+  const MissionCounts missions = missionCounts();
+  reply.line(formatText(L"online characters: {}", onlineCharacters()));
+  reply.line(formatText(L"mission boards: {}", missions.boards));
+  reply.line(formatText(L"active trade missions: {}", missions.trade));
+  reply.line(formatText(L"active PvE missions: {}", missions.pve));
+  reply.line(formatText(L"NPC registry entries: {}", npcStates.size()));
+  reply.line(formatText(L"pending launcher messages: {}", pendingMessages.size()));
+  reply.line(formatText(L"waypoints: {}", waypointEntries.size()));
+  reply.line(formatText(L"errors caught since the load: {}", unexpectedErrorCount()));
+  if (!lastUnexpectedError().empty()) reply.line(L"last error: " + lastUnexpectedError());
+  reply.ok();
+}
