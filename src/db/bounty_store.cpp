@@ -15,6 +15,10 @@ constexpr const char* kUpdateBounty = "UPDATE bountyhunt SET credits = ?, charna
 constexpr const char* kInsertBounty = "INSERT INTO bountyhunt (charfile, credits, charname) VALUES (?, ?, ?)";
 constexpr const char* kListBounties = "SELECT charname, credits FROM bountyhunt";
 constexpr const char* kDeleteBounty = "DELETE FROM bountyhunt WHERE charfile = ?";
+constexpr const char* kListBountySums =
+    "SELECT charfile, charname, credits FROM bountyhunt ORDER BY charname, charfile";
+constexpr const char* kBountyCreditsForUpdate =
+    "SELECT credits FROM bountyhunt WHERE charfile = ? FOR UPDATE";
 }  // namespace statements
 
 constexpr const char* kBountyKind = "BOUNTY";
@@ -73,4 +77,29 @@ std::vector<BountyEntry> listBounties() {
 
 void deleteBounty(const std::string& charfile) {
   runStoreOperation([&](StoreSession& db) { db.update(statements::kDeleteBounty, {charfile}); });
+}
+
+std::optional<std::vector<BountySum>> listBountySums() {
+  return runStoreOperation(std::optional<std::vector<BountySum>>(), [](StoreSession& db) {
+    return db.query(statements::kListBountySums, {}, [](sql::ResultSet& rows) {
+      std::vector<BountySum> sums;
+      while (rows.next())
+        sums.push_back({rows.getString("charfile"), rows.getString("charname"), rows.getInt64("credits")});
+      return std::optional(std::move(sums));
+    });
+  });
+}
+
+ClearedBounty clearBounty(const std::string& charfile) {
+  return runStoreTransaction(ClearedBounty{}, [&](StoreSession& db) {
+    ClearedBounty cleared{true};
+    db.query(statements::kBountyCreditsForUpdate, {charfile}, [&](sql::ResultSet& rows) {
+      while (rows.next()) {
+        cleared.found = true;
+        cleared.credits = wrappingSum(cleared.credits, rows.getInt64("credits"));
+      }
+    });
+    if (cleared.found) db.update(statements::kDeleteBounty, {charfile});
+    return cleared;
+  });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,24 @@ bool addBounty(const std::string& charfile, const std::string& charname, int64_t
 std::vector<BountyEntry> listBounties();
 // Removes the character's bounty.
 void deleteBounty(const std::string& charfile);
+
+// One open bounty with its whole sum, for the operators.
+struct BountySum {
+  std::string charfile;
+  std::string charname;
+  int64_t credits = 0;
+};
+
+// Every open bounty with its whole sum, by character name; nothing on a
+// database error (reported on the console).
+std::optional<std::vector<BountySum>> listBountySums();
+
+// What clearing a character's bounty did.
+struct ClearedBounty {
+  bool done = false;    // false: a database error (reported), nothing changed
+  bool found = false;   // the character carried a bounty, now removed
+  int64_t credits = 0;  // its sum
+};
+
+// Removes the character's bounty without paying it to anyone.
+ClearedBounty clearBounty(const std::string& charfile);

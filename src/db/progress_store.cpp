@@ -1,6 +1,7 @@
 #include "db/progress_store.h"
 
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 #include "db/connection.h"
@@ -38,7 +39,31 @@ constexpr const char* kInsertSkills =
     "INSERT INTO skills (charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot) "
     "VALUES (?, ?, ?, ?, ?)";
 constexpr const char* kGetSkillSettings = "SELECT * FROM skills_settings WHERE skillname = ?";
+constexpr const char* kXpForUpdate = "SELECT xp FROM mp_kills WHERE charfile = ? FOR UPDATE";
+constexpr const char* kSetXp =
+    "INSERT INTO mp_kills (charfile, xp) VALUES (?, ?) ON DUPLICATE KEY UPDATE xp = VALUES(xp)";
 }  // namespace statements
+
+// The statements on one skill level, by SkillColumn.
+struct SkillLevelStatements {
+  const char* read;    // the level, bind 1 = charfile
+  const char* update;  // bind 1 = level, 2 = charfile
+  const char* insert;  // a new row, bind 1 = charfile, 2 = level
+};
+constexpr SkillLevelStatements kSkillLevelStatements[] = {
+    {"SELECT tradecreditsboost FROM skills WHERE charfile = ? FOR UPDATE",
+     "UPDATE skills SET tradecreditsboost = ? WHERE charfile = ?",
+     "INSERT INTO skills (charfile, tradecreditsboost) VALUES (?, ?)"},
+    {"SELECT autotradewaypoint FROM skills WHERE charfile = ? FOR UPDATE",
+     "UPDATE skills SET autotradewaypoint = ? WHERE charfile = ?",
+     "INSERT INTO skills (charfile, autotradewaypoint) VALUES (?, ?)"},
+    {"SELECT pvekillreward FROM skills WHERE charfile = ? FOR UPDATE",
+     "UPDATE skills SET pvekillreward = ? WHERE charfile = ?",
+     "INSERT INTO skills (charfile, pvekillreward) VALUES (?, ?)"},
+    {"SELECT waypointbot FROM skills WHERE charfile = ? FOR UPDATE",
+     "UPDATE skills SET waypointbot = ? WHERE charfile = ?",
+     "INSERT INTO skills (charfile, waypointbot) VALUES (?, ?)"},
+};
 
 // The cost columns of skills_settings, level 1 to 10.
 constexpr const char* kLevelColumns[10] = {"lvl1", "lvl2", "lvl3", "lvl4", "lvl5",
@@ -75,6 +100,21 @@ void saveSkillsIn(const StoreSession& db, const SkillLevels& levels) {
   if (updated == 0)
     db.update(statements::kInsertSkills, {levels.charfile, levels.tradecreditsboost, levels.autotradewaypoint,
                                           levels.pvekillreward, levels.waypointbot});
+}
+
+// Reads the character's XP (0 without a row), gives it to `next` and stores
+// what that returns, in one transaction.
+template <typename Next>
+std::optional<XpUpdate> updateXp(const std::string& charfile, Next&& next) {
+  return runStoreTransaction(std::optional<XpUpdate>(), [&](StoreSession& db) -> std::optional<XpUpdate> {
+    XpUpdate update;
+    update.before = db.query(statements::kXpForUpdate, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? static_cast<int64_t>(rows.getInt64("xp")) : int64_t{0};
+    });
+    update.after = next(update.before);
+    db.update(statements::kSetXp, {charfile, update.after});
+    return update;
+  });
 }
 
 }  // namespace
@@ -161,4 +201,35 @@ SkillSettings getSkillSettings(const std::string& skillname) {
 int32_t costForLevel(const SkillSettings& settings, int32_t level) {
   if (level < 1 || level > static_cast<int32_t>(settings.levelCost.size())) return 0;
   return settings.levelCost[static_cast<size_t>(level - 1)];
+}
+
+std::optional<XpUpdate> setXp(const std::string& charfile, int64_t xp) {
+  return updateXp(charfile, [&](int64_t) { return xp < 0 ? int64_t{0} : xp; });
+}
+
+std::optional<XpUpdate> changeXp(const std::string& charfile, int64_t amount) {
+  return updateXp(charfile, [&](int64_t before) {
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kLeast = std::numeric_limits<int64_t>::min();
+    if (amount > 0 && before > kMost - amount) return kMost;
+    if (amount < 0 && before < kLeast - amount) return int64_t{0};
+    const int64_t after = before + amount;
+    return after < 0 ? int64_t{0} : after;
+  });
+}
+
+std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn skill, int32_t level) {
+  const SkillLevelStatements& statements = kSkillLevelStatements[static_cast<size_t>(skill)];
+  return runStoreTransaction(std::optional<int32_t>(), [&](StoreSession& db) -> std::optional<int32_t> {
+    const std::optional<int32_t> before =
+        db.query(statements.read, {charfile}, [](sql::ResultSet& rows) -> std::optional<int32_t> {
+          if (!rows.next()) return std::nullopt;
+          return rows.getInt(1);
+        });
+    if (before)
+      db.update(statements.update, {level, charfile});
+    else
+      db.update(statements.insert, {charfile, level});
+    return before.value_or(0);
+  });
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -67,3 +68,25 @@ SkillSettings getSkillSettings(const std::string& skillname);
 
 // The cost of `level` (1..10); 0 for any other level. No database.
 int32_t costForLevel(const SkillSettings& settings, int32_t level);
+
+// An admin's change of a character's XP: the XP before and after it.
+struct XpUpdate {
+  int64_t before = 0;
+  int64_t after = 0;
+};
+
+// Sets the character's XP to `xp` (0 or more), creating its row; nothing on a
+// database error (reported on the console), when no XP changed.
+std::optional<XpUpdate> setXp(const std::string& charfile, int64_t xp);
+// Changes the character's XP by `amount`, never below 0 and never past the
+// 64-bit range (it stops at either end), creating its row; nothing on a
+// database error (reported on the console), when no XP changed.
+std::optional<XpUpdate> changeXp(const std::string& charfile, int64_t amount);
+
+// The four skills as the columns of their levels.
+enum class SkillColumn { tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot };
+
+// Sets one skill level of the character without spending XP, creating its
+// skill row (the other levels 0) when it has none; the level before, or
+// nothing on a database error (reported on the console), when no level changed.
+std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn skill, int32_t level);

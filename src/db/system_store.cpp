@@ -18,6 +18,9 @@ constexpr const char* kRegisterSystem =
     "INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (?, ?, ?) "
     "ON DUPLICATE KEY UPDATE nickname = VALUES(nickname)";
 constexpr const char* kSystemTax = "SELECT tax FROM vexa_systems WHERE system_id = ?";
+constexpr const char* kSetSystemTax =
+    "INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (?, ?, ?) "
+    "ON DUPLICATE KEY UPDATE tax = VALUES(tax)";
 }  // namespace statements
 
 // The tax text as a number: base 10, leading white space skipped, an
@@ -64,4 +67,11 @@ int64_t getSystemTax(uint32_t systemID) {
     ConPrint(L"Error converting tax to long long: " + stows(error.what()) + L"\n");
     return 0;
   }
+}
+
+bool setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
+  return runStoreOperation(false, [&](StoreSession& db) {
+    db.update(statements::kSetSystemTax, {systemID, name, std::to_string(tax)});
+    return true;
+  });
 }

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "channel/bounty_tax_admin.h"
 #include "frame/admin_reload.h"
 #include "frame/admin_status.h"
+#include "progression/character_admin.h"
 
 namespace {
 
@@ -19,6 +21,15 @@ std::wstring synopsis(const AdminCommand& row) {
 const AdminCommand kAdminCommands[] = {
     {L"help", L"", L"lists these commands with their arguments", helpCommand},
     {L"status", L"", L"the plugin, its settings, the database and its registries at a glance", statusCommand},
+    {L"char", L"NAME",
+     L"type, XP, skills, kills and deaths, active missions, bounty, account, Discord link, stored credits",
+     charAdminCommand},
+    {L"xp", L"NAME N|+N|-N", L"sets or changes the XP (never below 0)", xpAdminCommand},
+    {L"skill", L"NAME PVE1..PVE4 LEVEL", L"sets a skill level (0-10, or 0/1 for PVE2 and PVE4) without XP",
+     skillAdminCommand},
+    {L"bounty", L"list | NAME clear", L"lists the open bounties; removes one (no refund)",
+     bountyAdminCommand},
+    {L"tax", L"SYSTEM CREDITS", L"sets a system's area tax (SYSTEM by nickname)", taxAdminCommand},
     {L"reload", L"", L"the same as the host's rehash for this plugin alone", reloadCommand},
 };
 

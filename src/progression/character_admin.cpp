@@ -1,0 +1,149 @@
+#include "progression/character_admin.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "common/admin_numbers.h"
+#include "common/ledger.h"
+#include "db/character_summary.h"
+#include "db/db_text.h"
+#include "db/progress_store.h"
+#include "gamedata/universe.h"
+#include "missions/stored_missions.h"
+#include "progression/skills.h"
+#include "util/text_format.h"
+
+namespace {
+
+constexpr const wchar_t* kCharUsage = L"usage: vexa char NAME";
+constexpr const wchar_t* kXpUsage = L"usage: vexa xp NAME N|+N|-N";
+constexpr const wchar_t* kSkillUsage = L"usage: vexa skill NAME PVE1|PVE2|PVE3|PVE4 LEVEL";
+
+// One skill as the admin commands name and set it.
+struct AdminSkill {
+  const wchar_t* identifier;  // as typed after "vexa skill", any letter case
+  const wchar_t* name;        // the display name
+  SkillColumn column;
+  int32_t SkillLevels::*level;
+  int32_t highest;  // 1 for an on/off skill
+};
+
+const AdminSkill kAdminSkills[] = {
+    {L"PVE1", L"Trade Credits Boost", SkillColumn::tradecreditsboost, &SkillLevels::tradecreditsboost,
+     kMaxSkillLevel},
+    {L"PVE2", L"Trade AutoWaypoint", SkillColumn::autotradewaypoint, &SkillLevels::autotradewaypoint, 1},
+    {L"PVE3", L"PVE Kill Reward Boost", SkillColumn::pvekillreward, &SkillLevels::pvekillreward,
+     kMaxSkillLevel},
+    {L"PVE4", L"Waypoint Bot", SkillColumn::waypointbot, &SkillLevels::waypointbot, 1},
+};
+
+const AdminSkill* findAdminSkill(const std::wstring& typed) {
+  for (const AdminSkill& skill : kAdminSkills)
+    if (ToLower(typed) == ToLower(std::wstring(skill.identifier))) return &skill;
+  return nullptr;
+}
+
+// A stored text as shown, "(none)" when empty.
+std::wstring shown(const std::string& text) {
+  return text.empty() ? L"(none)" : wideFromDb(text);
+}
+
+std::wstring systemNickname(uint systemID) {
+  const auto found = systemById.find(systemID);
+  return found == systemById.end() ? formatText(L"system {}", systemID) : stows(found->second.nickname);
+}
+
+void printMissions(AdminReply& reply, const std::string& charfile) {
+  const CharacterMissions* missions = missionsWithStored(charfile);
+  const bool trade = missions && !isEmpty(missions->activeTrade);
+  const bool pve = missions && !isEmpty(missions->activePve);
+  if (!trade && !pve) reply.line(L"missions: none");
+  if (trade) {
+    const TradeMission& mission = missions->activeTrade;
+    reply.line(formatText(L"trade mission: {} to {}, {} of {} delivered, reward {}",
+                          stows(mission.good.nickname), stows(mission.destinationBaseNickname),
+                          mission.delivered, mission.amount, mission.reward));
+  }
+  if (pve) {
+    const PveMission& mission = missions->activePve;
+    reply.line(formatText(L"PvE mission: {} in {}, {} of {} waves spawned, {}, reward {}",
+                          mission.kind.empty() ? std::wstring(L"encounter") : stows(mission.kind),
+                          systemNickname(mission.systemId), mission.wavesSpawned, mission.waves,
+                          mission.triggered ? L"triggered" : L"not triggered", mission.reward));
+  }
+}
+
+// The XP the change gave (negative when it took some), within 64 bits.
+int64_t xpGained(const XpUpdate& update) {
+  constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+  if (update.before < 0 && update.after > kMost + update.before) return kMost;
+  return update.after - update.before;
+}
+
+}  // namespace
+
+void charAdminCommand(AdminReply& reply, AdminArguments arguments) {
+  if (arguments.size() != 1) return reply.error(kCharUsage);
+  const std::wstring& name = arguments[0];
+  const std::optional<std::string> charfile = findCharacterFile(reply, name);
+  if (!charfile) return;
+  const std::optional<CharacterSummary> summary = readCharacterSummary(*charfile);
+  if (!summary) return reply.error(L"database error");
+  reply.line(formatText(L"character: {}, file {}", name, stows(*charfile)));
+  reply.line(formatText(L"type: {}", shown(summary->skilltree)));
+  reply.line(formatText(L"XP: {}", summary->xp));
+  for (const AdminSkill& skill : kAdminSkills)
+    reply.line(formatText(L"{} {}: level {}", skill.identifier, skill.name, summary->skills.*skill.level));
+  reply.line(formatText(L"kills: {} PvE, {} PvP", summary->pveKills, summary->pvpKills));
+  reply.line(formatText(L"deaths: {} PvE, {} PvP", summary->pveDeaths, summary->pvpDeaths));
+  printMissions(reply, *charfile);
+  reply.line(summary->bounty ? formatText(L"bounty: {}", *summary->bounty) : std::wstring(L"bounty: none"));
+  if (summary->listed) {
+    reply.line(formatText(L"account: {}", shown(summary->account)));
+    reply.line(formatText(L"Discord: {}", shown(summary->discordAccount)));
+    reply.line(formatText(L"credits: {} (as last stored)", summary->credits));
+  } else {
+    reply.line(L"account: (not stored yet)");
+  }
+  reply.ok();
+}
+
+void xpAdminCommand(AdminReply& reply, AdminArguments arguments) {
+  if (!reply.requireChangeRight()) return;
+  if (arguments.size() != 2) return reply.error(kXpUsage);
+  const std::wstring& name = arguments[0];
+  const std::wstring& typed = arguments[1];
+  const bool relative = !typed.empty() && (typed[0] == L'+' || typed[0] == L'-');
+  const std::optional<int64_t> amount = parseWholeNumber(relative ? typed.substr(1) : typed);
+  if (!amount) return reply.error(kXpUsage);
+  const std::optional<std::string> charfile = findCharacterFile(reply, name);
+  if (!charfile) return;
+  const std::optional<XpUpdate> update =
+      !relative ? setXp(*charfile, *amount) : changeXp(*charfile, typed[0] == L'-' ? -*amount : *amount);
+  if (!update) return reply.error(L"database error");
+  recordLedger(*charfile, name, LedgerKind::AdminXp, 0, xpGained(*update), "vexa xp " + wstos(typed));
+  reply.line(formatText(L"XP of {}: {} (was {})", name, update->after, update->before));
+  reply.ok();
+}
+
+void skillAdminCommand(AdminReply& reply, AdminArguments arguments) {
+  if (!reply.requireChangeRight()) return;
+  if (arguments.size() != 3) return reply.error(kSkillUsage);
+  const std::wstring& name = arguments[0];
+  const AdminSkill* skill = findAdminSkill(arguments[1]);
+  if (!skill) return reply.error(kSkillUsage);
+  const std::optional<int64_t> level = parseWholeNumber(arguments[2]);
+  if (!level || *level > skill->highest)
+    return reply.error(formatText(L"level of {} {} is 0 {} {}", skill->identifier, skill->name,
+                                  skill->highest == 1 ? L"or" : L"to", skill->highest));
+  const std::optional<std::string> charfile = findCharacterFile(reply, name);
+  if (!charfile) return;
+  const std::optional<int32_t> before = setSkillLevel(*charfile, skill->column, static_cast<int32_t>(*level));
+  if (!before) return reply.error(L"database error");
+  recordLedger(*charfile, name, LedgerKind::AdminSkill, 0, 0,
+               wstos(formatText(L"{} {} -> {}", skill->identifier, *before, *level)));
+  reply.line(
+      formatText(L"{} {} of {}: level {} (was {})", skill->identifier, skill->name, name, *level, *before));
+  reply.ok();
+}
