@@ -8,6 +8,7 @@
 #include "db/settings.h"
 #include "db/system_store.h"
 #include "frame/plugin.h"
+#include "frame/setting_notes.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
 
@@ -42,34 +43,87 @@ const DatabaseKey kDatabaseKeys[] = {
 };
 constexpr unsigned kAllDatabaseKeys = (1u << std::size(kDatabaseKeys)) - 1;
 
+// What a load found, for the lines that explain it and for disabledReason().
+struct LoadFindings {
+  bool fileRead = false;
+  bool enabledSeen = false;          // an Enabled line was read
+  std::string enabledValue;          // the value of the last one
+  unsigned sqlSections = 0;          // [SQL] sections read
+  std::wstring missingDatabaseKeys;  // of the last incomplete [SQL] section
+};
+LoadFindings findings;
+
 // [Config]: a later Enabled line overrides an earlier one.
 void readConfigSection(INI_Reader& ini) {
   while (ini.read_value()) {
-    if (ini.is_value("Enabled")) pluginEnabled = ini.get_value_bool(0);
+    if (!ini.is_value("Enabled")) continue;
+    pluginEnabled = readFlagSetting(ini, L"the plugin stays disabled");
+    findings.enabledSeen = true;
+    findings.enabledValue = ini.get_value_string(0);
   }
 }
 
 // Tests the database just configured and, when it answers, renumbers the
-// character table and registers the systems.
+// character table and registers the systems. A database error on the way is
+// noted with the address it tried.
 void prepareDatabase() {
+  const unsigned errorsBefore = reportedSqlErrors();
   ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
     rebuildCharacterIndex();
     registerSystems();
   }
   databaseReady = true;
+  if (reportedSqlErrors() != errorsBefore)
+    noteSetting(L"VEXA: database error at start-up, tried " + stows(databaseAddress()) + L"\n");
+}
+
+// A port is a number from 1 to 65535.
+void checkPort(const std::string& port) {
+  bool digits = !port.empty();
+  for (char c : port) digits = digits && c >= '0' && c <= '9';
+  if (!digits) {
+    noteSettingValue("SQLServerPort", port, L"not a port");
+  } else if (port.size() > 5 || std::stoul(port) < 1 || std::stoul(port) > 65535) {
+    noteSettingValue("SQLServerPort", port, L"not a port (1 to 65535)");
+  }
+}
+
+// The database values that cannot work; they are used as they stand.
+void checkDatabaseValue(const std::string& key, const std::string& value) {
+  if (key == "SQLServerPort") {
+    checkPort(value);
+  } else if (key == "SQLServerIP" && value.empty()) {
+    noteSettingValue(key, value, L"the database on this machine is tried");
+  } else if (key == "SQLServerDatabase" && value.empty()) {
+    noteSettingValue(key, value, L"no schema is selected");
+  }
+}
+
+// The keys of kDatabaseKeys not marked in `seen`, separated by ", ".
+std::wstring missingKeys(unsigned seen) {
+  std::wstring names;
+  for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
+    if (seen & (1u << i)) continue;
+    if (!names.empty()) names += L", ";
+    names += stows(kDatabaseKeys[i].key);
+  }
+  return names;
 }
 
 // [SQL]: every database key line counts (a repeated key again, the last value
 // wins); a section that names all five keys is tested on its own.
 void readSqlSection(INI_Reader& ini, unsigned& count) {
   unsigned seen = 0;
+  ++findings.sqlSections;
   while (ini.read_value()) {
     // Opt-in, not one of the five database keys: not counted.
-    if (ini.is_value("SQLKeepConnection")) SQLKeepConnection = ini.get_value_bool(0);
+    if (ini.is_value("SQLKeepConnection"))
+      SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
     for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
       if (!ini.is_value(kDatabaseKeys[i].key)) continue;
       *kDatabaseKeys[i].setting = ini.get_value_string(0);
+      checkDatabaseValue(kDatabaseKeys[i].key, *kDatabaseKeys[i].setting);
       seen |= 1u << i;
       ++count;
     }
@@ -78,6 +132,7 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
     prepareDatabase();
   } else {
     ConPrint(std::wstring(L"ERROR: SQL CONFIG MISSING!\n"));
+    findings.missingDatabaseKeys = missingKeys(seen);
   }
 }
 
@@ -102,6 +157,42 @@ void forgetLoadedSettings() {
   resetGuards();
   closeKeptConnection();
   clearNpcConfig();
+  findings = LoadFindings{};
+  whyDisabled.clear();
+  clearSettingNotes();
+}
+
+// The file and the database the load ended with, in one line.
+std::wstring whatWasRead() {
+  const std::wstring path = stows(kSettingsPath);
+  if (!findings.fileRead) return L"VEXA: no settings file at " + path + L"\n";
+  std::wstring line = L"VEXA: settings from " + path + L", ";
+  if (databaseReady) {
+    line += L"database " + stows(databaseAddress()) + L", " + stows(connectionModeName());
+  } else if (findings.sqlSections == 0) {
+    line += L"no [SQL] section";
+  } else {
+    line += L"[SQL] incomplete (missing " + findings.missingDatabaseKeys + L")";
+  }
+  return line + L"\n";
+}
+
+// Why the plugin ended the load disabled, every cause in one line; empty when
+// it is enabled.
+std::wstring whyTheLoadDisabled(bool enabledSaidTrue) {
+  if (!findings.fileRead) return L"no settings file at " + stows(kSettingsPath);
+  std::wstring why;
+  const auto add = [&](const std::wstring& cause) { why += (why.empty() ? L"" : L"; ") + cause; };
+  if (!findings.enabledSeen) {
+    add(L"no Enabled line in [Config]");
+  } else if (!enabledSaidTrue) {
+    const std::string& value = findings.enabledValue;
+    add(L"Enabled is not true (" + (value.empty() ? L"empty" : L"Enabled = " + stows(value)) + L")");
+  }
+  if (!databaseReady)
+    add(findings.sqlSections == 0 ? std::wstring(L"no [SQL] section")
+                                  : L"[SQL] incomplete (missing " + findings.missingDatabaseKeys + L")");
+  return why;
 }
 
 }  // namespace
@@ -112,6 +203,7 @@ void loadSettings() {
   forgetLoadedSettings();
   INI_Reader ini;
   if (ini.open(kSettingsPath)) {
+    findings.fileRead = true;
     while (ini.read_header()) {
       if (ini.is_header("Config")) {
         readConfigSection(ini);
@@ -124,11 +216,16 @@ void loadSettings() {
     ini.close();
   }
   ConPrint(L"CONFIG LOADED: %u ENTRYS\n", count);
+  const bool enabledSaidTrue = pluginEnabled;
   if (pluginEnabled && databaseReady) {
     loadNpcConfig();
     addStateGraphNames();
   } else {
     ConPrint(std::wstring(L"PLUGIN DISABLED!\n"));
     pluginEnabled = false;
+    whyDisabled = whyTheLoadDisabled(enabledSaidTrue);
   }
+  ConPrint(whatWasRead());
+  printSettingNotes();
+  if (!whyDisabled.empty()) ConPrint(L"VEXA: disabled: " + whyDisabled + L"\n");
 }
