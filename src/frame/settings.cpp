@@ -9,6 +9,7 @@
 #include "db/system_store.h"
 #include "frame/plugin.h"
 #include "frame/setting_notes.h"
+#include "frame/settings_findings.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
 
@@ -43,15 +44,7 @@ const DatabaseKey kDatabaseKeys[] = {
 };
 constexpr unsigned kAllDatabaseKeys = (1u << std::size(kDatabaseKeys)) - 1;
 
-// What a load found, for the lines that explain it and for disabledReason().
-struct LoadFindings {
-  bool fileRead = false;
-  bool enabledSeen = false;          // an Enabled line was read
-  std::string enabledValue;          // the value of the last one
-  unsigned sqlSections = 0;          // [SQL] sections read
-  std::wstring missingDatabaseKeys;  // of the last incomplete [SQL] section
-};
-LoadFindings findings;
+LoadFindings findings;  // of the load under way
 
 // [Config]: a later Enabled line overrides an earlier one.
 void readConfigSection(INI_Reader& ini) {
@@ -76,28 +69,6 @@ void prepareDatabase() {
   databaseReady = true;
   if (reportedSqlErrors() != errorsBefore)
     noteSetting(L"VEXA: database error at start-up, tried " + stows(databaseAddress()) + L"\n");
-}
-
-// A port is a number from 1 to 65535.
-void checkPort(const std::string& port) {
-  bool digits = !port.empty();
-  for (char c : port) digits = digits && c >= '0' && c <= '9';
-  if (!digits) {
-    noteSettingValue("SQLServerPort", port, L"not a port");
-  } else if (port.size() > 5 || std::stoul(port) < 1 || std::stoul(port) > 65535) {
-    noteSettingValue("SQLServerPort", port, L"not a port (1 to 65535)");
-  }
-}
-
-// The database values that cannot work; they are used as they stand.
-void checkDatabaseValue(const std::string& key, const std::string& value) {
-  if (key == "SQLServerPort") {
-    checkPort(value);
-  } else if (key == "SQLServerIP" && value.empty()) {
-    noteSettingValue(key, value, L"the database on this machine is tried");
-  } else if (key == "SQLServerDatabase" && value.empty()) {
-    noteSettingValue(key, value, L"no schema is selected");
-  }
 }
 
 // The keys of kDatabaseKeys not marked in `seen`, separated by ", ".
@@ -157,42 +128,6 @@ void forgetLoadedSettings() {
   resetGuards();
   closeKeptConnection();
   clearNpcConfig();
-  findings = LoadFindings{};
-  whyDisabled.clear();
-  clearSettingNotes();
-}
-
-// The file and the database the load ended with, in one line.
-std::wstring whatWasRead() {
-  const std::wstring path = stows(kSettingsPath);
-  if (!findings.fileRead) return L"VEXA: no settings file at " + path + L"\n";
-  std::wstring line = L"VEXA: settings from " + path + L", ";
-  if (databaseReady) {
-    line += L"database " + stows(databaseAddress()) + L", " + stows(connectionModeName());
-  } else if (findings.sqlSections == 0) {
-    line += L"no [SQL] section";
-  } else {
-    line += L"[SQL] incomplete (missing " + findings.missingDatabaseKeys + L")";
-  }
-  return line + L"\n";
-}
-
-// Why the plugin ended the load disabled, every cause in one line; empty when
-// it is enabled.
-std::wstring whyTheLoadDisabled(bool enabledSaidTrue) {
-  if (!findings.fileRead) return L"no settings file at " + stows(kSettingsPath);
-  std::wstring why;
-  const auto add = [&](const std::wstring& cause) { why += (why.empty() ? L"" : L"; ") + cause; };
-  if (!findings.enabledSeen) {
-    add(L"no Enabled line in [Config]");
-  } else if (!enabledSaidTrue) {
-    const std::string& value = findings.enabledValue;
-    add(L"Enabled is not true (" + (value.empty() ? L"empty" : L"Enabled = " + stows(value)) + L")");
-  }
-  if (!databaseReady)
-    add(findings.sqlSections == 0 ? std::wstring(L"no [SQL] section")
-                                  : L"[SQL] incomplete (missing " + findings.missingDatabaseKeys + L")");
-  return why;
 }
 
 }  // namespace
@@ -201,6 +136,9 @@ void loadSettings() {
   pluginReturnCode = DEFAULT_RETURNCODE;
   unsigned count = 0;
   forgetLoadedSettings();
+  findings = LoadFindings{};
+  whyDisabled.clear();
+  clearSettingNotes();
   INI_Reader ini;
   if (ini.open(kSettingsPath)) {
     findings.fileRead = true;
@@ -223,9 +161,9 @@ void loadSettings() {
   } else {
     ConPrint(std::wstring(L"PLUGIN DISABLED!\n"));
     pluginEnabled = false;
-    whyDisabled = whyTheLoadDisabled(enabledSaidTrue);
+    whyDisabled = disabledCauses(findings, enabledSaidTrue, databaseReady);
   }
-  ConPrint(whatWasRead());
+  ConPrint(whatWasRead(findings, databaseReady));
   printSettingNotes();
   if (!whyDisabled.empty()) ConPrint(L"VEXA: disabled: " + whyDisabled + L"\n");
 }

@@ -300,7 +300,8 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
        "SQLServerPass = pw\nSQLServerDatabase = vexa\n",
        kFirstNpcs,
        connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n" + kFileRead +
-           "database vexa@:1/vexa, one connection per operation\nSQLServerIP is empty: the database on this machine is tried\n"
+           "database vexa@:1/vexa, one connection per operation\nSQLServerIP is empty: the database on this "
+           "machine is tried\n"
            "VEXA: database error at start-up, tried vexa@:1/vexa\n",
        {{"", "1", "vexa", "pw", "vexa"},
         false,
@@ -359,6 +360,134 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
       if (c.npcs) writeNpcConfig(*c.npcs);
       EXPECT_EQ(withErrorsElided(load()), c.console);
       EXPECT_EQ(whatIsLoaded(), c.loaded);
+    }
+  }
+}
+
+// The lines a load notes between the line naming what it read and the
+// reason it is off: one per value that is not understood.
+std::vector<std::string> notedLines(const std::string& console) {
+  std::vector<std::string> lines;
+  bool noting = false;
+  for (size_t at = 0, end; at < console.size(); at = end + 1) {
+    end = console.find('\n', at);
+    const std::string line = console.substr(at, end - at);
+    if (line.rfind("VEXA: disabled: ", 0) == 0) break;
+    if (noting) lines.push_back(line);
+    noting = noting || line.rfind("VEXA: settings from ", 0) == 0;
+  }
+  return lines;
+}
+
+// Each value that is not understood is named with its key and what is used
+// instead; the value itself is taken as before. The sections lack a password,
+// so that no connection is tried.
+TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
+  static const struct {
+    const char* what;
+    std::string lines;  // of [Config] and then [SQL]
+    std::vector<std::string> noted;
+    bool enabled, keep;
+  } cases[] = {
+      {"the reader's true", "Enabled = TRUE\nSQLKeepConnection = 1", {}, true, true},
+      {"the reader's false", "Enabled = FALSE\nSQLKeepConnection = 0", {}, false, false},
+      {"Enabled = yes",
+       "Enabled = yes",
+       {"Enabled = yes: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"Enabled as a number but 1",
+       "Enabled = 2",
+       {"Enabled = 2: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"Enabled empty",
+       "Enabled =",
+       {"Enabled is empty: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"SQLKeepConnection = on",
+       "SQLKeepConnection = on",
+       {"SQLKeepConnection = on: not understood (write true or false); one connection per operation"},
+       false,
+       false},
+      {"ports at the ends of the range",
+       "SQLServerPort = 1\nSQLServerPort = 65535\nSQLServerPort = 0003306",
+       {},
+       false,
+       false},
+      {"ports that are no number",
+       "SQLServerPort = 3306x\nSQLServerPort = -1\nSQLServerPort =",
+       {"SQLServerPort = 3306x: not a port", "SQLServerPort = -1: not a port",
+        "SQLServerPort is empty: not a port"},
+       false,
+       false},
+      {"ports out of range",
+       "SQLServerPort = 0\nSQLServerPort = 65536\nSQLServerPort = 1234567",
+       {"SQLServerPort = 0: not a port (1 to 65535)", "SQLServerPort = 65536: not a port (1 to 65535)",
+        "SQLServerPort = 1234567: not a port (1 to 65535)"},
+       false,
+       false},
+      {"an empty host and schema",
+       "SQLServerIP =\nSQLServerDatabase =",
+       {"SQLServerIP is empty: the database on this machine is tried",
+        "SQLServerDatabase is empty: no schema is selected"},
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::reset();
+    resetPlugin();
+    std::string config =
+        "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLServerUser = vexa\n"
+        "SQLServerDatabase = vexa\n";
+    std::string lines = c.lines + "\n";
+    for (size_t end; (end = lines.find('\n')) != std::string::npos; lines.erase(0, end + 1)) {
+      const std::string line = lines.substr(0, end);
+      config = line.rfind("Enabled", 0) == 0 ? "[Config]\n" + line + "\n" + config : config + line + "\n";
+    }
+    writeConfig(config);
+    pluginEnabled = false;
+    loadSettings();
+    // The values the reader gives, before the load switches the plugin off.
+    EXPECT_EQ(notedLines(sim::transcript().consoleText()), c.noted);
+    EXPECT_EQ(SQLKeepConnection, c.keep);
+    EXPECT_FALSE(pluginEnabled);
+  }
+}
+
+// disabledReason() after each load, the loads in this order: every cause in
+// one line, and nothing once a load enables the plugin.
+TEST_F(SettingsLoad, DisabledReasonNamesEveryCauseOfTheLastLoad) {
+  static const struct {
+    const char* what;
+    std::optional<std::string> config;  // none: no settings file
+    const wchar_t* reason;
+  } loads[] = {
+      {"no settings file", std::nullopt, L"no settings file at .\\flhook_plugins\\VEXA\\config.cfg"},
+      {"an empty file", "", L"no Enabled line in [Config]; no [SQL] section"},
+      {"Enabled = false and four keys", "[Config]\nEnabled = false\n" + sqlSectionWithout("SQLServerPass"),
+       L"Enabled is not true (Enabled = false); [SQL] incomplete (missing SQLServerPass)"},
+      {"enabled, the database not answering", "[Config]\nEnabled = true\n" + kUnreachableSql, L""},
+      {"Enabled = yes", "[Config]\nEnabled = yes\n" + kUnreachableSql,
+       L"Enabled is not true (Enabled = yes)"},
+      {"an empty SQL section", "[Config]\nEnabled = true\n[SQL]\n",
+       L"[SQL] incomplete (missing SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, "
+       L"SQLServerDatabase)"},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.what);
+    removeConfig("config.cfg");
+    if (l.config) writeConfig(*l.config);
+    sim::transcript().clear();
+    loadSettings();
+    EXPECT_EQ(disabledReason(), l.reason);
+    const std::string console = sim::transcript().consoleText();
+    if (*l.reason == 0) {
+      EXPECT_EQ(console.find("VEXA: disabled"), std::string::npos) << console;
+    } else {
+      EXPECT_TRUE(console.ends_with("VEXA: disabled: " + wstos(l.reason) + "\n")) << console;
     }
   }
 }
