@@ -13,8 +13,8 @@ std::vector<std::wstring>& notes() {
   return lines;
 }
 
-// What the reader's boolean form also calls false: get_value_bool gives
-// false for every text, these two say so on purpose.
+// The texts that say false on purpose; get_value_bool gives false for them
+// and for every other text that is not true.
 bool meansFalse(const std::string& value) {
   return value == "0" || ToLower(value) == "false";
 }
