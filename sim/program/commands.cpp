@@ -334,6 +334,12 @@ void runEdit(const Tokens& a, const RunnerSettings&) {
   info("edited " + a[1] + " (" + std::to_string(replaced) + " replaced)");
 }
 
+void runRemove(const Tokens& a, const RunnerSettings&) {
+  std::error_code error;
+  if (!std::filesystem::remove(resolveWindowsPath(a[1]), error)) throw ActionError("cannot remove " + a[1]);
+  info("removed " + a[1]);
+}
+
 void runRead(const Tokens& a, const RunnerSettings&) {
   std::ifstream in(resolveWindowsPath(a[1]), std::ios::binary);
   if (!in) throw ActionError("cannot read " + a[1]);
@@ -434,6 +440,7 @@ const Command kCommands[] = {
     {{"link", "PIN DISCORD", "links the account of a registration PIN to a Discord account"}, 2, 2, runLink},
     {{"file", "PATH [TEXT]", "writes a file (path relative to EXE)"}, 1, 2, runFile},
     {{"edit", "PATH OLD NEW", "replaces every OLD of a file by NEW (path relative to EXE)"}, 3, 3, runEdit},
+    {{"remove", "PATH", "removes a file (path relative to EXE)"}, 1, 1, runRemove},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
     {{"admin", "[--rights read|super] LINE...", "an admin command line (189; help: 188), as the console"},
      1,

@@ -168,8 +168,11 @@ bool testDbConnection() {
 
 namespace {
 
+unsigned sqlErrorCount = 0;  // reports printed by printSqlError
+
 // The two console prints of an error report; `shown` is already masked.
 void printSqlError(const std::string& shown) {
+  ++sqlErrorCount;
   ConPrint(L"SQLException: " + widen(shown));
   ConPrint(std::wstring(L"\n"));
 }
@@ -182,4 +185,8 @@ void reportSqlError(const sql::SQLException& error) {
 
 void reportSqlError(const std::string& message) {
   printSqlError(withoutSecret(message));
+}
+
+unsigned reportedSqlErrors() {
+  return sqlErrorCount;
 }

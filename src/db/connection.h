@@ -56,3 +56,7 @@ void reportSqlError(const sql::SQLException& error);
 // The same report of a message whose error is not at hand: masked as if the
 // message could repeat data.
 void reportSqlError(const std::string& message);
+
+// How many database errors have been reported on the console so far; a
+// caller compares two readings to learn whether its work met one.
+unsigned reportedSqlErrors();

@@ -1,5 +1,7 @@
 #include "db/settings.h"
 
+#include "db/secret_mask.h"
+
 std::string SQLServerIP;
 std::string SQLServerPort;
 std::string SQLServerUser;
@@ -17,7 +19,9 @@ void resetDatabaseSettings() {
 }
 
 std::string databaseAddress() {
-  return SQLServerUser + "@" + SQLServerIP + ":" + SQLServerPort + "/" + SQLServerDatabase;
+  const auto shown = [](const std::string& setting) { return maskPassword(setting, SQLServerPass); };
+  return shown(SQLServerUser) + "@" + shown(SQLServerIP) + ":" + shown(SQLServerPort) + "/" +
+         shown(SQLServerDatabase);
 }
 
 const char* connectionModeName() {

@@ -20,7 +20,8 @@ extern bool SQLKeepConnection;
 void resetDatabaseSettings();
 
 // The database as the console and the admin commands name it:
-// user@host:port/schema (never the password).
+// user@host:port/schema, a setting that shows the password masked in it as
+// the reports of database errors mask it.
 std::string databaseAddress();
 
 // The connection mode the settings select, in words: "one connection per

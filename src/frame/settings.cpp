@@ -8,6 +8,8 @@
 #include "db/settings.h"
 #include "db/system_store.h"
 #include "frame/plugin.h"
+#include "frame/setting_notes.h"
+#include "frame/settings_findings.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
 
@@ -42,34 +44,57 @@ const DatabaseKey kDatabaseKeys[] = {
 };
 constexpr unsigned kAllDatabaseKeys = (1u << std::size(kDatabaseKeys)) - 1;
 
+LoadFindings findings;  // of the load under way
+
 // [Config]: a later Enabled line overrides an earlier one.
 void readConfigSection(INI_Reader& ini) {
   while (ini.read_value()) {
-    if (ini.is_value("Enabled")) pluginEnabled = ini.get_value_bool(0);
+    if (!ini.is_value("Enabled")) continue;
+    pluginEnabled = readFlagSetting(ini, L"the plugin stays disabled");
+    findings.enabledSeen = true;
+    findings.enabledValue = ini.get_value_string(0);
   }
 }
 
 // Tests the database just configured and, when it answers, renumbers the
-// character table and registers the systems.
+// character table and registers the systems. A database error on the way is
+// noted with the address it tried.
 void prepareDatabase() {
+  const unsigned errorsBefore = reportedSqlErrors();
   ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
     rebuildCharacterIndex();
     registerSystems();
   }
   databaseReady = true;
+  if (reportedSqlErrors() != errorsBefore)
+    noteSetting(L"VEXA: database error at start-up, tried " + stows(databaseAddress()) + L"\n");
+}
+
+// The keys of kDatabaseKeys not marked in `seen`, separated by ", ".
+std::wstring missingKeys(unsigned seen) {
+  std::wstring names;
+  for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
+    if (seen & (1u << i)) continue;
+    if (!names.empty()) names += L", ";
+    names += stows(kDatabaseKeys[i].key);
+  }
+  return names;
 }
 
 // [SQL]: every database key line counts (a repeated key again, the last value
 // wins); a section that names all five keys is tested on its own.
 void readSqlSection(INI_Reader& ini, unsigned& count) {
   unsigned seen = 0;
+  ++findings.sqlSections;
   while (ini.read_value()) {
     // Opt-in, not one of the five database keys: not counted.
-    if (ini.is_value("SQLKeepConnection")) SQLKeepConnection = ini.get_value_bool(0);
+    if (ini.is_value("SQLKeepConnection"))
+      SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
     for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
       if (!ini.is_value(kDatabaseKeys[i].key)) continue;
       *kDatabaseKeys[i].setting = ini.get_value_string(0);
+      checkDatabaseValue(kDatabaseKeys[i].key, *kDatabaseKeys[i].setting);
       seen |= 1u << i;
       ++count;
     }
@@ -78,6 +103,7 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
     prepareDatabase();
   } else {
     ConPrint(std::wstring(L"ERROR: SQL CONFIG MISSING!\n"));
+    findings.missingDatabaseKeys = missingKeys(seen);
   }
 }
 
@@ -110,8 +136,12 @@ void loadSettings() {
   pluginReturnCode = DEFAULT_RETURNCODE;
   unsigned count = 0;
   forgetLoadedSettings();
+  findings = LoadFindings{};
+  whyDisabled.clear();
+  clearSettingNotes();
   INI_Reader ini;
   if (ini.open(kSettingsPath)) {
+    findings.fileRead = true;
     while (ini.read_header()) {
       if (ini.is_header("Config")) {
         readConfigSection(ini);
@@ -124,11 +154,16 @@ void loadSettings() {
     ini.close();
   }
   ConPrint(L"CONFIG LOADED: %u ENTRYS\n", count);
+  const bool enabledSaidTrue = pluginEnabled;
   if (pluginEnabled && databaseReady) {
     loadNpcConfig();
     addStateGraphNames();
   } else {
     ConPrint(std::wstring(L"PLUGIN DISABLED!\n"));
     pluginEnabled = false;
+    whyDisabled = disabledCauses(findings, enabledSaidTrue, databaseReady);
   }
+  ConPrint(whatWasRead(findings, databaseReady));
+  printSettingNotes();
+  if (!whyDisabled.empty()) ConPrint(L"VEXA: disabled: " + whyDisabled + L"\n");
 }

@@ -21,5 +21,8 @@ const std::wstring& disabledReason();
 // Reads the settings file afresh (nothing of an earlier load is kept), tests
 // and prepares the database for each complete [SQL] section, loads the NPC
 // file when the plugin is enabled and ready, and leaves the plugin disabled
-// otherwise. Every step reports on the console.
+// otherwise. Every step reports on the console; after the load's own lines
+// come the lines that explain it: what was read, each value not understood,
+// each start-up database error with the address tried, and why the plugin
+// is disabled.
 void loadSettings();

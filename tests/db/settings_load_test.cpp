@@ -36,6 +36,12 @@ class SettingsLoadTest : public DbTest {
            "\nSQLServerDatabase = " + (schema.empty() ? database.schema : schema) + "\n";
   }
 
+  // The line after the load's own that names this case's database as read.
+  std::string databaseRead() const {
+    return "VEXA: settings from .\\flhook_plugins\\VEXA\\config.cfg, database " + database.user + "@" +
+           database.host + ":" + database.port + "/" + database.schema + ", one connection per operation\n";
+  }
+
   // Loads `config` as config.cfg and returns the console it wrote.
   std::string load(const std::string& config) {
     tree_->dir().write("EXE/flhook_plugins/VEXA/config.cfg", config);
@@ -59,7 +65,8 @@ TEST_F(SettingsLoadTest, ACompleteSectionPreparesTheDatabaseAlsoWhenDisabled) {
       "INSERT INTO mp_chars (id, charfile, mp_id, charname, skilltree) VALUES (5, 'f5', 'a', 'Five', ''), "
       "(9, 'f9', 'a', 'Nine', '')");
   const std::string written = load("[Config]\nEnabled = false\n" + sqlSection());
-  EXPECT_EQ(written, kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n");
+  EXPECT_EQ(written, kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+                         databaseRead() + "VEXA: disabled: Enabled is not true (Enabled = false)\n");
   EXPECT_FALSE(pluginEnabled);
   EXPECT_TRUE(databaseReady);
   EXPECT_TRUE(stateGraphNames.empty());
@@ -70,7 +77,8 @@ TEST_F(SettingsLoadTest, ACompleteSectionPreparesTheDatabaseAlsoWhenDisabled) {
 
 TEST_F(SettingsLoadTest, EnabledWithADatabaseLoadsTheNpcs) {
   const std::string written = load("[Config]\nEnabled = true\n" + sqlSection());
-  EXPECT_EQ(written, kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n");
+  EXPECT_EQ(written,
+            kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
   EXPECT_TRUE(pluginEnabled);
   EXPECT_EQ(stateGraphNames, (std::vector<std::string>{"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"}));
 }
@@ -78,8 +86,8 @@ TEST_F(SettingsLoadTest, EnabledWithADatabaseLoadsTheNpcs) {
 TEST_F(SettingsLoadTest, TwoSectionsAreEachTested) {
   const std::string written = load("[Config]\nEnabled = true\n" + sqlSection() + sqlSection());
   // The second registration finds both systems unchanged.
-  EXPECT_EQ(written,
-            kPrepared + kSystemsRegistered + kPrepared + "CONFIG LOADED: 10 ENTRYS\nLoaded 0 NPCs\n");
+  EXPECT_EQ(written, kPrepared + kSystemsRegistered + kPrepared +
+                         "CONFIG LOADED: 10 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
   EXPECT_TRUE(pluginEnabled);
 }
 
@@ -113,13 +121,16 @@ TEST_F(SettingsLoadTest, TheDatabasePasswordIsNeverShown) {
 // with the settings the file gives, not with those of the earlier load.
 TEST_F(SettingsLoadTest, ARehashWithAnIncompleteSectionDisablesThePlugin) {
   ASSERT_EQ(load("[Config]\nEnabled = true\n" + sqlSection()),
-            kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n");
+            kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
   ASSERT_TRUE(pluginEnabled);
   std::string incomplete = sqlSection();
   const size_t user = incomplete.find("SQLServerUser");
   incomplete.erase(user, incomplete.find("SQLServerPass") - user);
-  EXPECT_EQ(load("[Config]\nEnabled = true\n" + incomplete),
-            "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n");
+  EXPECT_EQ(
+      load("[Config]\nEnabled = true\n" + incomplete),
+      "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n"
+      "VEXA: settings from .\\flhook_plugins\\VEXA\\config.cfg, [SQL] incomplete (missing SQLServerUser)\n"
+      "VEXA: disabled: [SQL] incomplete (missing SQLServerUser)\n");
   EXPECT_FALSE(pluginEnabled);
   EXPECT_FALSE(databaseReady);
   EXPECT_TRUE(stateGraphNames.empty());

@@ -63,29 +63,48 @@ std::string sqlSectionWithout(const std::string& missingKey) {
   return text;
 }
 
+// The lines that follow the load's own: the file read, and why the plugin is
+// off when it is.
+const std::string kFileRead = "VEXA: settings from .\\flhook_plugins\\VEXA\\config.cfg, ";
+const std::string kNoFile =
+    "VEXA: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n"
+    "VEXA: disabled: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n";
+const std::string kNoSqlSection = kFileRead + "no [SQL] section\nVEXA: disabled: no [SQL] section\n";
+// The "x" of sqlSectionWithout as a port.
+const std::string kPortX = "SQLServerPort = x: not a port\n";
+std::string incompleteSql(const std::string& missing, const std::string& notes = kPortX) {
+  const std::string incomplete = "[SQL] incomplete (missing " + missing + ")";
+  return kFileRead + incomplete + "\n" + notes + "VEXA: disabled: " + incomplete + "\n";
+}
+
 TEST_F(SettingsLoad, IncompleteOrMissingSettingsLeaveThePluginDisabled) {
   static const struct {
     const char* what;
     bool writeFile;
     std::string config;
-    const char* console;
+    std::string console;
   } cases[] = {
-      {"no file", false, "", "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"},
+      {"no file", false, "", "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kNoFile},
       {"four of five keys", true, "[Config]\nEnabled = true\n" + sqlSectionWithout("SQLServerPass"),
-       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n"},
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n" +
+           incompleteSql("SQLServerPass")},
       {"empty SQL section", true, "[Config]\nEnabled = true\n[SQL]\n",
-       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"},
-      {"no SQL section", true, "[Config]\nEnabled = true\n", "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"},
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" +
+           incompleteSql("SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase", "")},
+      {"no SQL section", true, "[Config]\nEnabled = true\n",
+       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kNoSqlSection},
       {"a repeated key counts again but completes nothing", true,
        "[Config]\nEnabled = true\n" + sqlSectionWithout("SQLServerIP") + "SQLServerUser = y\n",
-       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n"},
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+           incompleteSql("SQLServerIP")},
       {"keys split over two sections", true,
        "[SQL]\nSQLServerIP = x\nSQLServerPort = x\n[Config]\nEnabled = true\n[sql]\nSQLServerUser = x\n"
        "SQLServerPass = x\nSQLServerDatabase = x\n",
-       "ERROR: SQL CONFIG MISSING!\nERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n"},
+       "ERROR: SQL CONFIG MISSING!\nERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+           incompleteSql("SQLServerIP, SQLServerPort")},
       {"keys of other sections do not count", true,
        "[Config]\nEnabled = true\nSQLServerIP = x\n[Other]\nSQLServerPort = x\n",
-       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"},
+       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kNoSqlSection},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,6 +133,12 @@ const std::string kUnreachableSql =
     "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLServerUser = vexa\nSQLServerPass = pw\n"
     "SQLServerDatabase = vexa\n";
 
+// What follows the load's own lines when kUnreachableSql was read.
+const std::string kUnreachableRead =
+    kFileRead + "database vexa@127.0.0.1:1/vexa, one connection per operation\n";
+const std::string kUnreachableError = "VEXA: database error at start-up, tried vexa@127.0.0.1:1/vexa\n";
+const std::string kEnabledFalse = "VEXA: disabled: Enabled is not true (Enabled = false)\n";
+
 // The console of a load, with the text of each connector error replaced by
 // "<error>" (its wording belongs to the connector).
 std::string withErrorsElided(std::string console) {
@@ -129,40 +154,49 @@ TEST_F(SettingsLoad, AFailedConnectionTestStillEnablesThePlugin) {
   static const struct {
     const char* what;
     std::string config;
-    const char* console;
+    std::string console;
     bool enabled;
   } cases[] = {
       {"enabled", "[Config]\nEnabled = true\n" + kUnreachableSql,
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n",
+       "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" +
+           kUnreachableRead + kUnreachableError,
        true},
       {"not enabled", "[Config]\nEnabled = false\n" + kUnreachableSql,
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+           kUnreachableRead + kUnreachableError + kEnabledFalse,
        false},
       {"two sections, each tested, counted together",
        "[Config]\nEnabled = true\n" + kUnreachableSql + kUnreachableSql,
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 10 ENTRYS\nLoaded 0 NPCs\n",
+       "CONFIG LOADED: 10 ENTRYS\nLoaded 0 NPCs\n" +
+           kUnreachableRead + kUnreachableError + kUnreachableError,
        true},
       {"a complete section, then an incomplete one",
        "[Config]\nEnabled = true\n" + kUnreachableSql + "[SQL]\nSQLServerIP = x\n",
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 6 ENTRYS\nLoaded 0 NPCs\n",
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 6 ENTRYS\nLoaded 0 NPCs\n" +
+           kFileRead + "database vexa@x:1/vexa, one connection per operation\n" + kUnreachableError,
        true},
       {"the last Enabled line decides",
        "[Config]\nEnabled = true\n" + kUnreachableSql + "[Config]\nEnabled = false\n",
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+           kUnreachableRead + kUnreachableError + kEnabledFalse,
        false},
       {"Enabled in the reader's boolean form", "[config]\nenabled = TRUE\n" + kUnreachableSql,
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n",
+       "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" +
+           kUnreachableRead + kUnreachableError,
        true},
       {"Enabled as anything else", "[Config]\nEnabled = yes\n" + kUnreachableSql,
        "SQL CONFIG LOADED! - Testing Connection - SQLException: <error>\n"
-       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" +
+           kUnreachableRead +
+           "Enabled = yes: not understood (write true or false); the plugin stays disabled\n" +
+           kUnreachableError + "VEXA: disabled: Enabled is not true (Enabled = yes)\n",
        false},
   };
   for (const auto& c : cases) {
@@ -253,18 +287,22 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
       {"no settings file",
        std::nullopt,
        kFirstNpcs,
-       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n",
+       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kNoFile,
        {{"", "", "", "", ""}}},
       {"four of five keys",
        "[Config]\nEnabled = true\n" + sqlSectionWithout("SQLServerPass") + "SQLKeepConnection = true\n",
        kFirstNpcs,
-       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n",
+       "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 4 ENTRYS\nPLUGIN DISABLED!\n" +
+           incompleteSql("SQLServerPass"),
        {{"x", "x", "x", "", "x"}, true}},
       {"an empty value",
        "[Config]\nEnabled = true\n[SQL]\nSQLServerIP =\nSQLServerPort = 1\nSQLServerUser = vexa\n"
        "SQLServerPass = pw\nSQLServerDatabase = vexa\n",
        kFirstNpcs,
-       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n",
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n" + kFileRead +
+           "database vexa@:1/vexa, one connection per operation\nSQLServerIP is empty: the database on this "
+           "machine is tried\n"
+           "VEXA: database error at start-up, tried vexa@:1/vexa\n",
        {{"", "1", "vexa", "pw", "vexa"},
         false,
         true,
@@ -276,27 +314,30 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
       {"Enabled = false",
        "[Config]\nEnabled = false\n" + kUnreachableSql,
        kFirstNpcs,
-       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" + kUnreachableRead + kUnreachableError +
+           kEnabledFalse,
        {kUnreachableValues, false, false, true}},
       {"no Enabled line",
        kUnreachableSql,
        kFirstNpcs,
-       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n",
+       connecting + "CONFIG LOADED: 5 ENTRYS\nPLUGIN DISABLED!\n" + kUnreachableRead + kUnreachableError +
+           "VEXA: disabled: no Enabled line in [Config]\n",
        {kUnreachableValues, false, false, true}},
       {"a new npc.cfg with one fleet",
        "[Config]\nEnabled = true\n" + kUnreachableSql,
        kOneFleet,
-       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 1 NPCs\n",
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 1 NPCs\n" + kUnreachableRead + kUnreachableError,
        {kUnreachableValues, false, true, true, {L"new_one"}, {L"new_a"}, {777}, kAllStateGraphs}},
       {"no npc.cfg",
        "[Config]\nEnabled = true\n" + kUnreachableSql,
        std::nullopt,
-       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n",
+       connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + kUnreachableRead + kUnreachableError,
        {kUnreachableValues, false, true, true, {}, {}, {}, kAllStateGraphs}},
       {"two SQL sections",
        "[Config]\nEnabled = true\n" + kUnreachableSql + kUnreachableSql,
        kOneFleet,
-       connecting + connecting + "CONFIG LOADED: 10 ENTRYS\nLoaded 1 NPCs\n",
+       connecting + connecting + "CONFIG LOADED: 10 ENTRYS\nLoaded 1 NPCs\n" + kUnreachableRead +
+           kUnreachableError + kUnreachableError,
        {kUnreachableValues, false, true, true, {L"new_one"}, {L"new_a"}, {777}, kAllStateGraphs}},
   };
   for (const auto& c : cases) {
@@ -307,7 +348,9 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
       if (rehash) {
         writeConfig(kFirstConfig);
         writeNpcConfig(kFirstNpcs);
-        EXPECT_EQ(withErrorsElided(load()), connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n");
+        EXPECT_EQ(withErrorsElided(load()),
+                  connecting + "CONFIG LOADED: 5 ENTRYS\nLoaded 2 NPCs\n" + kFileRead +
+                      "database vexa@127.0.0.1:1/vexa, kept connection\n" + kUnreachableError);
         ASSERT_TRUE(pluginEnabled);
         sim::transcript().clear();
       }
@@ -317,6 +360,134 @@ TEST_F(SettingsLoad, ARehashLoadsWhatTheFilesSayNow) {
       if (c.npcs) writeNpcConfig(*c.npcs);
       EXPECT_EQ(withErrorsElided(load()), c.console);
       EXPECT_EQ(whatIsLoaded(), c.loaded);
+    }
+  }
+}
+
+// The lines a load notes between the line naming what it read and the
+// reason it is off: one per value that is not understood.
+std::vector<std::string> notedLines(const std::string& console) {
+  std::vector<std::string> lines;
+  bool noting = false;
+  for (size_t at = 0, end; at < console.size(); at = end + 1) {
+    end = console.find('\n', at);
+    const std::string line = console.substr(at, end - at);
+    if (line.rfind("VEXA: disabled: ", 0) == 0) break;
+    if (noting) lines.push_back(line);
+    noting = noting || line.rfind("VEXA: settings from ", 0) == 0;
+  }
+  return lines;
+}
+
+// Each value that is not understood is named with its key and what is used
+// instead; the value itself is taken as before. The sections lack a password,
+// so that no connection is tried.
+TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
+  static const struct {
+    const char* what;
+    std::string lines;  // of [Config] and then [SQL]
+    std::vector<std::string> noted;
+    bool enabled, keep;
+  } cases[] = {
+      {"the reader's true", "Enabled = TRUE\nSQLKeepConnection = 1", {}, true, true},
+      {"the reader's false", "Enabled = FALSE\nSQLKeepConnection = 0", {}, false, false},
+      {"Enabled = yes",
+       "Enabled = yes",
+       {"Enabled = yes: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"Enabled as a number but 1",
+       "Enabled = 2",
+       {"Enabled = 2: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"Enabled empty",
+       "Enabled =",
+       {"Enabled is empty: not understood (write true or false); the plugin stays disabled"},
+       false,
+       false},
+      {"SQLKeepConnection = on",
+       "SQLKeepConnection = on",
+       {"SQLKeepConnection = on: not understood (write true or false); one connection per operation"},
+       false,
+       false},
+      {"ports at the ends of the range",
+       "SQLServerPort = 1\nSQLServerPort = 65535\nSQLServerPort = 0003306",
+       {},
+       false,
+       false},
+      {"ports that are no number",
+       "SQLServerPort = 3306x\nSQLServerPort = -1\nSQLServerPort =",
+       {"SQLServerPort = 3306x: not a port", "SQLServerPort = -1: not a port",
+        "SQLServerPort is empty: not a port"},
+       false,
+       false},
+      {"ports out of range",
+       "SQLServerPort = 0\nSQLServerPort = 65536\nSQLServerPort = 1234567",
+       {"SQLServerPort = 0: not a port (1 to 65535)", "SQLServerPort = 65536: not a port (1 to 65535)",
+        "SQLServerPort = 1234567: not a port (1 to 65535)"},
+       false,
+       false},
+      {"an empty host and schema",
+       "SQLServerIP =\nSQLServerDatabase =",
+       {"SQLServerIP is empty: the database on this machine is tried",
+        "SQLServerDatabase is empty: no schema is selected"},
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::reset();
+    resetPlugin();
+    std::string config =
+        "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLServerUser = vexa\n"
+        "SQLServerDatabase = vexa\n";
+    std::string lines = c.lines + "\n";
+    for (size_t end; (end = lines.find('\n')) != std::string::npos; lines.erase(0, end + 1)) {
+      const std::string line = lines.substr(0, end);
+      config = line.rfind("Enabled", 0) == 0 ? "[Config]\n" + line + "\n" + config : config + line + "\n";
+    }
+    writeConfig(config);
+    pluginEnabled = false;
+    loadSettings();
+    // The values the reader gives, before the load switches the plugin off.
+    EXPECT_EQ(notedLines(sim::transcript().consoleText()), c.noted);
+    EXPECT_EQ(SQLKeepConnection, c.keep);
+    EXPECT_FALSE(pluginEnabled);
+  }
+}
+
+// disabledReason() after each load, the loads in this order: every cause in
+// one line, and nothing once a load enables the plugin.
+TEST_F(SettingsLoad, DisabledReasonNamesEveryCauseOfTheLastLoad) {
+  static const struct {
+    const char* what;
+    std::optional<std::string> config;  // none: no settings file
+    const wchar_t* reason;
+  } loads[] = {
+      {"no settings file", std::nullopt, L"no settings file at .\\flhook_plugins\\VEXA\\config.cfg"},
+      {"an empty file", "", L"no Enabled line in [Config]; no [SQL] section"},
+      {"Enabled = false and four keys", "[Config]\nEnabled = false\n" + sqlSectionWithout("SQLServerPass"),
+       L"Enabled is not true (Enabled = false); [SQL] incomplete (missing SQLServerPass)"},
+      {"enabled, the database not answering", "[Config]\nEnabled = true\n" + kUnreachableSql, L""},
+      {"Enabled = yes", "[Config]\nEnabled = yes\n" + kUnreachableSql,
+       L"Enabled is not true (Enabled = yes)"},
+      {"an empty SQL section", "[Config]\nEnabled = true\n[SQL]\n",
+       L"[SQL] incomplete (missing SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, "
+       L"SQLServerDatabase)"},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.what);
+    removeConfig("config.cfg");
+    if (l.config) writeConfig(*l.config);
+    sim::transcript().clear();
+    loadSettings();
+    EXPECT_EQ(disabledReason(), l.reason);
+    const std::string console = sim::transcript().consoleText();
+    if (*l.reason == 0) {
+      EXPECT_EQ(console.find("VEXA: disabled"), std::string::npos) << console;
+    } else {
+      EXPECT_TRUE(console.ends_with("VEXA: disabled: " + wstos(l.reason) + "\n")) << console;
     }
   }
 }

@@ -76,7 +76,9 @@ TEST(Guards, TheSettingsLoadReadsThemUncountedAndARehashForgetsThem) {
   EXPECT_EQ(sim::transcript().consoleText(),
             "GUARDS: PvpXpCooldown = ten is not understood, using 0\n"
             "GUARDS: unknown key CheatsAllowed ignored\n"
-            "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n");
+            "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"
+            "VEXA: settings from .\\flhook_plugins\\VEXA\\config.cfg, no [SQL] section\n"
+            "VEXA: disabled: no [SQL] section\n");
   EXPECT_TRUE(guards.pvePayPresentOnly);
   EXPECT_EQ(guards.encounterCooldown, 300u);
   EXPECT_EQ(guards.buoyLimit, 5u);
