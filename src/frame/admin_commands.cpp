@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "missions/mission_admin.h"
+
 namespace {
 
 void helpCommand(AdminReply& reply, AdminArguments);
@@ -15,6 +17,8 @@ std::wstring synopsis(const AdminCommand& row) {
 
 const AdminCommand kAdminCommands[] = {
     {L"help", L"", L"lists these commands with their arguments", helpCommand},
+    {L"mission", L"NAME clear", L"clears the character's active missions, online or not",
+     missionAdminCommand},
 };
 
 void helpCommand(AdminReply& reply, AdminArguments) {
