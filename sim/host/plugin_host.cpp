@@ -35,6 +35,7 @@ std::string PluginHost::loadLibrary(const std::string& path) {
   if (!getInfo) return name + " exports no Get_PluginInfo";
   auto plugin = std::make_unique<Plugin>();
   plugin->name = name;
+  plugin->path = path;
   plugin->library = library;
   plugin->info.reset(getInfo());
   if (!plugin->info) return name + ": Get_PluginInfo gave no description";
@@ -60,6 +61,22 @@ void PluginHost::addPlugin(std::unique_ptr<Plugin> plugin) {
 void PluginHost::clear() {
   hooks_.clear();
   plugins_.clear();
+}
+
+std::vector<std::string> PluginHost::unloadAll() {
+  std::vector<std::unique_ptr<Plugin>> unloading = std::move(plugins_);
+  clear();
+  std::vector<std::string> stayed;
+  for (std::unique_ptr<Plugin>& plugin : unloading) {
+    void* library = plugin->library;
+    const std::string name = plugin->name;
+    const std::string path = plugin->path;
+    plugin.reset();  // its description is freed while its code is still there
+    if (!library) continue;
+    closeLibrary(library);
+    if (loadedLibrary(path)) stayed.push_back(name);
+  }
+  return stayed;
 }
 
 std::vector<Hook> PluginHost::hooksFor(int callbackID) const {

@@ -17,6 +17,7 @@ using GetPluginInfoFunction = PLUGIN_INFO* (*)();
 
 struct Plugin {
   std::string name;  // the file name, or the name given for an in-process plugin
+  std::string path;  // the library's path; empty for an in-process plugin
   void* library = nullptr;
   std::unique_ptr<PLUGIN_INFO> info;
 };
@@ -39,6 +40,9 @@ class PluginHost {
   void registerPlugin(GetPluginInfoFunction getInfo, const std::string& name);
   // Forgets all plugins (loaded libraries stay mapped).
   void clear();
+  // Forgets all plugins and gives back the loads of their libraries; the
+  // names of those that the system still holds loaded afterwards.
+  std::vector<std::string> unloadAll();
 
   const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
   // The hooks of a callback ID, higher priority first; equal priorities keep

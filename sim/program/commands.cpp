@@ -368,6 +368,10 @@ void runRehash(const Tokens&, const RunnerSettings&) {
   reloadSettings();
 }
 
+void runRestart(const Tokens&, const RunnerSettings&) {
+  restartServer();
+}
+
 void runTrace(const Tokens& a, const RunnerSettings&) {
   if (a[1] != "on" && a[1] != "off") throw ActionError("trace on|off");
   world().traceCallbacks = a[1] == "on";
@@ -447,6 +451,10 @@ const Command kCommands[] = {
      kAny,
      runAdmin},
     {{"rehash", "", "the host has the plugins load their settings again (191)"}, 0, 0, runRehash},
+    {{"restart", "", "the server restarts: clients leave (147), the plugins are loaded anew (191, 140)"},
+     0,
+     0,
+     runRestart},
     {{"fault", "FUNCTION EVERY", "every EVERY-th call of a host function throws into the plugin (0: never)"},
      2,
      2,

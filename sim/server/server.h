@@ -20,6 +20,11 @@ struct ActionError : std::runtime_error {
 // After the plugins are loaded: the settings callback (191), then the server
 // starts (140).
 void startServer();
+// The server stops and starts again: every client is disconnected (147),
+// the ships and created solars of space are gone, the plugin libraries are
+// unloaded and loaded again (their load-time start-up runs again), then the
+// server starts as after the first load. Files and the database stay.
+void restartServer();
 // The host has the plugins load their settings again (191).
 void reloadSettings();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <process.h>
@@ -200,6 +201,28 @@ void startServer() {
   pluginHost().raise<bool (*)(uint)>(PLUGIN_HkIServerImpl_Startup_AFTER, 0u);
   notice("server started");
   runDeferred();
+}
+
+void restartServer() {
+  for (uint id = 1; id <= MAX_CLIENT_ID; ++id)
+    if (world().clients[id].connected) disconnect(id, "server restart");
+  runDeferred();
+  notice("server stops");
+  // What the old server had in space goes with it.
+  World& w = world();
+  w.ships.clear();
+  std::erase_if(w.solars, [](const auto& entry) { return entry.second.created; });
+  std::vector<std::string> libraries;
+  for (const auto& plugin : pluginHost().plugins())
+    if (!plugin->path.empty()) libraries.push_back(plugin->path);
+  for (const std::string& name : pluginHost().unloadAll())
+    transcript().add("error", name + " stayed loaded after it was unloaded: its old state lives on");
+  resetModules();
+  for (const std::string& path : libraries) {
+    const std::string error = pluginHost().loadLibrary(path);
+    if (!error.empty()) transcript().add("error", error);
+  }
+  startServer();
 }
 
 void reloadSettings() {

@@ -12,6 +12,7 @@ struct Binder {
   void operator()(int32_t value) const { statement.setInt(index, value); }
   void operator()(uint32_t value) const { statement.setUInt(index, value); }
   void operator()(int64_t value) const { statement.setInt64(index, value); }
+  void operator()(double value) const { statement.setDouble(index, value); }
 };
 
 }  // namespace

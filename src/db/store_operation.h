@@ -72,8 +72,8 @@ void runInTransaction(sql::Connection& connection, const std::function<void(sql:
 ConnectionMode& currentConnectionMode();
 
 // One parameter of a statement, bound by its type: setString, setInt,
-// setUInt or setInt64.
-using DbParam = std::variant<std::string, int32_t, uint32_t, int64_t>;
+// setUInt, setInt64 or setDouble.
+using DbParam = std::variant<std::string, int32_t, uint32_t, int64_t, double>;
 using DbParams = std::initializer_list<DbParam>;
 
 // Binds `params` to the statement's parameters 1, 2, ... in their order.

@@ -5,6 +5,7 @@
 #include "channel/bounty_tax_admin.h"
 #include "frame/admin_reload.h"
 #include "frame/admin_status.h"
+#include "missions/mission_admin.h"
 #include "progression/character_admin.h"
 
 namespace {
@@ -27,6 +28,8 @@ const AdminCommand kAdminCommands[] = {
     {L"xp", L"NAME N|+N|-N", L"sets or changes the XP (never below 0)", xpAdminCommand},
     {L"skill", L"NAME PVE1..PVE4 LEVEL", L"sets a skill level (0-10, or 0/1 for PVE2 and PVE4) without XP",
      skillAdminCommand},
+    {L"mission", L"NAME clear", L"clears the character's active missions, online or not",
+     missionAdminCommand},
     {L"bounty", L"list | NAME clear", L"lists the open bounties; removes one (no refund)",
      bountyAdminCommand},
     {L"tax", L"SYSTEM CREDITS", L"sets a system's area tax (SYSTEM by nickname)", taxAdminCommand},

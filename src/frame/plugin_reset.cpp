@@ -14,6 +14,7 @@
 #include "missions/encounter_cooldown.h"
 #include "missions/mission_state.h"
 #include "missions/pve_presence.h"
+#include "missions/stored_missions.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
@@ -22,6 +23,7 @@
 void resetPluginRegistries() {
   resetNpcRegistry();
   resetMissionState();
+  resetStoredMissions();
   resetWaypoints();
   resetClientChannel();
   resetStandingBuoys();

@@ -8,6 +8,7 @@
 #include "missions/mission_board.h"
 #include "missions/mission_draws.h"
 #include "missions/mission_state.h"
+#include "missions/stored_missions.h"
 #include "navigation/mission_guidance.h"
 #include "util/text_format.h"
 
@@ -63,6 +64,7 @@ bool startEncounter(uint clientID, const Vector& position, const Matrix& orienta
   mission.waves = groupSize * waves;
   // The pay follows the drawn numbers, once per member.
   mission.reward = static_cast<int>((shipsPerWave * 0.125 + waves / 5.0) * 250000.0 + 200000.0) * groupSize;
+  keepPveMission(activeCharacterFile(clientID), mission);
   return true;
 }
 

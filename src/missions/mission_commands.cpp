@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "common/player.h"
+#include "db/mission_store.h"
 #include "gamedata/resource_strings.h"
 #include "missions/mission_id.h"
 #include "missions/mission_names.h"
 #include "missions/mission_state.h"
+#include "missions/stored_missions.h"
 #include "platform/game.h"
 #include "progression/skills.h"
 #include "util/text_format.h"
@@ -57,6 +59,7 @@ void acceptTrade(uint clientID, CharacterMissions& missions, uint baseID, std::s
     return;
   }
   missions.activeTrade = (*offers)[index];
+  keepTradeMission(activeCharacterFile(clientID), missions.activeTrade);
   sendTradeWaypoint(clientID, missions.activeTrade.destinationBaseId);
   loadResourceDlls();
   const TradeMission& mission = missions.activeTrade;
@@ -80,6 +83,7 @@ void acceptPve(uint clientID, CharacterMissions& missions, uint baseID, std::siz
   PveMission& offer = offers->second[index];
   offer.holderName = activeCharacterName(clientID);
   missions.activePve = offer;
+  keepPveMission(activeCharacterFile(clientID), missions.activePve);
   loadResourceDlls();
   PrintUserCmdText(clientID, L"PvE mission accepted: Defeat " + pveText(missions.activePve));
 }
@@ -159,7 +163,7 @@ void acceptMission(uint clientID, const std::wstring& identifier) {
 }
 
 void showActiveMissions(uint clientID) {
-  const CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  const CharacterMissions* missions = missionsWithStored(activeCharacterFile(clientID));
   if (!missions || (isEmpty(missions->activeTrade) && isEmpty(missions->activePve))) return;
   loadResourceDlls();
   const TradeMission& trade = missions->activeTrade;
@@ -170,7 +174,8 @@ void showActiveMissions(uint clientID) {
 }
 
 void clearActiveMission(uint clientID) {
-  CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
+  const std::string charfile = activeCharacterFile(clientID);
+  CharacterMissions* missions = missionsWithStored(charfile);
   bool cleared = false;
   if (missions && !isEmpty(missions->activeTrade)) {
     missions->activeTrade = {};
@@ -180,6 +185,7 @@ void clearActiveMission(uint clientID) {
     missions->activePve = {};
     cleared = true;
   }
+  if (cleared) deleteStoredMissions(charfile);
   PrintUserCmdText(clientID, cleared ? L"Active mission cleared." : L"No active mission to clear.");
 }
 

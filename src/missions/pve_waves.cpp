@@ -12,6 +12,7 @@
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "missions/pve_presence.h"
+#include "missions/stored_missions.h"
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
@@ -128,6 +129,7 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   forgetLastWaveMembers(charfile);
   removeOffer(*missions, mission);
   mission = PveMission{};
+  keepPveMission(charfile, mission);
   return true;
 }
 

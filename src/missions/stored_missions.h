@@ -1,11 +1,26 @@
 // The active missions kept in the database, so that they survive a restart
-// of the server.
+// of the server: every change of a character's active trade or PvE mission is
+// written through here, and a character's stored missions are read back once
+// in the plugin's life, the first time it is looked at.
 #pragma once
 
 #include <string>
 
 #include "missions/mission_state.h"
 
-// The character's missions in memory; a character without an active mission
-// in memory gets its stored ones back first. Null when it has none at all.
+// The character's missions in memory; the first time in the plugin's life,
+// its stored missions fill those of its active missions that memory has not.
+// Null when it has no mission state at all.
 CharacterMissions* missionsWithStored(const std::string& charfile);
+
+// Writes the character's active trade mission as it is now (an empty record
+// forgets it); a database error is reported and memory goes on as it is.
+void keepTradeMission(const std::string& charfile, const TradeMission& mission);
+// The same for the active PvE mission or encounter.
+void keepPveMission(const std::string& charfile, const PveMission& mission);
+// Ends both active missions of the character, in memory and in the store;
+// true when memory or the store held one.
+bool clearStoredMissions(const std::string& charfile);
+
+// Back to the state at load: no character's stored missions read yet.
+void resetStoredMissions();

@@ -10,6 +10,7 @@
 #include "db/progress_store.h"
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"
+#include "missions/stored_missions.h"
 #include "platform/game.h"
 #include "util/text_format.h"
 
@@ -73,6 +74,7 @@ void onGoodSold(const SGFGoodSellInfo& sale, uint clientID) {
   TradeMission* mission = countingMission(clientID, sale.iArchID);
   if (!mission) return;
   mission->delivered = movedBalance(*mission, sale.iCount);
+  keepTradeMission(activeCharacterFile(clientID), *mission);
   if (mission->delivered < mission->amount) {
     PrintUserCmdText(clientID,
                      formatText(L"Goods delivered. Remaining: {}.", mission->amount - mission->delivered));
@@ -88,6 +90,7 @@ void onGoodBought(const SGFGoodBuyInfo& purchase, uint clientID) {
   // even before anything was delivered, so buying the goods at the
   // destination and selling them straight back delivers nothing.
   mission->delivered = movedBalance(*mission, -int64_t{purchase.iCount});
+  keepTradeMission(activeCharacterFile(clientID), *mission);
   const int remaining = mission->amount - mission->delivered;
   if (remaining > 0)
     PrintUserCmdText(clientID, formatText(L"Goods purchased. Remaining delivery: {}.", remaining));
@@ -117,4 +120,5 @@ void completeTradeMission(uint clientID) {
   PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile)));
   updateBoards(clientID, missions, done);
   missions.activeTrade = {};
+  keepTradeMission(charfile, missions.activeTrade);
 }

@@ -92,7 +92,10 @@ TEST_F(AdminLine, ReloadLoadsTheSettingsAgain) {
   RecordingAdmin admin(RIGHT_SUPERADMIN);
   sim::transcript().clear();
   OnExecuteCommandString(&admin, L"vexa reload");
-  EXPECT_EQ(sim::transcript().consoleText(), "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n");
+  EXPECT_EQ(sim::transcript().consoleText(),
+            "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"
+            "VEXA: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n"
+            "VEXA: disabled: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n");
   RecordingAdmin reader(RIGHT_NOTHING);
   sim::transcript().clear();
   OnExecuteCommandString(&reader, L"vexa reload");

@@ -20,6 +20,8 @@ class ResultSet {
   virtual int32_t getInt(const SQLString& columnLabel) const = 0;
   virtual int64_t getInt64(uint32_t columnIndex) const = 0;
   virtual int64_t getInt64(const SQLString& columnLabel) const = 0;
+  virtual long double getDouble(uint32_t columnIndex) const = 0;
+  virtual long double getDouble(const SQLString& columnLabel) const = 0;
   virtual SQLString getString(uint32_t columnIndex) const = 0;
   virtual SQLString getString(const SQLString& columnLabel) const = 0;
   virtual bool isNull(uint32_t columnIndex) const = 0;
