@@ -12,8 +12,7 @@ enum class LedgerKind {
   TradeBonus,     // its Trade Credits Boost bonus
   PveReward,      // a completed PvE mission's reward to one member
   PveBonus,       // its PVE Kill Reward Boost bonus
-  KillReward,     // credits for a destroyed ship
-  KillBonus,      // the skill bonus on it
+  KillBonus,      // the PVE Kill Reward Boost credits for a destroyed NPC ship
   XpGrant,        // XP earned (missions, kills)
   SkillPurchase,  // XP spent on a skill level
   BountyOrder,    // credits paid to put a bounty on someone
@@ -39,3 +38,15 @@ void resetLedger();
 // is off; a failed write is reported like every store error.
 void recordLedger(const std::string& charfile, const std::wstring& charname, LedgerKind kind, int64_t credits,
                   int64_t xp, const std::string& detail);
+
+// Records a payment of a reward and its bonus of which `paid` credits went
+// through the cash limit: the reward counts first (a line of `rewardKind`),
+// what was paid beyond it is the bonus (a line of `bonusKind`). A part of
+// which nothing was paid gets no line.
+void recordRewardPaid(const std::string& charfile, const std::wstring& charname, LedgerKind rewardKind,
+                      LedgerKind bonusKind, int64_t paid, int64_t reward, const std::string& detail);
+
+// Adds XP to the character (db/progress_store addXp) and records the grant
+// once it is stored; false, with nothing recorded, when it was not.
+bool grantXp(const std::string& charfile, const std::wstring& charname, int32_t amount,
+             const std::string& detail);

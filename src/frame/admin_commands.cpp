@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "progression/ledger_command.h"
+
 namespace {
 
 void helpCommand(AdminReply& reply, AdminArguments);
@@ -15,6 +17,7 @@ std::wstring synopsis(const AdminCommand& row) {
 
 const AdminCommand kAdminCommands[] = {
     {L"help", L"", L"lists these commands with their arguments", helpCommand},
+    {L"ledger", L"NAME [N]", L"the last N (default 20) ledger lines of a character", ledgerCommand},
 };
 
 void helpCommand(AdminReply& reply, AdminArguments) {

@@ -1,0 +1,74 @@
+// The ledger store: rows as written, long texts cut to the columns, and the
+// last lines of one character.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/ledger_store.h"
+#include "db_test.h"
+
+namespace {
+
+using LedgerStoreTest = DbTest;
+
+std::string repeated(const std::string& character, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += character;
+  return text;
+}
+
+TEST_F(LedgerStoreTest, LongNamesAndDetailsAreCutAfterWholeCharacters) {
+  static const struct {
+    const char* what;
+    const char* character;  // UTF-8, one character of 1 to 4 bytes
+  } cases[] = {{"one byte", "a"},
+               {"two bytes", "\xC3\xA4"},
+               {"three bytes", "\xE2\x82\xAC"},
+               {"four bytes", "\xF0\x9F\x9A\x80"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql("DELETE FROM vexa_ledger");
+    const std::string text = repeated(c.character, 300);
+    EXPECT_TRUE(addLedgerLine("f1", text, "trade reward", 5, 0, text));
+    EXPECT_EQ(value("SELECT CHAR_LENGTH(charname) FROM vexa_ledger"), "255");
+    EXPECT_EQ(value("SELECT detail FROM vexa_ledger"), repeated(c.character, 255));
+    EXPECT_EQ(console(), "");
+  }
+}
+
+TEST_F(LedgerStoreTest, TheLastLinesOfACharacterComeOldestFirst) {
+  for (int i = 1; i <= 5; ++i) {
+    addLedgerLine("f1", "One", "xp grant", 0, i, "line " + std::to_string(i));
+    addLedgerLine("f2", "Two", "area tax", -i, 0, "");
+  }
+  static const struct {
+    int32_t count;
+    std::vector<int64_t> xp;
+  } cases[] = {{3, {3, 4, 5}}, {1, {5}}, {10, {1, 2, 3, 4, 5}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    const auto lines = lastLedgerLines("f1", c.count);
+    ASSERT_TRUE(lines);
+    std::vector<int64_t> xp;
+    for (const LedgerLine& line : *lines) {
+      xp.push_back(line.xp);
+      EXPECT_EQ(line.kind, "xp grant");
+      EXPECT_EQ(line.credits, 0);
+      EXPECT_EQ(line.detail, "line " + std::to_string(line.xp));
+      EXPECT_EQ(line.time.size(), std::string("2026-01-01 00:00:00").size()) << line.time;
+    }
+    EXPECT_EQ(xp, c.xp);
+  }
+  EXPECT_EQ(lastLedgerLines("f3", 20)->size(), 0u);
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(LedgerStoreTest, AWriteOrReadTheDatabaseRefusesIsReported) {
+  sql("DROP TABLE vexa_ledger");
+  EXPECT_FALSE(addLedgerLine("f1", "One", "xp grant", 0, 1, ""));
+  EXPECT_FALSE(lastLedgerLines("f1", 20));
+  EXPECT_NE(console().find("SQLException: "), std::string::npos) << console();
+}
+
+}  // namespace
