@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ledger.h"
 #include "db/ledger_store.h"
 #include "db_test.h"
 
@@ -69,6 +70,50 @@ TEST_F(LedgerStoreTest, AWriteOrReadTheDatabaseRefusesIsReported) {
   EXPECT_FALSE(addLedgerLine("f1", "One", "xp grant", 0, 1, ""));
   EXPECT_FALSE(lastLedgerLines("f1", 20));
   EXPECT_NE(console().find("SQLException: "), std::string::npos) << console();
+}
+
+TEST_F(LedgerStoreTest, AReducedPaymentCountsForTheRewardFirst) {
+  ledgerEnabled = true;
+  static const struct {
+    const char* what;
+    int64_t paid;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"all paid", 1500, {"trade reward | 1000", "trade bonus | 500"}},
+      {"part of the bonus kept back", 1200, {"trade reward | 1000", "trade bonus | 200"}},
+      {"just the reward", 1000, {"trade reward | 1000"}},
+      {"part of the reward kept back", 400, {"trade reward | 400"}},
+      {"nothing paid", 0, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql("DELETE FROM vexa_ledger");
+    recordRewardPaid("f1", L"One", LedgerKind::TradeReward, LedgerKind::TradeBonus, c.paid, 1000, "T1");
+    EXPECT_EQ(sql("SELECT kind, credits FROM vexa_ledger ORDER BY id"), c.rows);
+  }
+}
+
+TEST_F(LedgerStoreTest, XpIsRecordedOnlyOnceStoredAndOnlyWhileTheLedgerIsOn) {
+  static const struct {
+    const char* what;
+    bool ledgerOn;
+    bool refused;
+    bool granted;
+    const char* rows;
+  } cases[] = {
+      {"granted", true, false, true, "1"},
+      {"refused by the store", true, true, false, "0"},
+      {"ledger off", false, false, true, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sql("DELETE FROM vexa_ledger");
+    sql("DROP TRIGGER IF EXISTS refuse_mp_kills_INSERT");
+    if (c.refused) refuseRow("mp_kills", "charfile", "f1");
+    ledgerEnabled = c.ledgerOn;
+    EXPECT_EQ(grantXp("f1", L"One", 50, "npc kill"), c.granted);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_ledger WHERE kind = 'xp grant' AND xp = 50"), c.rows);
+  }
 }
 
 }  // namespace
