@@ -77,6 +77,7 @@ void orderBounty(uint clientID, std::string_view amountText) {
   const std::string targetFile = characterFileOf(targetName);
   const std::string requesterFile = characterFileOf(requester);
   if (HkAddCash(requester, -*amount) != HKE_OK) return;
+  const LedgerBatch ledgerLines;
   const std::string detail = "on " + dbText(targetName);
   recordLedger(requesterFile, requester, LedgerKind::BountyOrder, -int64_t{*amount}, 0, detail);
   // The credits are taken first; a bounty the store could not keep gives them back.

@@ -1,12 +1,42 @@
 #include "common/ledger.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "db/db_text.h"
 #include "db/ledger_store.h"
 #include "db/progress_store.h"
+#include "platform/host.h"
+#include "util/text_format.h"
 
 bool ledgerEnabled = false;
+
+namespace {
+
+// The lines of the open batch; empty while none is open.
+std::optional<std::vector<LedgerRow>> batch;
+
+}  // namespace
+
+LedgerBatch::LedgerBatch() : outermost_(!batch) {
+  if (outermost_) batch.emplace();
+}
+
+LedgerBatch::~LedgerBatch() {
+  if (!outermost_) return;
+  const std::vector<LedgerRow> rows = std::move(*batch);
+  batch.reset();
+  try {
+    addLedgerLines(rows);
+  } catch (const std::exception&) {
+    // Only a database error is expected here, and the store reports it; the
+    // payments stand either way.
+    ConPrint(formatText(L"LEDGER: {} lines not written\n", rows.size()));
+  }
+}
 
 void resetLedger() {
   ledgerEnabled = false;
@@ -47,7 +77,12 @@ const char* ledgerKindText(LedgerKind kind) {
 void recordLedger(const std::string& charfile, const std::wstring& charname, LedgerKind kind, int64_t credits,
                   int64_t xp, const std::string& detail) {
   if (!ledgerEnabled) return;
-  addLedgerLine(charfile, dbText(charname), ledgerKindText(kind), credits, xp, detail);
+  LedgerRow row{charfile, dbText(charname), ledgerKindText(kind), credits, xp, detail};
+  if (batch) {
+    batch->push_back(std::move(row));
+  } else {
+    addLedgerLines({row});
+  }
 }
 
 void recordRewardPaid(const std::string& charfile, const std::wstring& charname, LedgerKind rewardKind,

@@ -35,9 +35,25 @@ void resetLedger();
 // Records one change of the character of `charfile` (named `charname`): the
 // credits and the XP it gained (negative when it lost them), with a short
 // detail such as the mission or the victim. Nothing happens while the ledger
-// is off; a failed write is reported like every store error.
+// is off; a failed write is reported like every store error. Inside a
+// LedgerBatch the line is written when the batch ends.
 void recordLedger(const std::string& charfile, const std::wstring& charname, LedgerKind kind, int64_t credits,
                   int64_t xp, const std::string& detail);
+
+// The ledger lines of one event (a completion, a kill), written together in
+// one statement when the outermost batch ends instead of one by one. While a
+// batch lives, recordLedger keeps its lines; a batch opened inside another
+// adds to the outer one.
+class LedgerBatch {
+ public:
+  LedgerBatch();
+  LedgerBatch(const LedgerBatch&) = delete;
+  LedgerBatch& operator=(const LedgerBatch&) = delete;
+  ~LedgerBatch();
+
+ private:
+  bool outermost_;
+};
 
 // Records a payment of a reward and its bonus of which `paid` credits went
 // through the cash limit: the reward counts first (a line of `rewardKind`),

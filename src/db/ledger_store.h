@@ -20,10 +20,27 @@ struct LedgerLine {
 // The longest name or detail a row keeps, in characters; longer texts are cut.
 inline constexpr std::size_t kLedgerTextLimit = 255;
 
+// One row to be written.
+struct LedgerRow {
+  std::string charfile;
+  std::string charname;
+  std::string kind;
+  int64_t credits = 0;
+  int64_t xp = 0;
+  std::string detail;
+};
+
+// The most rows one statement writes; more take one statement each such group.
+inline constexpr std::size_t kLedgerRowsPerStatement = 8;
+
 // Appends one row; false when a database error kept it out (reported on the
 // console like every store error).
 bool addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
                    int64_t credits, int64_t xp, const std::string& detail);
+// Appends rows in their order, up to kLedgerRowsPerStatement with each
+// statement, in one store operation; false when a database error kept them
+// out (reported; a group written before it stays).
+bool addLedgerLines(const std::vector<LedgerRow>& rows);
 
 // The character's last `count` rows, oldest first; nothing on a database
 // error (reported on the console).

@@ -128,7 +128,10 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
   if (!payments) return false;
   const std::string detail = std::to_string(mission.waves) + " waves of " + mission.enemyFaction;
-  for (const Payment& payment : *payments) pay(payment, mission.reward, detail);
+  {
+    const LedgerBatch ledgerLines;
+    for (const Payment& payment : *payments) pay(payment, mission.reward, detail);
+  }
   forgetLastWaveMembers(charfile);
   removeOffer(*missions, mission);
   mission = PveMission{};

@@ -97,6 +97,7 @@ void handleShipDestroyed(const DamageList* damage, CShip* ship, uint killed) {
   pluginReturnCode = DEFAULT_RETURNCODE;
   if (killed != 1 || !ship) return;
   try {
+    const LedgerBatch ledgerLines;  // the kill's XP and credits in one write
     const uint victimID = ship->GetOwnerPlayer();
     if (victimID != 0) {
       playerDestroyed(damage, victimID);
