@@ -38,16 +38,16 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   const DamageList damage = *blow;
   if (damage.get_cause() == DC_NONE) return;
   const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
-  const std::string victimFile = activeCharacterFile(victimID);
+  const std::wstring victimName = activeCharacterName(victimID);
+  const std::string victimFile = characterFileOf(victimName);
   // A player's own blow earns him nothing: his death counts as one not
   // caused by another player.
   if (killerID == 0 || killerID == victimID) {
     addPveDeath(victimFile);
     return;
   }
-  const std::string killerFile = activeCharacterFile(killerID);
   const std::wstring killerName = activeCharacterName(killerID);
-  const std::wstring victimName = activeCharacterName(victimID);
+  const std::string killerFile = characterFileOf(killerName);
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
   if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
@@ -67,8 +67,8 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       ConPrint(L"by an npc\n");
     } else {
       ConPrint(L"by a player\n");
-      const std::string killerFile = activeCharacterFile(killerID);
       const std::wstring killerName = activeCharacterName(killerID);
+      const std::string killerFile = characterFileOf(killerName);
       addPveKill(killerFile);
       const int32_t level = getSkills(killerFile).pvekillreward;
       const int32_t xpAmount = npcKillXp(level);

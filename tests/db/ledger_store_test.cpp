@@ -65,6 +65,23 @@ TEST_F(LedgerStoreTest, TheLastLinesOfACharacterComeOldestFirst) {
   EXPECT_EQ(console(), "");
 }
 
+TEST_F(LedgerStoreTest, RowsWrittenTogetherAreAllKeptInTheirOrder) {
+  for (const std::size_t count : {std::size_t{1}, kLedgerRowsPerStatement, kLedgerRowsPerStatement + 1,
+                                  2 * kLedgerRowsPerStatement + 3}) {
+    SCOPED_TRACE(count);
+    sql("DELETE FROM vexa_ledger");
+    std::vector<LedgerRow> rows;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < count; ++i) {
+      rows.push_back({"f1", "One", "xp grant", 0, static_cast<int64_t>(i), "line " + std::to_string(i)});
+      expected.push_back(std::to_string(i) + " | line " + std::to_string(i));
+    }
+    EXPECT_TRUE(addLedgerLines(rows));
+    EXPECT_EQ(sql("SELECT xp, detail FROM vexa_ledger ORDER BY id"), expected);
+  }
+  EXPECT_EQ(console(), "");
+}
+
 TEST_F(LedgerStoreTest, AWriteOrReadTheDatabaseRefusesIsReported) {
   sql("DROP TABLE vexa_ledger");
   EXPECT_FALSE(addLedgerLine("f1", "One", "xp grant", 0, 1, ""));
