@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "common/ledger.h"
 #include "common/player.h"
 #include "db/account_store.h"
 #include "db/bounty_store.h"
 #include "db/connection.h"
+#include "db/ledger_store.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/system_store.h"
@@ -141,6 +143,7 @@ std::vector<Operation> operations() {
       {"addBounty", 1, [](int) { addBounty("beta01", "Beta", 1); }},
       {"listBounties", 1, [](int) { benchmark::DoNotOptimize(listBounties()); }},
       {"deleteBounty", 1, [](int) { deleteBounty("gamma01"); }},
+      {"addLedgerLine", 1, [me](int) { addLedgerLine(me, "Alpha", "xp grant", 0, 10, "npc kill"); }},
       // The commands: getSkills, getXp and the four skill costs.
       {"command: skill list", 0, [](int) { skillCommand(kClient, L""); }},
       // addPveKill, getSkills, addXp, getXp.
@@ -150,6 +153,16 @@ std::vector<Operation> operations() {
          blow.cause = DC_GUN;
          blow.inflictorID = sim::client(kClient)->shipID;
          handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
+       }},
+      // The same with the ledger on: two ledger lines more.
+      {"command: NPC kill, ledger on", 0,
+       [](int) {
+         ledgerEnabled = true;
+         DamageList blow;
+         blow.cause = DC_GUN;
+         blow.inflictorID = sim::client(kClient)->shipID;
+         handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
+         ledgerEnabled = false;
        }},
       // getSkills, addXp, getXp.
       {"command: trade completion", 0,

@@ -11,8 +11,10 @@
 #include "channel/layout.h"
 #include "channel/standing_buoys.h"
 #include "common/guards.h"
+#include "common/ledger.h"
 #include "common/player.h"
 #include "db/system_store.h"
+#include "gamedata/universe.h"
 #include "npc/solars.h"
 #include "util/float_text.h"
 
@@ -74,6 +76,12 @@ std::optional<std::pair<Vector, uint>> readPositionOrder(std::string_view argume
   return std::pair{Vector{*x, *y, *z}, static_cast<uint>(*system)};
 }
 
+// The system's nickname for the ledger, its ID when the catalogue lacks it.
+std::string systemNickname(uint systemID) {
+  const auto found = systemById.find(systemID);
+  return found != systemById.end() ? found->second.nickname : std::to_string(systemID);
+}
+
 void answerTax(uint clientID, std::string_view argument) {
   if (argument.empty()) return;
   const auto number = readUnsigned(argument);
@@ -105,7 +113,8 @@ void orderBuoy(uint clientID, std::string_view argument) {
     PrintUserCmdText(clientID, L"Buoy limit reached.");
     return;
   }
-  const int64_t tax = getSystemTax(taxedSystem(charName, order->second));
+  const uint system = taxedSystem(charName, order->second);
+  const int64_t tax = getSystemTax(system);
   int cash = 0;
   if (HkGetCash(charName, cash) != HKE_OK) cash = 0;
   if (tax > cash) {
@@ -118,7 +127,8 @@ void orderBuoy(uint clientID, std::string_view argument) {
   if (placed != SolarPlacement::Placed) return;
   noteBuoyPlaced(charfile);
   // tax <= cash here, so the charge fits a cash change.
-  if (tax > 0) HkAddCash(charName, -static_cast<int>(tax));
+  if (tax > 0 && HkAddCash(charName, -static_cast<int>(tax)) == HKE_OK)
+    recordLedger(charfile, charName, LedgerKind::AreaTax, -tax, 0, "buoy in " + systemNickname(system));
 }
 
 }  // namespace

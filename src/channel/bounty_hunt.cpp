@@ -9,6 +9,7 @@
 #include "channel/client_channel.h"
 #include "channel/client_requests.h"
 #include "channel/layout.h"
+#include "common/ledger.h"
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/bounty_store.h"
@@ -74,9 +75,16 @@ void orderBounty(uint clientID, std::string_view amountText) {
   if (target == 0) return;
   const std::wstring targetName = activeCharacterName(target);
   const std::string targetFile = characterFileOf(targetName);
+  const std::string requesterFile = characterFileOf(requester);
   if (HkAddCash(requester, -*amount) != HKE_OK) return;
+  const LedgerBatch ledgerLines;
+  const std::string detail = "on " + dbText(targetName);
+  recordLedger(requesterFile, requester, LedgerKind::BountyOrder, -int64_t{*amount}, 0, detail);
   // The credits are taken first; a bounty the store could not keep gives them back.
-  if (!addBounty(targetFile, dbText(targetName), *amount)) payCredits(clientID, requester, *amount);
+  if (addBounty(targetFile, dbText(targetName), *amount)) return;
+  const int64_t refunded = payCredits(clientID, requester, *amount);
+  if (refunded > 0)
+    recordLedger(requesterFile, requester, LedgerKind::BountyRefund, refunded, 0, detail + " not stored");
 }
 
 }  // namespace

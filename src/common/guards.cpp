@@ -17,14 +17,14 @@ unsigned waypointCapacity() {
   return guards.waypointLimit != 0 ? guards.waypointLimit : kMaxWaypointsWithoutLimit;
 }
 
-namespace {
-
-std::optional<bool> readFlag(const std::string& value) {
+std::optional<bool> readSettingFlag(const std::string& value) {
   const std::string v = ToLower(value);
   if (v == "true" || v == "yes" || v == "on" || v == "1") return true;
   if (v == "false" || v == "no" || v == "off" || v == "0") return false;
   return std::nullopt;
 }
+
+namespace {
 
 std::optional<unsigned> readCount(const std::string& value) {
   if (value.empty() || value.size() > 10) return std::nullopt;
@@ -66,7 +66,7 @@ GuardLine setGuard(const std::string& key, const std::string& value) {
   const GuardKey* k = findKey(key);
   if (k == nullptr) return GuardLine::UnknownKey;
   if (k->flag != nullptr) {
-    const std::optional<bool> flag = readFlag(value);
+    const std::optional<bool> flag = readSettingFlag(value);
     guards.*(k->flag) = flag.value_or(Guards{}.*(k->flag));
     return flag ? GuardLine::Set : GuardLine::BadValue;
   }

@@ -3,6 +3,7 @@
 // keeps the game as it plays without the section.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The guards as the settings file set them.
@@ -38,6 +39,10 @@ void resetGuards();
 
 // The most points one player's waypoint list keeps.
 unsigned waypointCapacity();
+
+// A flag of the settings file: true/false, yes/no, on/off or 1/0 in any
+// letter case; nothing for any other text.
+std::optional<bool> readSettingFlag(const std::string& value);
 
 // What setGuard made of one line of [Guards].
 enum class GuardLine { Set, UnknownKey, BadValue };

@@ -132,8 +132,11 @@ void addPveDeath(const std::string& charfile) {
   bumpCounter(statements::kAddPveDeath, charfile);
 }
 
-void addXp(const std::string& charfile, int32_t amount) {
-  runStoreOperation([&](StoreSession& db) { db.update(statements::kAddXp, {charfile, amount, amount}); });
+bool addXp(const std::string& charfile, int32_t amount) {
+  return runStoreOperation(false, [&](StoreSession& db) {
+    db.update(statements::kAddXp, {charfile, amount, amount});
+    return true;
+  });
 }
 
 void subtractXp(const std::string& charfile, int32_t amount) {

@@ -40,8 +40,9 @@ void addPvpKill(const std::string& charfile);
 void addPvpDeath(const std::string& charfile);
 void addPveDeath(const std::string& charfile);
 
-// Adds XP; a new row starts with the amount.
-void addXp(const std::string& charfile, int32_t amount);
+// Adds XP; a new row starts with the amount. False when a database error
+// kept it from being stored.
+bool addXp(const std::string& charfile, int32_t amount);
 // Subtracts XP, never below 0; a new row starts at 0.
 void subtractXp(const std::string& charfile, int32_t amount);
 // The character's XP; 0 when it has no row (or on a database error).

@@ -7,6 +7,7 @@
 #include "frame/admin_status.h"
 #include "missions/mission_admin.h"
 #include "progression/character_admin.h"
+#include "progression/ledger_command.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ const AdminCommand kAdminCommands[] = {
     {L"bounty", L"list | NAME clear", L"lists the open bounties; removes one (no refund)",
      bountyAdminCommand},
     {L"tax", L"SYSTEM CREDITS", L"sets a system's area tax (SYSTEM by nickname)", taxAdminCommand},
+    {L"ledger", L"NAME [N]", L"the last N (default 20) ledger lines of a character", ledgerCommand},
     {L"reload", L"", L"the same as the host's rehash for this plugin alone", reloadCommand},
 };
 

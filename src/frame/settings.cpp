@@ -1,8 +1,10 @@
 #include "frame/settings.h"
 
+#include <optional>
 #include <string>
 
 #include "common/guards.h"
+#include "common/ledger.h"
 #include "db/account_store.h"
 #include "db/connection.h"
 #include "db/settings.h"
@@ -12,6 +14,7 @@
 #include "frame/settings_findings.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
+#include "util/text_format.h"
 
 bool databaseReady = false;
 
@@ -118,6 +121,22 @@ void readGuardsSection(INI_Reader& ini) {
   }
 }
 
+// [Audit]: Ledger switches the ledger on or off and is not counted; a value
+// not understood keeps the ledger off, as does any other key.
+void readAuditSection(INI_Reader& ini) {
+  while (ini.read_value()) {
+    const std::string key = ini.get_name_ptr();
+    const std::string value = ini.get_value_string(0);
+    if (ToLower(key) != "ledger") {
+      ConPrint(formatText(L"AUDIT: unknown key {} ignored\n", stows(key)));
+      continue;
+    }
+    const std::optional<bool> flag = readSettingFlag(value);
+    ledgerEnabled = flag.value_or(false);
+    if (!flag) ConPrint(formatText(L"AUDIT: Ledger = {} is not understood, using false\n", stows(value)));
+  }
+}
+
 // Everything a load fills, as before the first load: a rehash gives exactly
 // what the files say now. Live ships and missions are not settings and stay.
 void forgetLoadedSettings() {
@@ -126,6 +145,7 @@ void forgetLoadedSettings() {
   for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();
   SQLKeepConnection = false;
   resetGuards();
+  resetLedger();
   closeKeptConnection();
   clearNpcConfig();
 }
@@ -149,6 +169,8 @@ void loadSettings() {
         readSqlSection(ini, count);
       } else if (ini.is_header("Guards")) {
         readGuardsSection(ini);
+      } else if (ini.is_header("Audit")) {
+        readAuditSection(ini);
       }
     }
     ini.close();

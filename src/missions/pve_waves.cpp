@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/ledger.h"
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
@@ -87,7 +88,7 @@ std::optional<std::vector<Payment>> readPayments(const std::list<GROUP_MEMBER>& 
   return payments;
 }
 
-void pay(const Payment& payment, int reward) {
+void pay(const Payment& payment, int reward, const std::string& detail) {
   const uint clientID = payment.member.iClientID;
   int amount = reward;
   if (payment.level > 0) {
@@ -98,8 +99,10 @@ void pay(const Payment& payment, int reward) {
                                 payment.level));
   }
   PrintUserCmdText(clientID, formatText(L"Mission successfully completed! Reward: {}", amount));
-  payCredits(clientID, payment.member.wscCharname, amount);
-  addXp(payment.charfile, kPveCompletionXp);
+  const std::wstring& name = payment.member.wscCharname;
+  const int64_t paid = payCredits(clientID, name, amount);
+  recordRewardPaid(payment.charfile, name, LedgerKind::PveReward, LedgerKind::PveBonus, paid, reward, detail);
+  grantXp(payment.charfile, name, kPveCompletionXp, "pve mission: " + detail);
   PrintUserCmdText(clientID, formatText(L"Earned 500 XP! Current XP: {}", getXp(payment.charfile)));
 }
 
@@ -125,7 +128,11 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   if (mission.wavesSpawned != mission.waves) return false;
   const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
   if (!payments) return false;
-  for (const Payment& payment : *payments) pay(payment, mission.reward);
+  const std::string detail = std::to_string(mission.waves) + " waves of " + mission.enemyFaction;
+  {
+    const LedgerBatch ledgerLines;
+    for (const Payment& payment : *payments) pay(payment, mission.reward, detail);
+  }
   forgetLastWaveMembers(charfile);
   removeOffer(*missions, mission);
   mission = PveMission{};

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "common/ledger.h"
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
@@ -115,8 +116,13 @@ void completeTradeMission(uint clientID) {
         formatText(L"Additional {} Credits earned from Trade Credits Boost Skill Level {}.", bonus, level));
     PrintUserCmdText(clientID, formatText(L"Total Reward: {} Credits.", total));
   }
-  payCredits(clientID, name, total);
-  addXp(charfile, kTradeXp);
+  const std::string detail =
+      std::to_string(done.amount) + " " + done.good.nickname + " to " + done.destinationBaseNickname;
+  const LedgerBatch ledgerLines;
+  const int64_t paid = payCredits(clientID, name, total);
+  recordRewardPaid(charfile, name, LedgerKind::TradeReward, LedgerKind::TradeBonus, paid, done.reward,
+                   detail);
+  grantXp(charfile, name, kTradeXp, "trade mission: " + detail);
   PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile)));
   updateBoards(clientID, missions, done);
   missions.activeTrade = {};

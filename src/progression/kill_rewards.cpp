@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/callback_boundary.h"
+#include "common/ledger.h"
 #include "common/payout.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
@@ -18,14 +19,17 @@ namespace {
 // Pays the victim's bounty to the killer and closes it. The killer's cash
 // holds at most kCashLimit: a larger sum is paid up to that limit and the
 // rest stays on the victim as bounty.
-void payBounty(uint killerID, const std::wstring& killerName, uint victimID, const std::string& victimFile) {
+void payBounty(uint killerID, const std::string& killerFile, const std::wstring& killerName,
+               const std::string& victimFile, const std::wstring& victimName) {
   const int64_t bounty = getBountyCredits(victimFile);
   const Payout payout = addCashUpToLimit(killerName, bounty);
+  if (payout.paid > 0)
+    recordLedger(killerFile, killerName, LedgerKind::BountyPayout, payout.paid, 0,
+                 "bounty on " + dbText(victimName));
   PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(payout.paid))));
   tellOverLimit(killerID, payout);
   deleteBounty(victimFile);
-  if (bounty > payout.paid)
-    addBounty(victimFile, dbText(activeCharacterName(victimID)), bounty - payout.paid);
+  if (bounty > payout.paid) addBounty(victimFile, dbText(victimName), bounty - payout.paid);
 }
 
 void playerDestroyed(const DamageList* blow, uint victimID) {
@@ -34,21 +38,23 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   const DamageList damage = *blow;
   if (damage.get_cause() == DC_NONE) return;
   const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
-  const std::string victimFile = activeCharacterFile(victimID);
+  const std::wstring victimName = activeCharacterName(victimID);
+  const std::string victimFile = characterFileOf(victimName);
   // A player's own blow earns him nothing: his death counts as one not
   // caused by another player.
   if (killerID == 0 || killerID == victimID) {
     addPveDeath(victimFile);
     return;
   }
-  const std::string killerFile = activeCharacterFile(killerID);
+  const std::wstring killerName = activeCharacterName(killerID);
+  const std::string killerFile = characterFileOf(killerName);
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
   if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
-    addXp(killerFile, kPvpKillXp);
+    grantXp(killerFile, killerName, kPvpKillXp, "kill of " + dbText(victimName));
     PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile)));
   }
-  if (hasBounty(victimFile)) payBounty(killerID, activeCharacterName(killerID), victimID, victimFile);
+  if (hasBounty(victimFile)) payBounty(killerID, killerFile, killerName, victimFile, victimName);
 }
 
 void npcDestroyed(const DamageList* blow, CShip* ship) {
@@ -61,11 +67,12 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       ConPrint(L"by an npc\n");
     } else {
       ConPrint(L"by a player\n");
-      const std::string killerFile = activeCharacterFile(killerID);
+      const std::wstring killerName = activeCharacterName(killerID);
+      const std::string killerFile = characterFileOf(killerName);
       addPveKill(killerFile);
       const int32_t level = getSkills(killerFile).pvekillreward;
       const int32_t xpAmount = npcKillXp(level);
-      addXp(killerFile, xpAmount);
+      grantXp(killerFile, killerName, xpAmount, "npc kill");
       const int64_t xp = getXp(killerFile);
       std::wstring message = formatText(L"Earned {} XP! Current XP: {}.", xpAmount, xp);
       const int32_t bonus = level > 0 ? level * 1000 : 0;
@@ -73,7 +80,8 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
         message += formatText(L" Additional {} Credits earned from PVE Kill Reward Boost Skill Level {}.",
                               bonus, level);
       PrintUserCmdText(killerID, message);
-      payCredits(killerID, activeCharacterName(killerID), bonus);
+      const int64_t paid = payCredits(killerID, killerName, bonus);
+      if (paid > 0) recordLedger(killerFile, killerName, LedgerKind::KillBonus, paid, 0, "npc kill");
     }
   }
   onNpcDestroyed(ship->get_id());
@@ -89,6 +97,7 @@ void handleShipDestroyed(const DamageList* damage, CShip* ship, uint killed) {
   pluginReturnCode = DEFAULT_RETURNCODE;
   if (killed != 1 || !ship) return;
   try {
+    const LedgerBatch ledgerLines;  // the kill's XP and credits in one write
     const uint victimID = ship->GetOwnerPlayer();
     if (victimID != 0) {
       playerDestroyed(damage, victimID);

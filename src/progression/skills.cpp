@@ -1,6 +1,8 @@
 #include "progression/skills.h"
 
+#include "common/ledger.h"
 #include "common/player.h"
+#include "db/db_text.h"
 #include "db/progress_store.h"
 #include "navigation/best_path.h"
 #include "platform/game.h"
@@ -66,10 +68,13 @@ void upgradeSkill(const std::string& charfile, uint clientID, const SkillSetting
   const int32_t cost = costForLevel(settings, newLevel);
   if (xp >= static_cast<int64_t>(cost)) {
     level = newLevel;
+    const std::wstring name = activeCharacterName(clientID);
     if (!buySkillLevel(levels, cost)) {
       reply(clientID, L"Skill upgrade failed, nothing was spent. Please try again later.");
       return;
     }
+    recordLedger(charfile, name, LedgerKind::SkillPurchase, 0, -int64_t{cost},
+                 dbText(rule.name) + " level " + std::to_string(newLevel));
     reply(clientID, rule.activationTexts ? skill + L" Enabled."
                                          : formatText(L"{} upgraded to level {}.", skill, newLevel));
   } else {

@@ -6,6 +6,7 @@
 #include "channel/client_channel.h"
 #include "common/guards.h"
 #include "game/world.h"
+#include "ledger_sums.h"
 #include "navigation/waypoints.h"
 
 namespace {
@@ -158,6 +159,15 @@ Invariant buoysCharged(const LoadRun& run) {
               joined(b.violations())};
 }
 
+Invariant ledgerAgrees(const LoadRun& run, const sim::DbSettings& db) {
+  const LedgerSums ledger = readLedgerSums(db);
+  std::vector<std::string> wrong;
+  const std::size_t differ = compareLedger(ledger, run.money().netByName(), run.xp().xpByFile(), wrong);
+  return {"the ledger of every character sums to the credits and XP the driver saw", differ == 0,
+          std::to_string(ledger.lines) + " ledger lines, " + std::to_string(differ) + " sums differ" +
+              joined(wrong)};
+}
+
 // The guards' own invariants, for a run with the guards on.
 Invariant pvePaysPresent(const LoadRun& run) {
   const PveBook& p = run.pve();
@@ -201,6 +211,7 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(launcherItemsWhole(run));
   all.push_back(waypointCapacityKept(run));
   all.push_back(buoysCharged(run));
+  all.push_back(ledgerAgrees(run, database));
   if (run.options().guardsOn) {
     all.push_back(pvePaysPresent(run));
     all.push_back(pvpXpGuarded(run));

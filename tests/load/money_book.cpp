@@ -68,6 +68,7 @@ void MoneyBook::settle(const std::vector<sim::Event>& events,
         violation("cash change " + e.text);
       }
       Flow& flow = flows[name];
+      net_[name] += amount;
       if (amount > 0) {
         flow.paid += amount;
         paid_ += amount;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class MoneyBook {
   std::size_t unexplained() const { return unexplained_; }  // receivers whose payments did not match
   int64_t keptBack() const { return keptBack_; }            // credits the limit kept back, as told
   const std::vector<std::string>& violations() const { return violations_; }
+  // Every receiver's credits gained (paid less taken), by character name (UTF-8).
+  const std::map<std::string, int64_t>& netByName() const { return net_; }
 
  private:
   void violation(const std::string& what);
@@ -36,6 +39,7 @@ class MoneyBook {
   std::size_t unexplained_ = 0;
   int64_t keptBack_ = 0;
   std::vector<std::string> violations_;
+  std::map<std::string, int64_t> net_;
 };
 
 // The parts of a [cash] event "Name +500 = 2500"; false for another text.

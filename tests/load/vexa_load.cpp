@@ -8,7 +8,7 @@
 // throw into the plugin, to show that the checks see errors the plugin caught.
 // --guards off runs without the tree's [Guards] section: the checks of the
 // guards are left out, and the summary tells how often each exploit got what
-// those guards forbid.
+// those guards forbid. The ledger is always on ([Audit] Ledger = true).
 //
 // The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
 // _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
@@ -114,6 +114,25 @@ Guards guardsOfSettings(const fs::path& file, bool remove) {
   return read;
 }
 
+// The settings file with its [Audit] section, if any, replaced by one that
+// switches the ledger on: the run sums the ledger at the end.
+void switchLedgerOn(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string kept, line;
+  bool inAudit = false;
+  while (std::getline(in, line)) {
+    const std::string text = trimmed(line);
+    if (!text.empty() && text.front() == '[') {
+      std::string name = text.substr(1, text.find(']') - 1);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      inAudit = name == "audit";
+    }
+    if (!inAudit) kept += line + "\n";
+  }
+  in.close();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << kept << "\n[Audit]\nLedger = true\n";
+}
+
 int run(LoadOptions options, const fs::path& root) {
   sim::DbSettings server;
   if (!sim::dbSettingsFromEnvironment(server)) {
@@ -124,8 +143,9 @@ int run(LoadOptions options, const fs::path& root) {
                                                             VEXA_SOURCE_DIR "/db/seed_skills.sql");
   sim::PrivateRoot tree(root);
   tree.writePluginSettings(database);
-  options.judged =
-      guardsOfSettings(tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg", !options.guardsOn);
+  const fs::path settings = tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
+  options.judged = guardsOfSettings(settings, !options.guardsOn);
+  switchLedgerOn(settings);
   fs::current_path(tree.path() / "EXE");
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.

@@ -89,6 +89,12 @@ int64_t XpBook::npcKillXp(const std::string& charfile) const {
   return level < 7 ? 50 : (level - 5) * 50;
 }
 
+std::map<std::string, int64_t> XpBook::xpByFile() const {
+  std::map<std::string, int64_t> xp;
+  for (const auto& [file, account] : accounts_) xp[file] = account.xp;
+  return xp;
+}
+
 std::size_t XpBook::compare(const sim::DbSettings& database, std::vector<std::string>& wrong) const {
   std::map<std::string, Account> stored;
   for (const std::string& row : sim::runSql(database, "SELECT charfile, xp FROM mp_kills")) {

@@ -30,6 +30,8 @@ class XpBook {
   // Compares every account with the store; the differences in `wrong`.
   std::size_t compare(const sim::DbSettings& database, std::vector<std::string>& wrong) const;
   std::size_t characters() const { return accounts_.size(); }
+  // Every character's XP in the book, by character file.
+  std::map<std::string, int64_t> xpByFile() const;
   std::size_t levelsBought() const { return levelsBought_; }
   const std::vector<std::string>& violations() const { return violations_; }
 
