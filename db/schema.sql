@@ -147,7 +147,7 @@ CREATE TABLE vexa_active_missions (
 -- old ones by logged_at.
 CREATE TABLE vexa_ledger (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  logged_at DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  logged_at DATETIME NOT NULL,
   charfile VARCHAR(255) NOT NULL,
   charname VARCHAR(255) NOT NULL DEFAULT '',
   kind VARCHAR(32) NOT NULL,

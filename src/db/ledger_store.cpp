@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 #include "db/connection.h"
 #include "db/store_operation.h"
+#include "platform/os.h"
 
 namespace {
 
 // The statements of the ledger store.
 namespace statements {
 constexpr const char* kAddLines =
-    "INSERT INTO vexa_ledger (charfile, charname, kind, credits, xp, detail) VALUES ";
-constexpr const char* kOneRow = "(?, ?, ?, ?, ?, ?)";
+    "INSERT INTO vexa_ledger (logged_at, charfile, charname, kind, credits, xp, detail) VALUES ";
+constexpr const char* kOneRow = "(?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* kLastLines =
     "SELECT DATE_FORMAT(logged_at, '%Y-%m-%d %H:%i:%s') AS logged, kind, credits, xp, detail "
     "FROM vexa_ledger WHERE charfile = ? ORDER BY id DESC LIMIT ?";
@@ -37,13 +39,26 @@ const char* insertOf(std::size_t rows) {
   return texts[rows - 1].c_str();
 }
 
+// The server's calendar time as the ledger keeps it, "YYYY-MM-DD HH:MM:SS"
+// in local time: the clock of the trade log, not the database's.
+std::string ledgerTime() {
+  const std::time_t now = os::now();
+  std::tm local{};
+  if (const std::tm* parts = std::localtime(&now)) local = *parts;
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
 // Writes rows[first, first + count) with one statement.
 void insertRows(const StoreSession& db, const std::vector<LedgerRow>& rows, std::size_t first,
                 std::size_t count) {
   DbStatement statement = db.prepare(insertOf(count));
+  const std::string time = ledgerTime();
   unsigned int index = 1;
   for (std::size_t i = first; i < first + count; ++i) {
     const LedgerRow& row = rows[i];
+    statement->setString(index++, time);
     statement->setString(index++, row.charfile);
     statement->setString(index++, cutUtf8(row.charname, kLedgerTextLimit));
     statement->setString(index++, row.kind);

@@ -1,5 +1,5 @@
 // The store of the ledger (table vexa_ledger): one row for every change of
-// credits or XP, with the database's time. A character is its character file
+// credits or XP, with the server's local time. A character is its character file
 // name; texts are UTF-8 (db/db_text.h).
 #pragma once
 
@@ -10,7 +10,7 @@
 
 // One row of the ledger as it is read back.
 struct LedgerLine {
-  std::string time;  // the database's time of the write, "YYYY-MM-DD HH:MM:SS"
+  std::string time;  // the server's local time of the write, "YYYY-MM-DD HH:MM:SS"
   std::string kind;
   int64_t credits = 0;
   int64_t xp = 0;
