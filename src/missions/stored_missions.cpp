@@ -57,6 +57,11 @@ std::optional<TradeMission> rebuilt(const std::string& charfile, const StoredTra
             formatText(L"{} is not sold at base {} any more", stows(row.good), row.offeringBaseId));
     return std::nullopt;
   }
+  // A completed mission whose clearing did not reach the database was paid.
+  if (row.delivered >= row.amount) {
+    dropped(charfile, "trade", formatText(L"its {} units were delivered already", row.amount));
+    return std::nullopt;
+  }
   if (baseById.count(row.destinationBaseId) == 0) {
     dropped(charfile, "trade", formatText(L"the destination base {} is gone", row.destinationBaseId));
     return std::nullopt;

@@ -154,6 +154,9 @@ TEST_F(StoredMissionsTest, MissionWhoseGameDataIsGoneIsDroppedWithALine) {
       {"trade_destination_base_id = 7", "Stored trade mission of f1 dropped: the destination base 7 is gone",
        " | Ålice"},
       {"pve_system_id = 7", "Stored PvE mission of f1 dropped: the system 7 is gone", "commodity_gold | "},
+      // Completed, but the row's clearing was lost: paid already, never again.
+      {"trade_delivered = 117", "Stored trade mission of f1 dropped: its 117 units were delivered already",
+       " | Ålice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
