@@ -14,6 +14,7 @@
 #include "board_summary.h"
 #include "catalogue_checks.h"
 #include "finding.h"
+#include "html_page.h"
 #include "npc_checks.h"
 #include "path_checks.h"
 #include "tree_load.h"
@@ -66,5 +67,14 @@ int main(int argc, char** argv) {
   }
   for (const std::string& line : check::summaryLines(summary)) std::printf("%s\n", line.c_str());
   std::printf("vexa-check: %d problems, %d notes\n", problems, static_cast<int>(findings.size()) - problems);
+  if (!htmlPath.empty()) {
+    std::string pageError;
+    if (!check::writeHtmlPage(htmlPath, findings, summary, pageError)) {
+      std::fprintf(stderr, "vexa-check: %s\n", pageError.c_str());
+      return 2;
+    }
+    if (!pageError.empty()) std::fprintf(stderr, "vexa-check: %s\n", pageError.c_str());
+    std::printf("vexa-check: wrote %s\n", htmlPath.string().c_str());
+  }
   return check::hasProblems(findings) ? 1 : 0;
 }
