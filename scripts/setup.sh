@@ -24,6 +24,8 @@ PACKAGES=(
   g++-mingw-w64-i686
   wine
   wine32:i386
+  graphviz
+  chromium
 )
 
 missing=()

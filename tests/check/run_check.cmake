@@ -1,0 +1,47 @@
+# Runs vexa-check on a tree and compares what it reports.
+#   -DCHECK=program -DROOT=tree -DCODE=expected exit code
+#   -DEXPECTED=file   the finding lines it must report, each once (lines of the
+#                     file that start with '#' and empty lines are left out)
+#   -DCONTAINS=text   a line it must report
+#   -DHTML=file       also writes the page there
+set(args --root ${ROOT})
+if(HTML)
+  list(APPEND args --html ${HTML})
+endif()
+execute_process(COMMAND ${CHECK} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}${errors}")
+if(NOT code STREQUAL CODE)
+  message(FATAL_ERROR "vexa-check exited with ${code}, expected ${CODE}")
+endif()
+
+string(REPLACE "\n" ";" lines "${output}")
+set(found)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^(problem|note) \\| ")
+    list(APPEND found "${line}")
+  endif()
+endforeach()
+
+if(EXPECTED)
+  file(STRINGS ${EXPECTED} table ENCODING UTF-8)
+  set(wanted)
+  foreach(line IN LISTS table)
+    if(NOT line STREQUAL "" AND NOT line MATCHES "^#")
+      list(APPEND wanted "${line}")
+    endif()
+  endforeach()
+  list(SORT found)
+  list(SORT wanted)
+  if(NOT found STREQUAL wanted)
+    string(REPLACE ";" "\n  " found_text "${found}")
+    string(REPLACE ";" "\n  " wanted_text "${wanted}")
+    message(FATAL_ERROR "the findings differ\nreported:\n  ${found_text}\nexpected:\n  ${wanted_text}")
+  endif()
+endif()
+
+if(CONTAINS)
+  list(FIND found "${CONTAINS}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "not reported: ${CONTAINS}")
+  endif()
+endif()

@@ -1,0 +1,35 @@
+// The boards of the tree: one first dock at every base with fixed random
+// sources, summarised as offers per base, trade rewards by jump count and PvE
+// offers without an enemy faction.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct BaseBoard {
+  std::string base;
+  std::string system;
+  int tradeOffers = 0;
+  int pveOffers = 0;
+  int pveWithoutFaction = 0;
+};
+
+struct BoardSummary {
+  std::vector<BaseBoard> bases;                    // in the order of the bases' nicknames
+  std::map<int, std::vector<int>> rewardsByJumps;  // jumps -> trade rewards, sorted
+  int pveOffers = 0;
+  int pveWithoutFaction = 0;
+};
+
+// Docks one character at every base of the catalogue, each dock the first,
+// the random sources fixed per base. Needs the world and the catalogue loaded.
+BoardSummary playFirstDocks();
+
+// The summary as text lines: one per base, one per jump count, and the count
+// of PvE offers without a faction.
+std::vector<std::string> summaryLines(const BoardSummary& summary);
+
+}  // namespace check
