@@ -96,19 +96,20 @@ TEST(SchemaMigrations, VersionOfADatabaseWithoutTheVersionTable) {
 }
 
 TEST(SchemaMigrations, StartUpLineNamesBothVersions) {
+  const std::wstring needs = L", VEXA needs " + std::to_wstring(kSchemaVersion) + L": ";
   struct Case {
     RecordedSchemaVersion recorded;
-    const wchar_t* line;
+    std::wstring line;
   };
   const Case cases[] = {
-      {{true, true, 1}, L"database schema 1, VEXA needs 3: run vexa-db migrate\n"},
-      {{true, true, 0}, L"database schema 0, VEXA needs 3: run vexa-db migrate\n"},
-      {{true, false, 0}, L"database schema without a version, VEXA needs 3: run vexa-db migrate\n"},
-      {{true, true, 4}, L"database schema 4, VEXA needs 3: update VEXA\n"},
-      {{true, true, 3}, L""},
+      {{true, true, 1}, L"database schema 1" + needs + L"run vexa-db migrate\n"},
+      {{true, true, 0}, L"database schema 0" + needs + L"run vexa-db migrate\n"},
+      {{true, false, 0}, L"database schema without a version" + needs + L"run vexa-db migrate\n"},
+      {{true, true, kSchemaVersion + 1},
+       L"database schema " + std::to_wstring(kSchemaVersion + 1) + needs + L"update VEXA\n"},
+      {{true, true, kSchemaVersion}, L""},
       {{false, false, 0}, L""},
   };
-  static_assert(kSchemaVersion == 3, "the lines of the table name the version");
   for (const Case& c : cases) EXPECT_EQ(schemaVersionLine(c.recorded), c.line);
 }
 
