@@ -138,7 +138,11 @@ int migrateDatabase(sql::Connection& connection, const std::vector<Migration>& m
         if (migration.version > detected) break;
         record(connection, migration);
       }
-      out << "no version table: the tables are those of version " << detected << ", recorded as such\n";
+      if (detected == 0) {
+        out << "no version table and no table of VEXA: from version 0\n";
+      } else {
+        out << "no version table: the tables are those of version " << detected << ", recorded as such\n";
+      }
     }
     const int recorded = recordedVersion(connection);
     if (recorded > newest) {
