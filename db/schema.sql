@@ -1,6 +1,8 @@
 -- The VEXA database: every table and column the plugin's statements use.
 -- The plugin creates nothing itself; an operator loads this file once into
--- the schema named in config.cfg ([SQL] SQLServerDatabase).
+-- the empty schema named in config.cfg ([SQL] SQLServerDatabase). It is the
+-- schema that every migration of db/migrations makes, and it records them, so
+-- that vexa-db migrate takes the database on from here.
 --
 -- Text columns are utf8mb4 with a binary collation, so that names compare
 -- exactly as the game spells them (the plugin finds rows by equality).
@@ -157,3 +159,16 @@ CREATE TABLE vexa_ledger (
   KEY ix_vexa_ledger_charfile (charfile, id),
   KEY ix_vexa_ledger_logged_at (logged_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+-- The migrations of db/migrations applied to this database; written by
+-- vexa-db migrate. The plugin reads the highest version at start-up.
+CREATE TABLE vexa_schema_migrations (
+  version INT NOT NULL PRIMARY KEY,
+  name VARCHAR(255) NOT NULL,
+  applied_at DATETIME NOT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
+INSERT INTO vexa_schema_migrations (version, name, applied_at) VALUES
+  (1, 'first_tables', NOW()),
+  (2, 'active_missions', NOW()),
+  (3, 'ledger', NOW());

@@ -7,6 +7,7 @@
 #include "common/ledger.h"
 #include "db/account_store.h"
 #include "db/connection.h"
+#include "db/schema_version.h"
 #include "db/settings.h"
 #include "db/system_store.h"
 #include "frame/plugin.h"
@@ -59,13 +60,16 @@ void readConfigSection(INI_Reader& ini) {
   }
 }
 
-// Tests the database just configured and, when it answers, renumbers the
-// character table and registers the systems. A database error on the way is
+// Tests the database just configured and, when it answers, says when its
+// schema is not the version this build needs, renumbers the character table
+// and registers the systems. A database error on the way is
 // noted with the address it tried.
 void prepareDatabase() {
   const unsigned errorsBefore = reportedSqlErrors();
   ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
+    const std::wstring versionLine = schemaVersionLine(readSchemaVersion());
+    if (!versionLine.empty()) ConPrint(versionLine);
     rebuildCharacterIndex();
     registerSystems();
   }

@@ -1,0 +1,29 @@
+#include "db/schema_version.h"
+
+#include "db/store_operation.h"
+
+RecordedSchemaVersion readSchemaVersion() {
+  return runStoreOperation(RecordedSchemaVersion{}, [](StoreSession& session) {
+    RecordedSchemaVersion recorded;
+    recorded.read = true;
+    recorded.hasVersionTable = session.query(
+        "SELECT COUNT(*) FROM information_schema.tables"
+        " WHERE table_schema = DATABASE() AND table_name = 'vexa_schema_migrations'",
+        {}, [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
+    if (!recorded.hasVersionTable) return recorded;
+    recorded.version = session.query("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations", {},
+                                     [](sql::ResultSet& rows) { return rows.next() ? rows.getInt(1) : 0; });
+    return recorded;
+  });
+}
+
+std::wstring schemaVersionLine(const RecordedSchemaVersion& recorded) {
+  if (!recorded.read) return {};
+  const std::wstring needs = L", VEXA needs " + std::to_wstring(kSchemaVersion) + L": ";
+  if (!recorded.hasVersionTable)
+    return L"database schema without a version" + needs + L"run vexa-db migrate\n";
+  if (recorded.version == kSchemaVersion) return {};
+  const std::wstring start = L"database schema " + std::to_wstring(recorded.version) + needs;
+  if (recorded.version > kSchemaVersion) return start + L"update VEXA\n";
+  return start + L"run vexa-db migrate\n";
+}

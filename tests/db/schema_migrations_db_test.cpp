@@ -1,0 +1,251 @@
+// vexa-db on the private server: migrating keeps every row, a second run
+// changes nothing, a migration that fails half way is undone, db/schema.sql
+// is every migration applied, and the check finds what is missing.
+#include <cppconn/connection.h>
+#include <cppconn/driver.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "db_test.h"
+#include "migrations.h"
+#include "schema_tool.h"
+
+namespace {
+
+// What information_schema says of a schema (columns, indexes, tables) and the
+// migrations it records, one line each.
+std::vector<std::string> schemaOf(const sim::DbSettings& database) {
+  std::vector<std::string> lines;
+  for (const char* query : {
+           "SELECT table_name, column_name, ordinal_position, column_type, is_nullable, column_default,"
+           " collation_name, extra, column_key FROM information_schema.columns"
+           " WHERE table_schema = DATABASE() ORDER BY table_name, ordinal_position",
+           "SELECT table_name, index_name, seq_in_index, column_name, non_unique FROM "
+           "information_schema.statistics"
+           " WHERE table_schema = DATABASE() ORDER BY table_name, index_name, seq_in_index",
+           "SELECT table_name, engine, table_collation FROM information_schema.tables"
+           " WHERE table_schema = DATABASE() ORDER BY table_name",
+           "SELECT version, name FROM vexa_schema_migrations ORDER BY version",
+       }) {
+    for (const std::string& line : sim::runSql(database, query)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// A row in every table of the first version, and its rows read back.
+struct TableRows {
+  const char* table;
+  const char* insert;
+};
+const TableRows kFirstVersionRows[] = {
+    {"con_test", "INSERT INTO con_test VALUES (7)"},
+    {"mp_ids", "INSERT INTO mp_ids (id_name, discord_account) VALUES ('acc', 'disc#1')"},
+    {"mpid_connect", "INSERT INTO mpid_connect VALUES ('acc', '1234')"},
+    {"mp_chars",
+     "INSERT INTO mp_chars (charfile, mp_id, charname, credits, skilltree)"
+     " VALUES ('cf', 'acc', 'Ωmega', 5000, 'PLAYER_PVE')"},
+    {"mp_kills", "INSERT INTO mp_kills VALUES ('cf', 1, 2, 3, 4, 900)"},
+    {"skills", "INSERT INTO skills VALUES ('cf', 2, 1, 0, 1)"},
+    {"skills_settings",
+     "INSERT INTO skills_settings VALUES ('pvekillreward', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, '')"},
+    {"bountyhunt", "INSERT INTO bountyhunt VALUES ('cf', 25000, 'Ωmega')"},
+    {"vexa_systems", "INSERT INTO vexa_systems VALUES (42, 'New York', '150')"},
+};
+
+class SchemaMigrationsTest : public DbTest {
+ protected:
+  // A new empty schema beside the case's own, dropped at the end.
+  sim::DbSettings emptySchema() {
+    sim::DbSettings server;
+    EXPECT_TRUE(sim::dbSettingsFromEnvironment(server));
+    sim::DbSettings made = sim::createFreshDatabase(server, "", "");
+    extra_.push_back(made);
+    return made;
+  }
+  void TearDown() override {
+    for (const sim::DbSettings& made : extra_) sim::runSql(made, "DROP DATABASE `" + made.schema + "`");
+    for (const std::filesystem::path& folder : folders_) std::filesystem::remove_all(folder);
+    DbTest::TearDown();
+  }
+  static std::unique_ptr<sql::Connection> connect(const sim::DbSettings& at) {
+    sql::ConnectOptionsMap options;
+    options["hostName"] = sql::SQLString("tcp://" + at.host + ":" + at.port);
+    options["userName"] = sql::SQLString(at.user);
+    options["password"] = sql::SQLString(at.password);
+    options["OPT_CHARSET_NAME"] = sql::SQLString("utf8mb4");
+    options["characterSetResults"] = sql::SQLString("utf8mb4");
+    std::unique_ptr<sql::Connection> connection(get_driver_instance()->connect(options));
+    connection->setSchema(at.schema);
+    return connection;
+  }
+  // Runs migrate or check on `at`; the exit code, the report in `report`.
+  int migrate(const sim::DbSettings& at, const std::vector<Migration>& migrations, std::string& report) {
+    std::ostringstream out;
+    const int code = migrateDatabase(*connect(at), migrations, at.password, out);
+    report = out.str();
+    return code;
+  }
+  int check(const sim::DbSettings& at, std::string& report) {
+    std::ostringstream out;
+    const int code = checkDatabase(*connect(at), builtInMigrations(), out);
+    report = out.str();
+    return code;
+  }
+  // A folder of its own holding the project's migrations and `more`.
+  std::string migrationsWith(const std::string& fileName, const std::string& text) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vexa_migrations_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    folders_.push_back(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(VEXA_SOURCE_DIR "/db/migrations"))
+      if (entry.path().extension() == ".sql")
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+    std::ofstream(folder / fileName) << text;
+    return folder.string();
+  }
+  // Every row of `table` of `at`, ordered.
+  static std::vector<std::string> rowsOf(const sim::DbSettings& at, const std::string& table) {
+    return sim::runSql(at, "SELECT * FROM " + table + " ORDER BY 1");
+  }
+
+ private:
+  std::vector<sim::DbSettings> extra_;
+  std::vector<std::filesystem::path> folders_;
+};
+
+TEST_F(SchemaMigrationsTest, SchemaFileIsEveryMigrationApplied) {
+  const sim::DbSettings migrated = emptySchema();
+  std::string report;
+  ASSERT_EQ(migrate(migrated, builtInMigrations(), report), 0) << report;
+  EXPECT_NE(report.find("applied 0003_ledger"), std::string::npos) << report;
+  EXPECT_EQ(schemaOf(migrated), schemaOf(database));
+}
+
+TEST_F(SchemaMigrationsTest, FirstVersionWithRowsIsMigratedKeepingEveryRowAndOnlyOnce) {
+  const sim::DbSettings old = emptySchema();
+  const std::vector<Migration> migrations = builtInMigrations();
+  for (const std::string& statement : migrations.front().change) sim::runSql(old, statement);
+  std::vector<std::vector<std::string>> before;
+  for (const TableRows& rows : kFirstVersionRows) {
+    ASSERT_EQ(sim::runSql(old, rows.insert), std::vector<std::string>{"affected: 1"}) << rows.insert;
+    before.push_back(rowsOf(old, rows.table));
+  }
+
+  std::string report;
+  ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
+  EXPECT_NE(report.find("no version table: the tables are those of version 1"), std::string::npos) << report;
+  EXPECT_EQ(report.find("applied 0001"), std::string::npos) << report;
+  EXPECT_NE(report.find("applied 0002_active_missions\napplied 0003_ledger\ndatabase schema 3\n"),
+            std::string::npos)
+      << report;
+  for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
+    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table), before[i]) << kFirstVersionRows[i].table;
+  EXPECT_EQ(sim::runSql(old, "SELECT version FROM vexa_schema_migrations ORDER BY version"),
+            (std::vector<std::string>{"1", "2", "3"}));
+
+  const std::vector<std::string> schemaOnce = schemaOf(old);
+  ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
+  EXPECT_NE(report.find("database schema 3: nothing to do"), std::string::npos) << report;
+  EXPECT_EQ(schemaOf(old), schemaOnce);
+  for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
+    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table), before[i]) << kFirstVersionRows[i].table;
+}
+
+TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWere) {
+  exec("INSERT INTO mp_kills VALUES ('cf', 1, 2, 3, 4, 900)");
+  exec("INSERT INTO vexa_systems VALUES (42, 'New York', '150')");
+  const std::string folder = migrationsWith("0004_broken.sql",
+                                            "ALTER TABLE mp_kills ADD COLUMN streak INT NOT NULL DEFAULT 0;\n"
+                                            "CREATE TABLE vexa_broken (\n  id INT NOT NULL PRIMARY KEY\n);\n"
+                                            "UPDATE vexa_systems SET tax = '999';\n"
+                                            "INSERT INTO vexa_no_such_table VALUES (1);\n"
+                                            "-- undo\n"
+                                            "ALTER TABLE mp_kills DROP COLUMN streak;\n"
+                                            "DROP TABLE vexa_broken;\n"
+                                            "UPDATE vexa_systems SET tax = '150';\n"
+                                            "DO 0;\n");
+  const std::vector<std::string> schemaBefore = schemaOf(database);
+  const std::vector<std::string> killsBefore = rowsOf(database, "mp_kills");
+  const std::vector<std::string> systemsBefore = rowsOf(database, "vexa_systems");
+
+  std::string report;
+  EXPECT_EQ(migrate(database, loadMigrations(folder), report), 1);
+  EXPECT_NE(report.find("migration 0004_broken failed at its statement 4: "), std::string::npos) << report;
+  EXPECT_NE(report.find("undone: the database stays at version 3\n"), std::string::npos) << report;
+  EXPECT_EQ(schemaOf(database), schemaBefore);
+  EXPECT_EQ(rowsOf(database, "mp_kills"), killsBefore);
+  EXPECT_EQ(rowsOf(database, "vexa_systems"), systemsBefore);
+}
+
+TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
+  struct Case {
+    const char* change;  // made to the case's fresh schema
+    int code;
+    std::vector<std::string> lines;  // each in the report
+  };
+  const Case cases[] = {
+      {"DO 0", 0, {"recorded version 3, this build needs 3\n", "consistent\n"}},
+      {"ALTER TABLE mp_kills DROP COLUMN xp", 1, {"missing column mp_kills.xp\n"}},
+      {"DROP TABLE vexa_ledger", 1, {"missing table vexa_ledger\n"}},
+      {"DELETE FROM vexa_schema_migrations WHERE version > 1",
+       1,
+       {"recorded version 1, this build needs 3\n"}},
+      {"DROP TABLE vexa_schema_migrations",
+       1,
+       {"no version table (the tables are those of version 3), this build needs 3: run vexa-db migrate\n"}},
+  };
+  for (const Case& c : cases) {
+    const sim::DbSettings at = emptySchema();
+    std::string report;
+    ASSERT_EQ(migrate(at, builtInMigrations(), report), 0) << report;
+    ASSERT_EQ(sim::runSql(at, c.change).front().rfind("SQL error", 0), std::string::npos) << c.change;
+    EXPECT_EQ(check(at, report), c.code) << c.change << "\n" << report;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(report.find(line), std::string::npos) << c.change << "\n" << report;
+    if (c.code == 0) continue;
+    EXPECT_EQ(report.find("consistent"), std::string::npos) << report;
+  }
+}
+
+TEST_F(SchemaMigrationsTest, ProgramReadsTheConfigAndKeepsThePasswordToItself) {
+  const sim::DbSettings at = emptySchema();
+  const std::filesystem::path config =
+      std::filesystem::temp_directory_path() / ("vexa_db_config_" + std::to_string(::getpid()) + ".cfg");
+  std::ofstream(config) << "[Config]\nEnabled = true\n[SQL]\nSQLServerIP = " << at.host
+                        << "\nSQLServerPort = " << at.port << "\nSQLServerUser = " << at.user
+                        << "\nSQLServerPass = " << at.password
+                        << " ; the password\nSQLServerDatabase = " << at.schema << "\n";
+  struct Case {
+    const char* job;
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"check", 1, "missing table con_test"},
+      {"migrate", 0, "database schema 3"},
+      {"check", 0, "consistent"},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string(VEXA_DB_TOOL) + " " + c.job + " --config " + config.string() + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.job << "\n" << output;
+    EXPECT_NE(output.find(c.line), std::string::npos) << c.job << "\n" << output;
+    EXPECT_NE(output.find("database " + at.user + "@"), std::string::npos) << output;
+    EXPECT_EQ(output.find(at.password), std::string::npos) << output;
+  }
+  std::filesystem::remove(config);
+}
+
+}  // namespace
