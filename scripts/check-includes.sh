@@ -20,8 +20,8 @@
 #
 # sim/, the simulated host and game server: every include names a file of
 # sim/ in its own layer or below, or one of the few files of src/ that are not
-# plugin logic: the platform declarations it implements and the UTF-8
-# conversion. The layers, from the bottom:
+# plugin logic: the platform declarations it implements, the UTF-8
+# conversion and the cutting of SQL scripts. The layers, from the bottom:
 #   0 output/ formats/   the transcript and its texts; the game's file formats
 #   1 os/                stand-ins for the operating system
 #   2 game/              the game server's state and calls
@@ -44,7 +44,7 @@ declare -A sim_layer=(
   [output]=0 [formats]=0 [os]=1 [game]=2 [host]=3 [server]=4 [program]=5
 )
 # The files of src/ that the simulator may include (a folder ends in /).
-sim_may_use=(platform/ util/utf8.h)
+sim_may_use=(platform/ util/utf8.h util/sql_script.h)
 
 status=0
 report() {

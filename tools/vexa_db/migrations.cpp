@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "util/sql_script.h"
+
 namespace {
 
 constexpr const char* kUndoLine = "-- undo";
@@ -119,49 +121,6 @@ std::string readFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<std::string> splitStatements(const std::string& text) {
-  std::vector<std::string> statements;
-  std::string current;
-  const auto finish = [&] {
-    if (!trimmed(current).empty()) statements.push_back(trimmed(current));
-    current.clear();
-  };
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (c == '\'' || c == '"' || c == '`') {
-      current += c;
-      for (++i; i < n; ++i) {
-        current += text[i];
-        if (text[i] == '\\' && c != '`' && i + 1 < n) {
-          current += text[++i];
-        } else if (text[i] == c) {
-          if (i + 1 < n && text[i + 1] == c) {
-            current += text[++i];
-          } else {
-            break;
-          }
-        }
-      }
-    } else if (c == '#' || (c == '-' && i + 2 < n && text[i + 1] == '-' &&
-                            std::isspace(static_cast<unsigned char>(text[i + 2])))) {
-      while (i < n && text[i] != '\n') ++i;
-      current += '\n';
-    } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-      i += 2;
-      while (i + 1 < n && !(text[i] == '*' && text[i + 1] == '/')) ++i;
-      ++i;
-      current += ' ';
-    } else if (c == ';') {
-      finish();
-    } else {
-      current += c;
-    }
-  }
-  finish();
-  return statements;
-}
-
 Migration parseMigration(const std::string& fileName, const std::string& text) {
   if (!isMigrationName(fileName))
     throw std::runtime_error(fileName + ": not a migration's name (NNNN_name.sql)");
@@ -179,8 +138,8 @@ Migration parseMigration(const std::string& fileName, const std::string& text) {
     (inUndo ? undo : change) += line + "\n";
   }
   if (!inUndo) throw std::runtime_error(fileName + ": no \"-- undo\" line");
-  migration.change = splitStatements(change);
-  migration.undo = splitStatements(undo);
+  migration.change = splitSqlStatements(change);
+  migration.undo = splitSqlStatements(undo);
   if (migration.change.empty()) throw std::runtime_error(fileName + ": no statement");
   if (migration.change.size() != migration.undo.size())
     throw std::runtime_error(fileName + ": " + std::to_string(migration.change.size()) + " statements but " +

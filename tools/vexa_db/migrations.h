@@ -16,10 +16,6 @@ struct Migration {
   std::vector<std::string> undo;    // undo[i] undoes change[i]
 };
 
-// Splits SQL text into statements at the semicolons outside quotes and
-// comments; comments are dropped, empty statements skipped.
-std::vector<std::string> splitStatements(const std::string& text);
-
 // The migration of the file `fileName` with `text`. Throws
 // std::runtime_error naming the file when the name is not NNNN_name.sql, the
 // "-- undo" line is missing, or the undo part has not one statement for each
