@@ -1,5 +1,6 @@
 // Database: every store operation, and three commands that chain them, against
-// one SELECT 1 round trip on an open connection to the same private MariaDB
+// a steady loop of SELECT 1 round trips, interleaved with the operation's runs,
+// on an open connection to the same private MariaDB
 // (the environment's VEXA_DB_*, as scripts/db.sh writes it). Each operation
 // runs in both modes: one connection per operation (the default) and the kept
 // connection (SQLKeepConnection).
@@ -193,34 +194,52 @@ class RoundTrip {
 
 using Clock = std::chrono::steady_clock;
 
-// Times the operation; a round trip runs after each run, so that the ratio of
-// the two (the counter round_trips) compares them under the same load.
+// Operation runs between two steady loops of round trips.
+constexpr int kRunsPerLoop = 8;
+
+// Times the operation and, interleaved with its runs, a steady loop of round
+// trips (after every kRunsPerLoop runs, as many round trips back to back), so
+// that the ratio of the two (the counter round_trips) compares them in the
+// same run. The first round trip after the operation's runs is not counted:
+// their aftermath on the server slows it down.
 void TimeOperation(benchmark::State& state, const Operation& operation, bool kept) {
   RoundTrip roundTrip;
   usePlugin(kept);
   operation.run(0);  // opens the kept connection; the first run of a statement warms the server
-  int runs = 0;
+  int runs = 0, roundTrips = 0;
   Clock::duration operationTime{}, roundTripTime{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     operation.run(++runs);
     const Clock::time_point ran = Clock::now();
-    roundTrip.run();
-    const Clock::time_point done = Clock::now();
     operationTime += ran - start;
-    roundTripTime += done - ran;
     state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
+    if (runs % kRunsPerLoop == 0) {
+      roundTrip.run();
+      const Clock::time_point loopStart = Clock::now();
+      for (int i = 0; i < kRunsPerLoop; ++i) roundTrip.run();
+      roundTripTime += Clock::now() - loopStart;
+      roundTrips += kRunsPerLoop;
+    }
     if (runs % 256 == 0) sim::transcript().clear();  // the replies and console lines pile up otherwise
+  }
+  if (roundTrips == 0) {  // too short a run for one loop: one loop after it
+    roundTrip.run();
+    const Clock::time_point loopStart = Clock::now();
+    for (int i = 0; i < kRunsPerLoop; ++i) roundTrip.run();
+    roundTripTime += Clock::now() - loopStart;
+    roundTrips = kRunsPerLoop;
   }
   const std::string console = sim::transcript().consoleText();
   sim::transcript().clear();
   usePlugin(false);
   if (console.find("SQLException") != std::string::npos) state.SkipWithError(console.c_str());
+  const double operationSeconds =
+      std::chrono::duration<double>(operationTime).count() / (runs > 0 ? runs : 1);
+  const double roundTripSeconds = std::chrono::duration<double>(roundTripTime).count() / roundTrips;
   state.counters["statements"] = operation.statements;
-  state.counters["round_trips"] = std::chrono::duration<double>(operationTime).count() /
-                                  std::chrono::duration<double>(roundTripTime).count();
-  state.counters["round_trip_seconds"] =
-      std::chrono::duration<double>(roundTripTime).count() / static_cast<double>(runs > 0 ? runs : 1);
+  state.counters["round_trips"] = operationSeconds / roundTripSeconds;
+  state.counters["round_trip_seconds"] = roundTripSeconds;
 }
 
 void SelectOne(benchmark::State& state) {

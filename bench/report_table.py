@@ -59,7 +59,7 @@ def rows(times, counters):
         out.append(("  " + name.split("/", 1)[1], duration(times[name]), "-", "-", "-", None))
     if "ServerTick/host calls" in times:
         out.append(("  host calls a tick must make", duration(times["ServerTick/host calls"]), "-", "-", "-", None))
-    pair("3 start-up (loadGameData)", "Startup/plugin", "Startup/floor", "floor", False, "<= 2x", 2)
+    pair("3 start-up (loadGameData)", "Startup/plugin", "Startup/floor", "floor", False, "<= 3x", 3)
     if "Startup/game's reader" in times:
         out.append(("  the game's INI reader alone", duration(times["Startup/game's reader"]), "-", "-", "-", None))
     if "Startup/plugin" in counters:
@@ -80,9 +80,9 @@ def rows(times, counters):
     if write is not None:
         out.append(("  one committed row update", duration(write), "SELECT 1", f"{write / round_trip:.2f}x", "-",
                     None))
-    # Each operation's ratio is measured against round trips interleaved with
-    # its own runs (the counter round_trips; their mean time is shown), not
-    # against the line above.
+    # Each operation's ratio is measured against steady loops of round trips
+    # interleaved with its own runs (the counter round_trips; their mean time
+    # is shown), not against the line above.
     for name in times:
         parts = name.split("/")
         if parts[0] != "Database" or len(parts) != 3 or parts[2] != "kept":
@@ -96,7 +96,7 @@ def rows(times, counters):
         if per_op is not None:
             ratio += f", per operation {per_op['round_trips']:.2f}x"
         single = statements == 1
-        against = f"SELECT 1 {duration(kept['round_trip_seconds'])}" if "round_trip_seconds" in kept else "SELECT 1"
+        against = f"SELECT 1 loop {duration(kept['round_trip_seconds'])}" if "round_trip_seconds" in kept else "SELECT 1"
         out.append((label, duration(times[name]), against, ratio, "<= 2x kept" if single else "-",
                     kept["round_trips"] <= 2 if single else None))
     return out

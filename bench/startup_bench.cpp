@@ -1,14 +1,14 @@
 // Start-up: loadGameData on the large tree against a floor that reads the same
-// files, in the same order and as often, and splits them into lines; and the
-// heap the load takes at its peak and keeps for the catalogue, against the
-// bytes of the files.
+// files, in the same order and as often, each whole in one read, and splits
+// them into lines with memchr; and the heap the load takes at its peak and
+// keeps for the catalogue, against the bytes of the files.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +48,19 @@ struct Measurement {
 };
 Measurement measured;
 std::vector<std::string> loaderReads;  // the paths as the loader names them
+
+// Replaces bytes with the whole file, read in one call; empty if it cannot be opened.
+void readWhole(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return;
+  std::fseek(file.get(), 0, SEEK_END);
+  const long size = std::ftell(file.get());
+  std::fseek(file.get(), 0, SEEK_SET);
+  if (size <= 0) return;
+  bytes.resize(static_cast<std::size_t>(size));
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+}
 
 // The first load of the process, so that nothing of an earlier catalogue is
 // still allocated: its peak and what it keeps.
@@ -99,29 +112,29 @@ void Startup_reader(benchmark::State& state) {
         while (ini.read_value()) benchmark::DoNotOptimize(ini.get_value_string(0));
       ini.close();
     }
-    std::ifstream file(measured.files.back(), std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    std::size_t lines = 0;
-    for (char c : bytes) lines += c == '\n';
-    benchmark::DoNotOptimize(lines);
+    readWhole(measured.files.back(), bytes);
+    benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
   }
 }
 BENCHMARK(Startup_reader)->Name("Startup/game's reader")->Unit(benchmark::kMillisecond);
 
-// Reads each file whole and cuts it into its lines.
+// Reads each file whole with one read and cuts it into its lines with memchr:
+// the least any loader of these files can do.
 void Startup_floor(benchmark::State& state) {
   std::string bytes;
   std::vector<std::string_view> lines;
   for (auto _ : state) {
     for (const std::string& path : measured.files) {
-      std::ifstream file(path, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      readWhole(path, bytes);
       lines.clear();
-      std::string_view rest = bytes;
-      while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      const char* at = bytes.data();
+      const char* const end = at + bytes.size();
+      while (at < end) {
+        const char* newline =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char* lineEnd = newline != nullptr ? newline : end;
+        lines.emplace_back(at, static_cast<std::size_t>(lineEnd - at));
+        at = lineEnd + 1;
       }
       benchmark::DoNotOptimize(lines.data());
     }

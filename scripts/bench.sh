@@ -8,7 +8,9 @@
 # VEXA_BENCH_BUILD_DIR chooses the build folder (default build-bench),
 # VEXA_BENCH_JOBS the parallel build jobs (default: all cores) and
 # VEXA_BENCH_REPETITIONS how often each benchmark runs; the table shows the
-# median (default 3).
+# median (default 3). The repetitions of a program's benchmarks interleave in
+# a random order, so that a benchmark and its reference or floor run side by
+# side rather than one block after the other.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -43,6 +45,7 @@ for benchmark in "${benchmarks[@]}"; do
   extra=()
   if [[ "$benchmark" == vexa-database-bench ]]; then extra=(--benchmark_min_time=0.2); fi
   "$build/bench/$benchmark" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     --benchmark_out="$results/$benchmark.json" --benchmark_out_format=json "${extra[@]}" "$@" \
     >"$results/$benchmark.log" 2>&1 || {
     cat "$results/$benchmark.log" >&2
