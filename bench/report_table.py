@@ -83,7 +83,8 @@ def rows(times, counters):
     # Each operation's ratio is measured against steady loops of round trips
     # interleaved with its own runs (the counter round_trips; their mean time
     # is shown), not against the line above.
-    for name in times:
+    # In registration order: with interleaved repetitions the results come in a random one.
+    for name in sorted(times, key=lambda n: counters[n].get("family_index", 0)):
         parts = name.split("/")
         if parts[0] != "Database" or len(parts) != 3 or parts[2] != "kept":
             continue
