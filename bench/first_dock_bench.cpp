@@ -118,7 +118,9 @@ void FirstDockSystemRandom(benchmark::State& state) {
   }
   sim::transcript().clear();
 }
-BENCHMARK(FirstDockSystemRandom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstDockSystemRandom)
+    ->Name("FirstDock/plugin with the system's random source")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstDock, reference, &bench::referenceOnBaseEnter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
