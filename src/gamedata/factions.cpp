@@ -124,6 +124,9 @@ void loadFactionProps() {
                                    }}});
 }
 
+namespace {
+
+// The faction's FIGHTER of the highest level, the first by nickname among equals.
 std::optional<NpcShipArch> bestFighterOf(const FactionProps& props) {
   std::optional<NpcShipArch> best;
   int bestLevel = -1;
@@ -137,6 +140,8 @@ std::optional<NpcShipArch> bestFighterOf(const FactionProps& props) {
   }
   return best;
 }
+
+}  // namespace
 
 void indexBestFighters() {
   bestFighterByAffiliation.clear();
