@@ -100,6 +100,27 @@ void FirstDock(benchmark::State& state, Board board) {
   sim::transcript().clear();
 }
 BENCHMARK_CAPTURE(FirstDock, plugin, &onBaseEnter)->Unit(benchmark::kMicrosecond);
+// The same docks with the system's own random source, as a server runs.
+void FirstDockSystemRandom(benchmark::State& state) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    sim::World& world = sim::world();
+    world.randomValues.clear();
+    world.seededRandom.reset();
+    const Dock& dock = docks[i % docks.size()];
+    resetPluginRegistries();
+    sim::ClientState& client = *sim::client(kClient);
+    client.baseID = dock.baseID;
+    client.systemID = dock.systemID;
+    client.shipID = 0;
+    onBaseEnter(dock.baseID, kClient);
+    if (++i % 256 == 0) sim::transcript().clear();
+  }
+  sim::transcript().clear();
+}
+BENCHMARK(FirstDockSystemRandom)
+    ->Name("FirstDock/plugin with the system's random source")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstDock, reference, &bench::referenceOnBaseEnter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,6 +54,9 @@ def rows(times, counters):
 
     pair("1 first dock (onBaseEnter)", "FirstDock/plugin", "FirstDock/reference", "reference", True,
          ">= 100x faster", 100)
+    if "FirstDock/plugin with the system's random source" in times:
+        out.append(("  with the system's random source",
+                    duration(times["FirstDock/plugin with the system's random source"]), "-", "-", "-", None))
     pair("2 server tick (three timers)", "ServerTick/plugin", "ServerTick/floor", "floor", False, "<= 3x", 3)
     for name in sorted(n for n in times if n.startswith("ServerTick/timer ")):
         out.append(("  " + name.split("/", 1)[1], duration(times[name]), "-", "-", "-", None))

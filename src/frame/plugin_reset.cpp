@@ -19,6 +19,7 @@
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
 #include "progression/pvp_xp_guards.h"
+#include "util/seed_buffer.h"
 
 void resetPluginRegistries() {
   resetNpcRegistry();
@@ -42,6 +43,7 @@ void resetPluginKeepingGameData() {
   resetDatabaseSettings();
   closeKeptConnection();
   clearNpcConfig();
+  resetSeedBuffer();
 }
 
 void resetPlugin() {

@@ -1,15 +1,17 @@
 #include "gamedata/factions.h"
 
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
-#include "platform/os.h"
+#include "util/seed_buffer.h"
 
 std::unordered_map<std::string, FactionDef> factionByNickname;
 std::unordered_map<std::string, FactionProps> factionPropsByAffiliation;
+std::unordered_map<std::string, NpcShipArch> bestFighterByAffiliation;
 
 namespace {
 
@@ -122,6 +124,31 @@ void loadFactionProps() {
                                    }}});
 }
 
+namespace {
+
+// The faction's FIGHTER of the highest level, the first by nickname among equals.
+std::optional<NpcShipArch> bestFighterOf(const FactionProps& props) {
+  std::optional<NpcShipArch> best;
+  int bestLevel = -1;
+  for (const auto& [nickname, ship] : props.npcShips) {
+    int level = 0;
+    if (!levelNumber(ship.level, level)) continue;
+    if (level > bestLevel && ship.state_graph == "FIGHTER") {
+      best = ship;
+      bestLevel = level;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void indexBestFighters() {
+  bestFighterByAffiliation.clear();
+  for (const auto& [affiliation, props] : factionPropsByAffiliation)
+    if (std::optional<NpcShipArch> best = bestFighterOf(props)) bestFighterByAffiliation[affiliation] = *best;
+}
+
 NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<std::string>& excluded) {
   auto isExcluded = [&](const std::string& nickname) {
     if (nickname == kNeverEnemy) return true;
@@ -136,7 +163,7 @@ NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<st
   for (const auto& [other, feeling] : it->second.reps)
     if (feeling < -0.5f && !isExcluded(other)) candidates.push_back(&other);
 
-  std::mt19937 generator(os::randomDeviceValue());
+  std::mt19937 generator(nextSeed());
   for (std::size_t i = 0; i + 1 < candidates.size(); ++i) {  // forward Fisher-Yates
     std::uniform_int_distribution<std::size_t> pick(i, candidates.size() - 1);
     std::swap(candidates[i], candidates[pick(generator)]);
@@ -145,15 +172,13 @@ NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<st
   NpcSelection choice;
   int bestLevel = -1;
   for (const std::string* candidate : candidates) {
-    auto props = factionPropsByAffiliation.find(*candidate);
-    if (props == factionPropsByAffiliation.end()) continue;
-    for (const auto& [nickname, ship] : props->second.npcShips) {
-      int level = 0;
-      if (!levelNumber(ship.level, level)) continue;
-      if (level > bestLevel && ship.state_graph == "FIGHTER") {
-        choice = {ship, props->second.affiliation};
-        bestLevel = level;
-      }
+    auto best = bestFighterByAffiliation.find(*candidate);
+    if (best == bestFighterByAffiliation.end()) continue;
+    int level = 0;
+    levelNumber(best->second.level, level);
+    if (level > bestLevel) {
+      choice = {best->second, best->first};
+      bestLevel = level;
     }
   }
   return choice;

@@ -45,15 +45,22 @@ extern std::unordered_map<std::string, FactionDef> factionByNickname;
 // Exact affiliation -> its props.
 extern std::unordered_map<std::string, FactionProps> factionPropsByAffiliation;
 
+// Affiliation -> its FIGHTER ship of the highest "d<number>" level (the first
+// by nickname among equal levels); factions without one are absent.
+extern std::unordered_map<std::string, NpcShipArch> bestFighterByAffiliation;
+
 // The FIGHTER ship of the highest "d<number>" level among the factions that
 // `faction` feels below -0.5 about, leaving out `excluded` and "fc_n_grp";
 // among equal levels a uniformly random faction's (factions are shuffled with
-// an MT19937 seeded from the system's random source on every call).
+// an MT19937 seeded from the system's random source on every call). Reads the
+// fighters from bestFighterByAffiliation.
 NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<std::string>& excluded);
 
 // Loading steps of loadGameData.
 void loadFactions();      // initialworld.ini
 void loadFactionProps();  // faction_prop.ini with the ships of npcships.ini
+// Fills bestFighterByAffiliation from factionPropsByAffiliation.
+void indexBestFighters();
 
 // The NPC ship archetypes of npcships.ini as the game's search finds them: for
 // each nickname the first [NPCShipArch] with that nickname, taking only the

@@ -16,6 +16,7 @@ void loadGameData() {
   loadSystemFiles();
   loadFactions();
   loadFactionProps();
+  indexBestFighters();
   loadMarkets();
   loadGoods();
   completeGoods();
@@ -37,6 +38,7 @@ void resetGameData() {
   marketByBase.clear();
   factionByNickname.clear();
   factionPropsByAffiliation.clear();
+  bestFighterByAffiliation.clear();
   indexMarkets();
   ++edition;
 }

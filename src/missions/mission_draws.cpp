@@ -6,9 +6,10 @@
 
 #include "gamedata/universe.h"
 #include "platform/os.h"
+#include "util/seed_buffer.h"
 
 std::mt19937 newMissionGenerator() {
-  return std::mt19937(os::randomDeviceValue());
+  return std::mt19937(nextSeed());
 }
 
 int uniformInt(std::mt19937& generator, int low, int high) {

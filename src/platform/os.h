@@ -3,6 +3,7 @@
 // the few extras live in namespace os.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>  // rand/srand: the server's C runtime (see below)
@@ -52,6 +53,11 @@ namespace os {
 
 // One value from the system's non-deterministic random source.
 uint32_t randomDeviceValue();
+// Up to `count` values of the same source into `values`, in the order single
+// calls would give them; returns how many (at least one when count > 0). A
+// source that replays a fixed sequence gives one at a time, so that no value
+// waits in a caller's buffer while the sequence is changed.
+std::size_t randomDeviceValues(uint32_t* values, std::size_t count);
 
 // The calendar time in seconds since 1970.
 std::time_t now();

@@ -1,12 +1,18 @@
 // Factions, NPC ships and the choice of an enemy fighter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "frame/plugin_reset.h"
 #include "game_tree.h"
 #include "gamedata/factions.h"
+#include "gamedata/game_data.h"
 #include "platform/game.h"
+#include "scratch_dir.h"
 
 using testing_support::GameTree;
 using testing_support::kNoPathsLine;
@@ -140,6 +146,7 @@ class EnemyFighter : public testing::Test {
   }
   static void ships(const std::string& affiliation, std::map<std::string, NpcShipArch> npcShips) {
     factionPropsByAffiliation[affiliation] = FactionProps{affiliation, "", std::move(npcShips)};
+    indexBestFighters();  // as loadGameData does after reading the props
   }
 };
 
@@ -208,4 +215,69 @@ TEST_F(EnemyFighter, EqualLevelsComeWithEqualChance) {
     EXPECT_GT(count, kCalls / 3 - 150) << affiliation;
     EXPECT_LT(count, kCalls / 3 + 150) << affiliation;
   }
+}
+
+namespace {
+
+// Each faction's fighter as the enemy choice found it by scanning the ships:
+// the first FIGHTER by nickname of the highest "d<number>" level.
+std::optional<NpcShipArch> scannedBestFighter(const FactionProps& props) {
+  std::optional<NpcShipArch> best;
+  int bestLevel = -1;
+  for (const auto& [nickname, ship] : props.npcShips) {
+    if (ship.state_graph != "FIGHTER" || ship.level.size() < 2 || ship.level[0] != 'd') continue;
+    int level = 0;
+    try {
+      std::size_t used = 0;
+      level = std::stoi(ship.level.substr(1), &used);
+      if (used != ship.level.size() - 1) continue;
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (level > bestLevel) {
+      best = ship;
+      bestLevel = level;
+    }
+  }
+  return best;
+}
+
+// Every faction's entry of the table against the scan; returns the mismatches.
+std::vector<std::string> tableMismatches() {
+  std::vector<std::string> mismatches;
+  for (const auto& [affiliation, props] : factionPropsByAffiliation) {
+    const std::optional<NpcShipArch> scanned = scannedBestFighter(props);
+    const auto entry = bestFighterByAffiliation.find(affiliation);
+    const bool inTable = entry != bestFighterByAffiliation.end();
+    if (scanned.has_value() != inTable ||
+        (inTable && (entry->second.loadout != scanned->loadout || entry->second.level != scanned->level ||
+                     entry->second.ship_archetype != scanned->ship_archetype)))
+      mismatches.push_back(affiliation);
+  }
+  if (bestFighterByAffiliation.size() > factionPropsByAffiliation.size())
+    mismatches.push_back("(extra entries)");
+  return mismatches;
+}
+
+}  // namespace
+
+TEST_F(EnemyFighter, BestFighterTableAgreesWithTheScan) {
+  {
+    testing_support::WorkingDirectory cwd(std::filesystem::path(VEXA_ROOT) / "EXE");
+    loadGameData();
+  }
+  ASSERT_FALSE(bestFighterByAffiliation.empty());
+  EXPECT_EQ(tableMismatches(), std::vector<std::string>{}) << "sample tree";
+
+  resetPlugin();
+  EXPECT_TRUE(bestFighterByAffiliation.empty());
+  ships("a", {{"a1", ship("d4")}, {"a2", ship("d12")}, {"a3", ship("d30", "GUNBOAT")}});
+  ships("b", {{"b1", ship("d11")}, {"b2", ship("d")}, {"b3", ship("x50")}, {"b4", ship("dx")}});
+  ships("tie", {{"t2", ship("d7")}, {"t1", ship("d7")}, {"t3", ship("d0")}});
+  ships("none", {{"n1", ship("d9", "GUNBOAT")}, {"n2", ship("d-3")}});
+  factionPropsByAffiliation["tie"].npcShips["t1"].loadout = "first by nickname";
+  indexBestFighters();
+  EXPECT_EQ(tableMismatches(), std::vector<std::string>{}) << "fixture";
+  EXPECT_EQ(bestFighterByAffiliation.at("tie").loadout, "first by nickname");
+  EXPECT_FALSE(bestFighterByAffiliation.contains("none"));
 }
