@@ -19,6 +19,32 @@ std::string clientTag(const char* kind, uint clientID) {
   return std::string(online ? kind : "lost") + " " + std::to_string(clientID);
 }
 
+// A raw chat message as the transcript shows it: a launcher payload or
+// acknowledgement decoded, anything else in hexadecimal. The tag names the
+// kind unless the client was gone when it was sent.
+void chatMessageText(sim::Event& event) {
+  const char* data = reinterpret_cast<const char*>(event.bytes.data());
+  const std::string_view message(data, event.bytes.size());
+  const auto payload =
+      event.channel == sim::launcher::kMessageRecipient ? sim::launcher::readMessage(message) : std::nullopt;
+  const auto ack =
+      event.channel == sim::launcher::kAckRecipient ? sim::launcher::readAck(message) : std::nullopt;
+  const char* kind = "send";
+  if (payload) {
+    kind = "launcher";
+    event.text = std::to_string(payload->payloadID) + " " + sim::quoted1252(payload->text);
+  } else if (ack) {
+    kind = "ack";
+    event.text = std::to_string(ack->payloadID) + " " + sim::quoted1252(ack->text);
+    if (!ack->zeroHeader)
+      event.text += " header " + sim::hexBytes(event.bytes.data(), sim::launcher::kAckHeaderBytes);
+  } else {
+    event.text = "to " + sim::recipientName(event.channel) + ": " +
+                 sim::hexBytes(event.bytes.data(), event.bytes.size());
+  }
+  if (event.tag.empty()) event.tag = std::string(kind) + " " + std::to_string(event.client);
+}
+
 }  // namespace
 
 void ConPrint(const wchar_t* format, ...) {
@@ -57,22 +83,8 @@ HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel
   event.client = clientID;
   event.channel = channel;
   event.bytes.assign(data, data + size);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-  const std::string_view message(data, size);
-  const auto payload =
-      channel == sim::launcher::kMessageRecipient ? sim::launcher::readMessage(message) : std::nullopt;
-  const auto ack = channel == sim::launcher::kAckRecipient ? sim::launcher::readAck(message) : std::nullopt;
-  if (payload) {
-    event.tag = clientTag("launcher", clientID);
-    event.text = std::to_string(payload->payloadID) + " " + sim::quoted1252(payload->text);
-  } else if (ack) {
-    event.tag = clientTag("ack", clientID);
-    event.text = std::to_string(ack->payloadID) + " " + sim::quoted1252(ack->text);
-    if (!ack->zeroHeader) event.text += " header " + sim::hexBytes(bytes, sim::launcher::kAckHeaderBytes);
-  } else {
-    event.tag = clientTag("send", clientID);
-    event.text = "to " + sim::recipientName(channel) + ": " + sim::hexBytes(bytes, size);
-  }
+  if (!sim::connectedClient(clientID)) event.tag = clientTag("lost", clientID);
+  event.makeText = &chatMessageText;
   sim::transcript().add(std::move(event));
   return sim::connectedClient(clientID) ? HKE_OK : HKE_INVALID_CLIENT_ID;
 }

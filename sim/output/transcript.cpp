@@ -17,7 +17,23 @@ void Transcript::record(Event event) {
     lastPluginError_ = event.text;
   }
   events_.push_back(std::move(event));
-  if (sink) sink(events_.back());
+  if (!sink) return;
+  makeTexts();
+  sink(events_.back());
+}
+
+void Transcript::makeTexts() const {
+  for (; textDone_ < events_.size(); ++textDone_) {
+    Event& event = events_[textDone_];
+    if (!event.makeText) continue;
+    event.makeText(event);
+    event.makeText = nullptr;
+  }
+}
+
+const std::vector<Event>& Transcript::events() const {
+  makeTexts();
+  return events_;
 }
 
 void Transcript::add(Event event) {
@@ -57,12 +73,14 @@ void Transcript::flushConsole() {
 }
 
 std::vector<std::string> Transcript::linesFrom(std::size_t from) const {
+  makeTexts();
   std::vector<std::string> lines;
   for (std::size_t i = from; i < events_.size(); ++i) lines.push_back(events_[i].line());
   return lines;
 }
 
 std::vector<const Event*> Transcript::eventsFrom(std::size_t from, const std::string& tag) const {
+  makeTexts();
   std::vector<const Event*> found;
   for (std::size_t i = from; i < events_.size(); ++i)
     if (events_[i].tag == tag) found.push_back(&events_[i]);
@@ -71,6 +89,7 @@ std::vector<const Event*> Transcript::eventsFrom(std::size_t from, const std::st
 
 void Transcript::clear() {
   events_.clear();
+  textDone_ = 0;
   consoleText_.clear();
   pendingConsole_.clear();
 }

@@ -16,6 +16,9 @@ struct Event {
   std::vector<unsigned char> bytes;  // the raw message where there is one
   unsigned client = 0;
   unsigned channel = 0;
+  // Makes the text (and the tag, where it is empty) from the raw message; the
+  // transcript calls it once, when the event is first printed or read.
+  void (*makeText)(Event&) = nullptr;
 
   // "[tag] text", the form vexa-sim prints.
   std::string line() const;
@@ -36,7 +39,7 @@ class Transcript {
   // Emits a console line that has no "\n" yet as its own event.
   void flushConsole();
 
-  const std::vector<Event>& events() const { return events_; }
+  const std::vector<Event>& events() const;
   // Everything ConPrint wrote, exactly, as UTF-8.
   const std::string& consoleText() const { return consoleText_; }
   // The events from index `from` on, as printed lines.
@@ -58,13 +61,17 @@ class Transcript {
   std::function<void(const Event&)> sink;
 
  private:
-  std::vector<Event> events_;
+  // Events from textDone_ on may still have to make their text.
+  mutable std::vector<Event> events_;
+  mutable std::size_t textDone_ = 0;
   std::string consoleText_;
   std::string pendingConsole_;
   std::size_t pluginErrors_ = 0;
   std::string lastPluginError_;
 
   void record(Event event);
+  // Makes the text of every event that has none yet.
+  void makeTexts() const;
 };
 
 // The transcript of the process.

@@ -1,8 +1,5 @@
 #include "npc/npc_registry.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/game.h"
 
 std::unordered_map<uint, NpcState> npcStates;
@@ -19,16 +16,21 @@ void onNpcDestroyed(uint shipID) {
 }
 
 void pruneNpcStates() {
-  // A sorted list of the IDs: one allocation, and a binary search per entry.
-  std::vector<uint> existing;
-  existing.reserve(npcStates.size());
+  // Each prune marks the entries whose ship it meets on one walk over the
+  // server's ships; when every entry was met there is nothing to forget.
+  static unsigned pruneCount = 0;
+  const unsigned thisPrune = ++pruneCount;
+  std::size_t seen = 0;
   for (CObject* object = CObject::FindFirst(CObject::CSHIP_OBJECT); object; object = CObject::FindNext()) {
-    if (object->cobject_class() == CObject::CSHIP_OBJECT)
-      existing.push_back(static_cast<CShip*>(object)->get_id());
+    if (object->cobject_class() != CObject::CSHIP_OBJECT) continue;
+    const auto it = npcStates.find(static_cast<CShip*>(object)->get_id());
+    if (it == npcStates.end() || it->second.seenAtPrune == thisPrune) continue;
+    it->second.seenAtPrune = thisPrune;
+    ++seen;
   }
-  std::sort(existing.begin(), existing.end());
+  if (seen == npcStates.size()) return;
   for (auto it = npcStates.begin(); it != npcStates.end();) {
-    if (std::binary_search(existing.begin(), existing.end(), it->first)) {
+    if (it->second.seenAtPrune == thisPrune) {
       ++it;
       continue;
     }

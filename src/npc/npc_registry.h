@@ -13,6 +13,7 @@ struct NpcState {
   bool missionNpc = false;  // spawned for a PvE mission wave
   std::string owner;        // character file name of the player it was spawned for
   uint systemId = 0;
+  unsigned seenAtPrune = 0;  // the last prune that found the ship in the server
 };
 
 // Ship ID -> state, for every spawned ship neither destroyed nor pruned.

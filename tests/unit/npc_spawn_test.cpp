@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "frame/plugin_reset.h"
 #include "game/world.h"
@@ -233,6 +235,29 @@ TEST_F(NpcRegistry, PruneForgetsVanishedShipsNamingOnlyMissionShips) {
   EXPECT_EQ(npcStates.count(staying), 1u);
   pruneNpcStates();
   EXPECT_EQ(sim::transcript().consoleText().substr(before), "SERVER NPC removed from npcStates\n");
+}
+
+// Prune after prune over a large registry beside ships it does not know: each
+// prune forgets exactly the ships gone since the last one.
+TEST_F(NpcRegistry, EachPruneForgetsTheShipsGoneSinceAndKeepsTheRest) {
+  constexpr uint kShips = 2000;
+  std::vector<uint> ids;
+  for (uint i = 0; i < kShips; ++i) ids.push_back(spawnNpc(kSystem, false, NpcSpawnRequest{}));
+  for (uint i = 0; i < 50; ++i) npcStates.erase(spawnNpc(kSystem, false, NpcSpawnRequest{}));
+  static const struct {
+    std::vector<std::size_t> gone;  // indexes into ids, taken from the world before the prune
+  } rounds[] = {{{}}, {{0}}, {{}}, {{kShips - 1, 7, 1234}}, {{}}, {{}}, {{1, 2, 3, 4, 5}}};
+  std::set<uint> alive(ids.begin(), ids.end());
+  for (std::size_t round = 0; round < std::size(rounds); ++round) {
+    for (const std::size_t index : rounds[round].gone) {
+      sim::world().ships.erase(ids[index]);
+      alive.erase(ids[index]);
+    }
+    pruneNpcStates();
+    std::set<uint> kept;
+    for (const auto& [id, state] : npcStates) kept.insert(id);
+    EXPECT_EQ(kept, alive) << "round " << round;
+  }
 }
 
 TEST_F(NpcRegistry, DestroyedMissionShipIsNamedOnceAndForgotten) {
