@@ -4,8 +4,13 @@
 
 std::unordered_map<uint, NpcState> npcStates;
 
+namespace {
+unsigned pruneCount = 0;  // the number of the last prune, the mark it leaves
+}  // namespace
+
 void resetNpcRegistry() {
   npcStates.clear();
+  pruneCount = 0;
 }
 
 void onNpcDestroyed(uint shipID) {
@@ -18,7 +23,6 @@ void onNpcDestroyed(uint shipID) {
 void pruneNpcStates() {
   // Each prune marks the entries whose ship it meets on one walk over the
   // server's ships; when every entry was met there is nothing to forget.
-  static unsigned pruneCount = 0;
   const unsigned thisPrune = ++pruneCount;
   std::size_t seen = 0;
   for (CObject* object = CObject::FindFirst(CObject::CSHIP_OBJECT); object; object = CObject::FindNext()) {
