@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 
 #include "db/connection.h"
 #include "db/store_operation.h"
 #include "platform/os.h"
+#include "util/local_time.h"
 
 namespace {
 
@@ -42,12 +42,7 @@ const char* insertOf(std::size_t rows) {
 // The server's calendar time as the ledger keeps it, "YYYY-MM-DD HH:MM:SS"
 // in local time: the clock of the trade log, not the database's.
 std::string ledgerTime() {
-  const std::time_t now = os::now();
-  std::tm local{};
-  if (const std::tm* parts = std::localtime(&now)) local = *parts;
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+  return localTimeText(os::now(), "%Y-%m-%d %H:%M:%S");
 }
 
 // Writes rows[first, first + count) with one statement.

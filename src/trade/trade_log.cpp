@@ -10,6 +10,7 @@
 #include "gamedata/universe.h"
 #include "platform/game.h"
 #include "platform/os.h"
+#include "util/local_time.h"
 #include "util/text_format.h"
 
 namespace {
@@ -20,14 +21,6 @@ constexpr const char* kLogFile = ".\\flhook_plugins\\VEXA\\trade_log.txt";
 // The server's platform ends text lines with CR LF; the file is written in
 // binary mode with that line end, so it is the same on every platform.
 constexpr const char* kLineEnd = "\r\n";
-
-std::string localTimeText(std::time_t now) {
-  char text[32] = {};
-  std::tm local{};
-  if (const std::tm* parts = std::localtime(&now)) local = *parts;
-  std::strftime(text, sizeof text, "%d-%m-%Y %H:%M:%S", &local);
-  return text;
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   pluginReturnCode = DEFAULT_RETURNCODE;
   uint baseID = 0;
   pub::Player::GetBase(clientID, baseID);
-  const std::string time = localTimeText(os::now());
+  const std::string time = localTimeText(os::now(), "%d-%m-%Y %H:%M:%S");
 
   CreateDirectoryA(kLogFolder, nullptr);
   std::FILE* file = os::openFile(kLogFile, "ab");
