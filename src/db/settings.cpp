@@ -8,6 +8,8 @@ std::string SQLServerUser;
 std::string SQLServerPass;
 std::string SQLServerDatabase;
 bool SQLKeepConnection = false;
+bool SQLWriteBehind = false;
+std::size_t SQLWriteQueueLimit = kDefaultWriteQueueLimit;
 
 void resetDatabaseSettings() {
   SQLServerIP.clear();
@@ -16,6 +18,8 @@ void resetDatabaseSettings() {
   SQLServerPass.clear();
   SQLServerDatabase.clear();
   SQLKeepConnection = false;
+  SQLWriteBehind = false;
+  SQLWriteQueueLimit = kDefaultWriteQueueLimit;
 }
 
 std::string databaseAddress() {
@@ -25,5 +29,6 @@ std::string databaseAddress() {
 }
 
 const char* connectionModeName() {
+  if (SQLWriteBehind) return "write-behind queue";
   return SQLKeepConnection ? "kept connection" : "one connection per operation";
 }

@@ -3,6 +3,7 @@
 // checks them (a wrong value shows up as a database error).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 extern std::string SQLServerIP;        // host of the database server
@@ -15,8 +16,17 @@ extern std::string SQLServerDatabase;  // schema selected after connecting
 // operations; false (the default) opens one per operation.
 extern bool SQLKeepConnection;
 
+// SQLWriteBehind of [SQL]: true queues the writes for a worker thread with a
+// connection of its own (db/write_behind.h); it goes before SQLKeepConnection.
+extern bool SQLWriteBehind;
+
+// SQLWriteQueueLimit of [SQL]: how many operations the write-behind queue
+// holds before a new write waits for room.
+extern std::size_t SQLWriteQueueLimit;
+constexpr std::size_t kDefaultWriteQueueLimit = 100000;
+
 // Back to the values at load: the five settings empty, one connection per
-// operation.
+// operation, the default queue limit.
 void resetDatabaseSettings();
 
 // The database as the console and the admin commands name it:
@@ -25,5 +35,5 @@ void resetDatabaseSettings();
 std::string databaseAddress();
 
 // The connection mode the settings select, in words: "one connection per
-// operation" or "kept connection".
+// operation", "kept connection" or "write-behind queue".
 const char* connectionModeName();

@@ -34,6 +34,7 @@
 #include <variant>
 
 #include "db/connection.h"
+#include "db/write_behind.h"
 
 // How store operations reach the database.
 class ConnectionMode {
@@ -177,4 +178,34 @@ template <typename Work>
 void runStoreOperation(Work&& work) {
   runStoreOperationOr([](const sql::SQLException& error) { reportSqlError(error); },
                       [&](StoreSession& session) { work(session); });
+}
+
+// Runs `work` (StoreSession& -> void), an operation that only writes, as one
+// store operation. In write-behind mode it is queued and true is returned at
+// once, so `work` must hold its parameters by value; otherwise it runs now and
+// the result is false when a database error (reported on the console) ended it.
+template <typename Work>
+bool runStoreWrite(const char* what, Work work) {
+  if (writeBehindActive()) {
+    queueWrite(std::function<void(StoreSession&)>(std::move(work)), false, what);
+    return true;
+  }
+  return runStoreOperation(false, [&](StoreSession& session) {
+    work(session);
+    return true;
+  });
+}
+
+// The same as one transaction: all its statements are committed together, or
+// none is.
+template <typename Work>
+bool runStoreWriteTransaction(const char* what, Work work) {
+  if (writeBehindActive()) {
+    queueWrite(std::function<void(StoreSession&)>(std::move(work)), true, what);
+    return true;
+  }
+  return runStoreTransaction(false, [&](StoreSession& session) {
+    work(session);
+    return true;
+  });
 }

@@ -89,6 +89,20 @@ std::wstring missingKeys(unsigned seen) {
   return names;
 }
 
+// SQLWriteQueueLimit: a count of 1 or more, digits only; anything else is
+// noted and the default stays.
+void readWriteQueueLimit(const std::string& value) {
+  const bool digits =
+      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
+  const std::size_t limit = digits ? std::stoul(value) : 0;
+  if (limit == 0) {
+    noteSettingValue("SQLWriteQueueLimit", value,
+                     formatText(L"not a count of operations (1 or more); {}", kDefaultWriteQueueLimit));
+    return;
+  }
+  SQLWriteQueueLimit = limit;
+}
+
 // [SQL]: every database key line counts (a repeated key again, the last value
 // wins); a section that names all five keys is tested on its own.
 void readSqlSection(INI_Reader& ini, unsigned& count) {
@@ -98,6 +112,8 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
     // Opt-in, not one of the five database keys: not counted.
     if (ini.is_value("SQLKeepConnection"))
       SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
+    if (ini.is_value("SQLWriteBehind")) SQLWriteBehind = readFlagSetting(ini, L"no write-behind queue");
+    if (ini.is_value("SQLWriteQueueLimit")) readWriteQueueLimit(ini.get_value_string(0));
     for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
       if (!ini.is_value(kDatabaseKeys[i].key)) continue;
       *kDatabaseKeys[i].setting = ini.get_value_string(0);
@@ -148,6 +164,8 @@ void forgetLoadedSettings() {
   databaseReady = false;
   for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();
   SQLKeepConnection = false;
+  SQLWriteBehind = false;
+  SQLWriteQueueLimit = kDefaultWriteQueueLimit;
   resetGuards();
   resetLedger();
   closeKeptConnection();

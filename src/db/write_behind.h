@@ -1,0 +1,45 @@
+// Write-behind mode (SQLWriteBehind): store operations that only write are
+// queued and run later, in the order they were made, by one worker thread on
+// a connection of its own, so that the server thread never waits for the
+// database. Operations that read run on the same worker after everything
+// queued before them, and the server thread waits for their result. While
+// the database is away the worker keeps every write and tries it again, in
+// order, until the server answers; the queue is bounded, and a full queue
+// makes the next write wait for room (it never drops one). What the worker
+// has to say (an error, the outage, its end) is printed on the server thread,
+// by runWriteBehindResults().
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+class StoreSession;
+
+// True when write-behind is the connection mode of the current settings.
+bool writeBehindActive();
+
+// Queues `work` (which holds its parameters by value) to run on the worker,
+// in one transaction when `transaction` is set; `what` names the operation in
+// reports. Returns at once, or waits for room when the queue is full.
+void queueWrite(std::function<void(StoreSession&)> work, bool transaction, const char* what);
+
+// Queues a read: `read` runs on the worker after everything queued before it
+// and returns what the server thread does with its rows; that runs in
+// runWriteBehindResults(). A read that fails (reported there) is dropped.
+void queueRead(std::function<std::function<void()>(StoreSession&)> read, const char* what);
+
+// On the server thread: prints what the worker reported and runs the
+// continuations of finished reads. Cheap when there is nothing.
+void runWriteBehindResults();
+
+// Waits until the queue is empty (or the database is away and the worker is
+// waiting for it), then runWriteBehindResults().
+void settleWriteBehind();
+
+// The writes and reads queued and not yet done.
+std::size_t queuedStoreOperations();
+
+// Ends write-behind: waits a bounded time for the queue to empty, prints what
+// could not be written, and stops the worker. Called at unload, reload and
+// the host's shutdown; a later queued write starts a new worker.
+void stopWriteBehind();
