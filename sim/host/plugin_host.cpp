@@ -37,15 +37,18 @@ std::string PluginHost::loadLibrary(const std::string& path) {
   plugin->name = name;
   plugin->path = path;
   plugin->library = library;
+  plugin->settle = reinterpret_cast<SettleStoreFunction>(librarySymbol(library, "VexaSettleStore"));
   plugin->info.reset(getInfo());
   if (!plugin->info) return name + ": Get_PluginInfo gave no description";
   addPlugin(std::move(plugin));
   return "";
 }
 
-void PluginHost::registerPlugin(GetPluginInfoFunction getInfo, const std::string& name) {
+void PluginHost::registerPlugin(GetPluginInfoFunction getInfo, const std::string& name,
+                                SettleStoreFunction settle) {
   auto plugin = std::make_unique<Plugin>();
   plugin->name = name;
+  plugin->settle = settle;
   plugin->info.reset(getInfo());
   addPlugin(std::move(plugin));
 }
@@ -56,6 +59,11 @@ void PluginHost::addPlugin(std::unique_ptr<Plugin> plugin) {
   transcript().add("plugin", plugin->name + ": " + plugin->info->sName + ", " +
                                  std::to_string(plugin->info->lstHooks.size()) + " hooks");
   plugins_.push_back(std::move(plugin));
+}
+
+void PluginHost::settleStores(bool forget) const {
+  for (const std::unique_ptr<Plugin>& plugin : plugins_)
+    if (plugin->settle) plugin->settle(forget ? 1 : 0);
 }
 
 void PluginHost::clear() {

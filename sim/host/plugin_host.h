@@ -14,12 +14,16 @@
 namespace sim {
 
 using GetPluginInfoFunction = PLUGIN_INFO* (*)();
+// A plugin's VexaSettleStore: waits until what it queued for its database is
+// written; with `forget` 1 it also reads again what it keeps in memory.
+using SettleStoreFunction = void (*)(int forget);
 
 struct Plugin {
   std::string name;  // the file name, or the name given for an in-process plugin
   std::string path;  // the library's path; empty for an in-process plugin
   void* library = nullptr;
   std::unique_ptr<PLUGIN_INFO> info;
+  SettleStoreFunction settle = nullptr;  // none for a plugin without a database queue
 };
 
 struct Hook {
@@ -36,8 +40,14 @@ class PluginHost {
   std::vector<std::string> loadFolder(const std::string& folder);
   // Loads one library; an error text, or empty on success.
   std::string loadLibrary(const std::string& path);
-  // Registers a plugin whose Get_PluginInfo is linked into the process.
-  void registerPlugin(GetPluginInfoFunction getInfo, const std::string& name);
+  // Registers a plugin whose Get_PluginInfo (and VexaSettleStore, when given)
+  // is linked into the process.
+  void registerPlugin(GetPluginInfoFunction getInfo, const std::string& name,
+                      SettleStoreFunction settle = nullptr);
+  // Lets every plugin with a database queue write it out (see
+  // SettleStoreFunction): after each script command, each server tick, and
+  // around the checks that read the database.
+  void settleStores(bool forget) const;
   // Forgets all plugins (loaded libraries stay mapped).
   void clear();
   // Forgets all plugins and gives back the loads of their libraries; the

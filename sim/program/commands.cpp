@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/world.h"
+#include "host/plugin_host.h"
 #include "os/files.h"
 #include "output/text.h"
 #include "output/transcript.h"
@@ -271,7 +272,9 @@ void runSrand(const Tokens& a, const RunnerSettings&) {
 void runSqlCommand(const Tokens& a, const RunnerSettings& settings) {
   if (!settings.haveDatabase)
     throw ActionError("no database: run with --fresh-db, or give the [SQL] section in config.cfg");
+  pluginHost().settleStores(false);
   for (const std::string& line : runSql(settings.database, joined(a, 1))) transcript().add("sql", line);
+  pluginHost().settleStores(true);
 }
 
 // The stand-in for the service that completes a Discord link: it finds the
@@ -282,6 +285,7 @@ void runLink(const Tokens& a, const RunnerSettings& settings) {
   const std::string& pin = a[1];
   if (pin.empty() || pin.find_first_not_of("0123456789") != std::string::npos)
     throw ActionError("a PIN is decimal digits, not " + pin);
+  pluginHost().settleStores(false);
   std::string discord;
   for (char c : a[2]) discord += (c == '\'' || c == '\\') ? std::string(1, '\\') + c : std::string(1, c);
   const std::vector<std::string> accounts =
@@ -297,6 +301,7 @@ void runLink(const Tokens& a, const RunnerSettings& settings) {
                                      "' WHERE id_name IN (SELECT id_name FROM mpid_connect WHERE PIN = '" +
                                      pin + "')"))
     if (line.rfind("SQL error: ", 0) == 0) throw ActionError(line);
+  pluginHost().settleStores(true);
   for (const std::string& account : accounts) info("account " + account + " is linked to " + a[2]);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/plugin_host.h"
 #include "output/transcript.h"
 #include "server/server.h"
 
@@ -192,6 +193,9 @@ bool ScriptRunner::runCommand(const std::vector<std::string>& tokens, const std:
   bool ok = true;
   try {
     sim::runCommand(tokens, settings_);
+    // What the plugin queued for its database is written before the next
+    // command, so that every mode gives the same transcript.
+    pluginHost().settleStores(false);
   } catch (const std::exception& failure) {
     if (settings_.report) settings_.report(placeOf(where) + tokens[0] + ": " + failure.what());
     exitCode_ = 2;

@@ -21,6 +21,7 @@ void disconnectDueClients() {
 
 void tick() {
   pluginHost().raise<int (*)()>(PLUGIN_HkIServerImpl_Update);
+  pluginHost().settleStores(false);
   runDeferred();
   disconnectDueClients();
 }

@@ -129,10 +129,15 @@ class KeptConnectionMode final : public ConnectionMode {
 
 }  // namespace
 
+ConnectionMode& keptConnectionMode() {
+  static KeptConnectionMode kept;
+  return kept;
+}
+
 ConnectionMode& currentConnectionMode() {
   static OwnConnectionMode own;
-  static KeptConnectionMode kept;
-  if (SQLKeepConnection) return kept;
+  if (SQLWriteBehind) return writeBehindConnectionMode();
+  if (SQLKeepConnection) return keptConnectionMode();
   return own;
 }
 

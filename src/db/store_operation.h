@@ -69,8 +69,12 @@ class DbTransaction {
 // returns, rolled back when it throws (the error passed on).
 void runInTransaction(sql::Connection& connection, const std::function<void(sql::Connection&)>& work);
 
-// The mode the current settings select (SQLKeepConnection: the kept one).
+// The mode the current settings select: SQLWriteBehind the write-behind
+// queue (db/write_behind.h), else SQLKeepConnection the kept connection.
 ConnectionMode& currentConnectionMode();
+
+// The kept connection's mode, whatever the settings say.
+ConnectionMode& keptConnectionMode();
 
 // One parameter of a statement, bound by its type: setString, setInt,
 // setUInt, setInt64 or setDouble.

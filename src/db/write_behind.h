@@ -10,13 +10,23 @@
 // by runWriteBehindResults().
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
+class ConnectionMode;
 class StoreSession;
+
+// How long a stop waits for the queue to empty (tests shorten it).
+extern std::chrono::milliseconds writeBehindStopTime;
 
 // True when write-behind is the connection mode of the current settings.
 bool writeBehindActive();
+
+// The connection mode of write-behind: an operation run through it waits for
+// the queue to empty and then runs on the server thread's kept connection; it
+// throws the error that keeps the database away when the queue cannot empty.
+ConnectionMode& writeBehindConnectionMode();
 
 // Queues `work` (which holds its parameters by value) to run on the worker,
 // in one transaction when `transaction` is set; `what` names the operation in
@@ -39,7 +49,13 @@ void settleWriteBehind();
 // The writes and reads queued and not yet done.
 std::size_t queuedStoreOperations();
 
-// Ends write-behind: waits a bounded time for the queue to empty, prints what
-// could not be written, and stops the worker. Called at unload, reload and
+// True while the worker waits for a database that does not answer.
+bool writeBehindWaitsForDatabase();
+
+// Ends write-behind: waits writeBehindStopTime for the queue to empty, stops
+// the worker and prints what could not be written. Called at unload, reload and
 // the host's shutdown; a later queued write starts a new worker.
 void stopWriteBehind();
+
+// The same while the library is being unloaded.
+void stopWriteBehindAtUnload();

@@ -32,7 +32,9 @@ const UserCommand userCommands[11] = {
     {L"/enc", encounterUserCommand, L"Usage: /enc", false},
 };
 
-void showDisabled(uint clientID) { PrintUserCmdText(clientID, L"VEXA-SERVER is disabled."); }
+void showDisabled(uint clientID) {
+  PrintUserCmdText(clientID, L"VEXA-SERVER is disabled.");
+}
 
 bool dispatchCommand(std::span<const UserCommand> table, uint clientID, const std::wstring& typed) {
   pluginReturnCode = DEFAULT_RETURNCODE;

@@ -1,5 +1,7 @@
 #include "frame/plugin.h"
 
+#include "db/store_caches.h"
+#include "db/write_behind.h"
 #include "frame/hooks.h"
 
 PLUGIN_INFO* Get_PluginInfo() {
@@ -13,4 +15,11 @@ PLUGIN_INFO* Get_PluginInfo() {
   return info;
 }
 
-PLUGIN_RETURNCODE Get_PluginReturnCode() { return pluginReturnCode; }
+PLUGIN_RETURNCODE Get_PluginReturnCode() {
+  return pluginReturnCode;
+}
+
+void VexaSettleStore(int forget) {
+  settleWriteBehind();
+  if (forget != 0) forgetStoreCaches();
+}

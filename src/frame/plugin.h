@@ -5,7 +5,7 @@
 #include "common/plugin_state.h"
 #include "platform/host.h"
 
-// The two functions the host looks up by name in the loaded library.
+// The functions a host looks up by name in the loaded library.
 #ifdef _WIN32
 #define VEXA_EXPORT extern "C" __declspec(dllexport)
 #else
@@ -16,3 +16,8 @@
 VEXA_EXPORT PLUGIN_INFO* Get_PluginInfo();
 // The return code the last handler left.
 VEXA_EXPORT PLUGIN_RETURNCODE Get_PluginReturnCode();
+// Not the game server's: for a host that reads the database between
+// callbacks (the simulator's checks). Waits until the write-behind queue is
+// written and its results are in; with `forget` non-zero the values kept in
+// memory are read again when next needed.
+VEXA_EXPORT void VexaSettleStore(int forget);

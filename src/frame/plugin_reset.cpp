@@ -7,6 +7,8 @@
 #include "common/plugin_state.h"
 #include "db/connection.h"
 #include "db/settings.h"
+#include "db/store_caches.h"
+#include "db/write_behind.h"
 #include "frame/settings.h"
 #include "frame/timers.h"
 #include "gamedata/game_data.h"
@@ -35,6 +37,9 @@ void resetPluginRegistries() {
 }
 
 void resetPluginKeepingGameData() {
+  stopWriteBehind();
+  forgetStoreCaches();
+  resetStoreCacheTimer();
   resetPluginRegistries();
   resetPluginState();
   resetGuards();

@@ -9,7 +9,9 @@
 #include "db/connection.h"
 #include "db/schema_version.h"
 #include "db/settings.h"
+#include "db/store_caches.h"
 #include "db/system_store.h"
+#include "db/write_behind.h"
 #include "frame/plugin.h"
 #include "frame/setting_notes.h"
 #include "frame/settings_findings.h"
@@ -160,6 +162,9 @@ void readAuditSection(INI_Reader& ini) {
 // Everything a load fills, as before the first load: a rehash gives exactly
 // what the files say now. Live ships and missions are not settings and stay.
 void forgetLoadedSettings() {
+  // What is queued is written with the settings it was made under.
+  stopWriteBehind();
+  forgetStoreCaches();
   pluginEnabled = false;
   databaseReady = false;
   for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "db/write_behind.h"
 #include "frame/patches.h"
 #include "gamedata/game_data.h"
 #include "missions/route_planner.h"
@@ -27,4 +28,8 @@ bool startUp(int reason) {
   buildRouteIndex();
   ConPrint(std::wstring(L"done\n"));
   return true;
+}
+
+void shutDown() {
+  stopWriteBehindAtUnload();
 }

@@ -8,3 +8,8 @@ inline constexpr int kProcessAttach = 1;
 // reason 1, once per process, prints the banner, patches server.dll and
 // common.dll and loads the game data. Always reports success.
 bool startUp(int reason);
+
+// The library is being unloaded by its host (not at the process's end, whose
+// other threads are gone already): what the write-behind queue holds is
+// written within its bounded time.
+void shutDown();

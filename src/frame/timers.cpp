@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "channel/client_channel.h"
+#include "db/store_caches.h"
 #include "frame/plugin.h"
 #include "missions/pve_waves.h"
 #include "navigation/waypoints.h"
@@ -32,5 +33,6 @@ int runTimers() {
       timer.function();
     }
   }
+  serviceStoreCaches(static_cast<int64_t>(timeInMS()));
   return 0;
 }

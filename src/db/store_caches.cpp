@@ -1,0 +1,32 @@
+#include "db/store_caches.h"
+
+#include <optional>
+
+#include "db/write_behind.h"
+
+namespace {
+
+constexpr int64_t kRefreshIntervalMs = 30000;
+std::optional<int64_t> lastRefreshMs;  // none before the first service
+
+}  // namespace
+
+void forgetStoreCaches() {}
+
+void refreshStoreCaches() {}
+
+void serviceStoreCaches(int64_t nowMs) {
+  runWriteBehindResults();
+  if (!writeBehindActive()) return;
+  if (!lastRefreshMs) {
+    lastRefreshMs = nowMs;
+    return;
+  }
+  if (nowMs - *lastRefreshMs < kRefreshIntervalMs) return;
+  lastRefreshMs = nowMs;
+  refreshStoreCaches();
+}
+
+void resetStoreCacheTimer() {
+  lastRefreshMs.reset();
+}

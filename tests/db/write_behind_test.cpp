@@ -1,0 +1,179 @@
+// The write-behind queue on a server of its own, which the cases shut down
+// and start again: writes are stored in the order they were made, kept and
+// tried again through an outage, never dropped by a full queue, and a stop
+// waits a bounded time and names what it could not store. What reads waits
+// for the queue, and fails at once while the database is away.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/settings.h"
+#include "db/store_operation.h"
+#include "db/write_behind.h"
+#include "frame/plugin_reset.h"
+#include "output/transcript.h"
+#include "private_server.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+class WriteBehind : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() { server_.reset(); }
+
+  void SetUp() override {
+    if (!server_) {
+      try {
+        server_ = std::make_unique<PrivateServer>();
+      } catch (const std::exception& error) {
+        FAIL() << error.what();
+      }
+    }
+    database_ = server_->settings();
+    sim::runSql(database_, "DROP TABLE IF EXISTS entries");
+    sim::runSql(database_,
+                "CREATE TABLE entries (n INT NOT NULL PRIMARY KEY AUTO_INCREMENT, v INT NOT NULL)");
+    SQLServerIP = database_.host;
+    SQLServerPort = database_.port;
+    SQLServerUser = database_.user;
+    SQLServerPass = database_.password;
+    SQLServerDatabase = database_.schema;
+    SQLWriteBehind = true;
+    from_ = sim::transcript().consoleText().size();
+  }
+
+  void TearDown() override {
+    if (!server_) return;
+    if (!server_->running()) server_->resume();
+    writeBehindStopTime = std::chrono::milliseconds(10000);
+    resetPluginKeepingGameData();
+  }
+
+  // The console since the case began.
+  std::string console() const { return sim::transcript().consoleText().substr(from_); }
+  // The values of the table in the order they were stored.
+  Lines entries() const {
+    return sim::runSql(database_, "SELECT v FROM " + database_.schema + ".entries ORDER BY n");
+  }
+
+  static void queueEntry(int v) {
+    EXPECT_TRUE(runStoreWrite(
+        "test entry", [v](StoreSession& db) { db.update("INSERT INTO entries (v) VALUES (?)", {v}); }));
+  }
+  // A read through the store: the number of rows, or -1 on a database error.
+  static int countEntries() {
+    return runStoreOperation(-1, [](StoreSession& db) {
+      return db.query("SELECT COUNT(*) AS c FROM entries", {},
+                      [](sql::ResultSet& rows) { return rows.next() ? rows.getInt("c") : -2; });
+    });
+  }
+
+  static std::unique_ptr<PrivateServer> server_;
+  sim::DbSettings database_;
+  std::size_t from_ = 0;
+};
+
+std::unique_ptr<PrivateServer> WriteBehind::server_;
+
+TEST_F(WriteBehind, WritesAreStoredInTheirOrderAndAReadSeesThemAll) {
+  for (int v = 1; v <= 200; ++v) queueEntry(v);
+  // The read waits for everything queued before it.
+  EXPECT_EQ(countEntries(), 200);
+  const Lines stored = entries();
+  ASSERT_EQ(stored.size(), 200u);
+  for (int v = 1; v <= 200; ++v) ASSERT_EQ(stored[v - 1], std::to_string(v));
+  EXPECT_EQ(queuedStoreOperations(), 0u);
+  EXPECT_EQ(occurrences(console(), "SQLException"), 0);
+}
+
+TEST_F(WriteBehind, NothingIsLostThroughAnOutage) {
+  queueEntry(1);
+  settleWriteBehind();
+  server_->halt();
+  for (int v = 2; v <= 6; ++v) queueEntry(v);
+  settleWriteBehind();  // returns once the worker has found the database away
+  EXPECT_TRUE(writeBehindWaitsForDatabase());
+  EXPECT_EQ(occurrences(console(), "VEXA: the database does not answer ("), 1);
+  // A read cannot wait for the queue: it fails at once, as in the other modes.
+  EXPECT_EQ(countEntries(), -1);
+  EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
+  queueEntry(7);
+
+  server_->resume();
+  EXPECT_EQ(countEntries(), 7);
+  EXPECT_EQ(entries(), (Lines{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_FALSE(writeBehindWaitsForDatabase());
+  settleWriteBehind();
+  EXPECT_EQ(occurrences(console(), "VEXA: the database answers again; the write queue goes on ("), 1);
+  EXPECT_EQ(occurrences(console(), "VEXA: the database does not answer ("), 1);
+}
+
+TEST_F(WriteBehind, AFullQueueMakesTheNextWriteWaitAndDropsNothing) {
+  SQLWriteQueueLimit = 3;
+  server_->halt();
+  for (int v = 1; v <= 3; ++v) queueEntry(v);
+  std::thread comeBack([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server_->resume();
+  });
+  queueEntry(4);  // waits until the worker has stored one
+  queueEntry(5);
+  comeBack.join();
+  settleWriteBehind();
+  EXPECT_EQ(entries(), (Lines{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(occurrences(console(),
+                        "VEXA: the write queue is full (3 operations); the server waits for the database\n"),
+            1);
+}
+
+TEST_F(WriteBehind, AWriteTheServerRefusesIsReportedAndTheQueueGoesOn) {
+  queueEntry(1);
+  EXPECT_TRUE(runStoreWrite("test refused", [](StoreSession& db) {
+    db.update("INSERT INTO entries (v) VALUES (?)", {2});
+    db.update("INSERT INTO no_such_table (v) VALUES (?)", {3});
+  }));
+  queueEntry(4);
+  settleWriteBehind();
+  // The refused write is one transaction: its first statement is not kept.
+  EXPECT_EQ(entries(), (Lines{"1", "4"}));
+  EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
+  EXPECT_NE(console().find("no_such_table"), std::string::npos);
+}
+
+TEST_F(WriteBehind, AStopWaitsABoundedTimeAndNamesWhatItCouldNotStore) {
+  queueEntry(1);
+  settleWriteBehind();
+  server_->halt();
+  queueEntry(2);
+  queueEntry(3);
+  writeBehindStopTime = std::chrono::milliseconds(300);
+  stopWriteBehind();
+  EXPECT_EQ(
+      occurrences(console(),
+                  "VEXA: 2 writes of the write queue could not be stored before the stop: test entry (2)\n"),
+      1);
+  EXPECT_EQ(queuedStoreOperations(), 0u);
+
+  // With the database there, a stop writes everything first.
+  server_->resume();
+  queueEntry(4);
+  queueEntry(5);
+  stopWriteBehind();
+  EXPECT_EQ(entries(), (Lines{"1", "4", "5"}));
+  EXPECT_EQ(occurrences(console(), "could not be stored"), 1);
+}
+
+}  // namespace
