@@ -5,19 +5,15 @@
 // differs: its statements, their parameters, the reading of the rows and its
 // result on failure.
 //
-// The connection modes are the implementations of ConnectionMode; today they
-// are one new connection per operation and the kept connection
-// (SQLKeepConnection). A further mode, such as a write-behind queue, is one
-// more implementation of ConnectionMode::run, chosen in
-// currentConnectionMode() by its setting, and nothing else changes: its run()
-// would keep the work of an operation that only writes and run it later on a
-// connection of one of the other modes (then reporting its error there, as
-// the caller has its result already), while an operation that reads first
-// runs what is queued and then itself. Work that such a mode keeps must hold
-// its parameters by value. Every mode also runs a transaction
-// (ConnectionMode::runTransaction): its caller learns at once whether it was
-// committed, so such a mode runs what is queued and then the transaction,
-// never later.
+// The connection modes are the implementations of ConnectionMode: one new
+// connection per operation, the kept connection (SQLKeepConnection) and the
+// write-behind queue (SQLWriteBehind, db/write_behind.h), chosen in
+// currentConnectionMode() by their settings. An operation that only writes
+// says so (runStoreWrite, runStoreWriteTransaction): write-behind queues it,
+// so its work holds its parameters by value, and its caller learns no more
+// than that it was queued. Every other operation runs when it is called; in
+// write-behind mode it first waits for what is queued, so that it sees every
+// earlier write.
 #pragma once
 
 #include <cppconn/connection.h>

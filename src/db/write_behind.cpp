@@ -134,7 +134,7 @@ Outcome tryTask(Task& task, std::unique_ptr<sql::Connection>& connection, std::o
     return Outcome::done;
   } catch (const sql::SQLException& caught) {
     connection.reset();
-    error = KeptError{withoutSecret(caught), caught.getSQLStateCStr(), caught.getErrorCode()};
+    error = KeptError{withoutSecret(caught), caught.getSQLState(), caught.getErrorCode()};
     return worthRetrying(caught) ? Outcome::retry : Outcome::failed;
   } catch (const std::exception& caught) {
     connection.reset();

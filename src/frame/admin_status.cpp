@@ -8,6 +8,7 @@
 #include "common/player.h"
 #include "db/database_ping.h"
 #include "db/settings.h"
+#include "db/write_behind.h"
 #include "frame/plugin.h"
 #include "frame/settings.h"
 #include "missions/mission_state.h"
@@ -61,6 +62,9 @@ void reportDatabase(AdminReply& reply) {
   }
   reply.line(L"database: " + stows(databaseAddress()));
   reply.line(L"connection mode: " + stows(connectionModeName()));
+  if (writeBehindActive())
+    reply.line(formatText(L"write queue: {} operations waiting", queuedStoreOperations()) +
+               (writeBehindWaitsForDatabase() ? L", tried again until the database answers" : L""));
   const DatabasePing ping = pingDatabase();
   if (ping.answered) {
     reply.line(L"database answers: yes");

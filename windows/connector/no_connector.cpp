@@ -16,6 +16,8 @@ class NoConnectorDriver final : public sql::Driver {
     throw sql::SQLException("No MySQL connector in this build: cannot connect to the database", "HY000",
                             kCannotConnect);
   }
+  void threadInit() override {}
+  void threadEnd() override {}
 };
 
 NoConnectorDriver driver;
