@@ -1,7 +1,7 @@
 // vexa-sim: the simulated FLHook host and game server. It runs the plugins of
 // an install tree's flhook_plugins folder against scripted or typed players.
 //
-//   vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]
+//   vexa-sim [--root DIR] [--fresh-db] [--sql-mode MODE] [--sql-dir DIR] [--trace] [SCRIPT ...]
 #include <unistd.h>
 
 #ifdef VEXA_HAVE_EDITLINE
@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "program/database.h"
 #include "program/private_root.h"
 #include "program/script.h"
+#include "program/sql_mode.h"
 #include "server/server.h"
 
 namespace {
@@ -35,16 +37,19 @@ struct Options {
   fs::path root = VEXA_DEFAULT_ROOT;
   fs::path sqlDir = fs::path(VEXA_SOURCE_DIR) / "db";
   bool freshDb = false;
+  std::optional<sim::SqlMode> sqlMode;  // given by --sql-mode; only a fresh database takes one
   bool trace = false;
   std::vector<std::string> scripts;
 };
 
 const char* const kUsage =
-    "usage: vexa-sim [--root DIR] [--fresh-db] [--sql-dir DIR] [--trace] [SCRIPT ...]\n"
-    "  --root DIR     the install tree (DIR/EXE is the server's folder, DIR/DATA the game data)\n"
-    "  --fresh-db     a new database from VEXA_DB_HOST/PORT/USER/PASS/NAME, on a private copy of DIR/EXE\n"
-    "  --sql-dir DIR  where schema.sql and seed_skills.sql are (for --fresh-db)\n"
-    "  --trace        show every callback raised and its return code\n"
+    "usage: vexa-sim [--root DIR] [--fresh-db] [--sql-mode MODE] [--sql-dir DIR] [--trace] [SCRIPT ...]\n"
+    "  --root DIR       the install tree (DIR/EXE is the server's folder, DIR/DATA the game data)\n"
+    "  --fresh-db       a new database from VEXA_DB_HOST/PORT/USER/PASS/NAME, on a private copy of DIR/EXE\n"
+    "  --sql-mode MODE  the plugin's connection mode with --fresh-db: per-operation (the default),\n"
+    "                   kept (SQLKeepConnection) or write-behind (SQLWriteBehind on a kept connection)\n"
+    "  --sql-dir DIR    where schema.sql and seed_skills.sql are (for --fresh-db)\n"
+    "  --trace          show every callback raised and its return code\n"
     "With no script, commands are read from the terminal; type help.\n";
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -52,6 +57,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
     const std::string arg = argv[i];
     if ((arg == "--root" || arg == "--sql-dir") && i + 1 < argc) {
       (arg == "--root" ? options.root : options.sqlDir) = argv[++i];
+    } else if (arg == "--sql-mode" && i + 1 < argc) {
+      options.sqlMode = sim::parseSqlMode(argv[++i]);
+      if (!options.sqlMode) {
+        std::cerr << "vexa-sim: --sql-mode " << argv[i] << ": write per-operation, kept or write-behind\n"
+                  << kUsage;
+        return false;
+      }
     } else if (arg == "--fresh-db") {
       options.freshDb = true;
     } else if (arg == "--trace") {
@@ -65,6 +77,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
     } else {
       options.scripts.push_back(fs::absolute(arg).string());
     }
+  }
+  if (options.sqlMode && !options.freshDb) {
+    // Without a fresh database the tree's own settings file is used as it stands.
+    std::cerr << "vexa-sim: --sql-mode needs --fresh-db\n" << kUsage;
+    return false;
   }
   return true;
 }
@@ -122,7 +139,7 @@ int run(const Options& options) {
                                                  (options.sqlDir / "seed_skills.sql").string());
     settings.haveDatabase = true;
     privateRoot = std::make_unique<sim::PrivateRoot>(options.root);
-    privateRoot->writePluginSettings(settings.database);
+    privateRoot->writePluginSettings(settings.database, options.sqlMode.value_or(sim::SqlMode::PerOperation));
     exeFolder = privateRoot->path() / "EXE";
   }
   if (!fs::is_directory(exeFolder)) {

@@ -59,7 +59,7 @@ std::string sectionsOtherThanConfigAndSql(const std::string& text) {
 
 }  // namespace
 
-void PrivateRoot::writePluginSettings(const DbSettings& database) const {
+void PrivateRoot::writePluginSettings(const DbSettings& database, SqlMode mode) const {
   const fs::path folder = path_ / "EXE" / "flhook_plugins" / "VEXA";
   fs::create_directories(folder);
   std::string others;
@@ -71,7 +71,7 @@ void PrivateRoot::writePluginSettings(const DbSettings& database) const {
   out << "[Config]\nEnabled = true\n\n";
   if (!others.empty()) out << others << "\n";
   out << "[SQL]\n"
-      << "SQLServerIP = " << database.host << "\n"
+      << sqlModeLines(mode) << "SQLServerIP = " << database.host << "\n"
       << "SQLServerPort = " << database.port << "\n"
       << "SQLServerUser = " << database.user << "\n"
       << "SQLServerPass = " << database.password << "\n"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "program/database.h"
+#include "program/sql_mode.h"
 
 namespace sim {
 
@@ -21,9 +22,11 @@ class PrivateRoot {
   PrivateRoot& operator=(const PrivateRoot&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // Writes flhook_plugins/VEXA/config.cfg: enabled, with the database settings,
-  // and every other section of the tree's own file as it stands there.
-  void writePluginSettings(const DbSettings& database) const;
+  // Writes flhook_plugins/VEXA/config.cfg: enabled, with the database settings
+  // headed by the lines of `mode` (so that a line a script adds further down the
+  // section overrides them), and every other section of the tree's own file as
+  // it stands there.
+  void writePluginSettings(const DbSettings& database, SqlMode mode = SqlMode::PerOperation) const;
 
  private:
   std::filesystem::path path_;

@@ -2,13 +2,15 @@
 // real database, with the invariants checked at the end.
 //
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
-//             [--guards on|off] [--root DIR]
+//             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
 // --guards off runs without the tree's [Guards] section: the checks of the
 // guards are left out, and the summary tells how often each exploit got what
 // those guards forbid. The ledger is always on ([Audit] Ledger = true).
+// --sql-mode sets the plugin's connection mode as vexa-sim's option of that
+// name does; a plugin that does not run in that mode fails the run.
 //
 // The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
 // _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
@@ -26,6 +28,7 @@
 #include <string>
 
 #include "common/guards.h"
+#include "db/settings.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
 #include "frame/startup.h"
@@ -37,6 +40,7 @@
 #include "output/transcript.h"
 #include "program/database.h"
 #include "program/private_root.h"
+#include "program/sql_mode.h"
 #include "server/server.h"
 
 namespace {
@@ -45,9 +49,9 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
-    "[--guards on|off] [--root DIR]\n";
+    "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]\n";
 
-bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
+bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return false;
@@ -66,6 +70,8 @@ bool parse(int argc, char** argv, LoadOptions& options, fs::path& root) {
       root = value;
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
       options.guardsOn = std::string(value) == "on";
+    else if (arg == "--sql-mode" && sim::parseSqlMode(value))
+      mode = *sim::parseSqlMode(value);
     else
       return false;
   }
@@ -133,7 +139,20 @@ void switchLedgerOn(const fs::path& file) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << kept << "\n[Audit]\nLedger = true\n";
 }
 
-int run(LoadOptions options, const fs::path& root) {
+// The plugin's own name of the connection mode that `mode` selects.
+const char* modeName(sim::SqlMode mode) {
+  switch (mode) {
+    case sim::SqlMode::PerOperation:
+      return "one connection per operation";
+    case sim::SqlMode::Kept:
+      return "kept connection";
+    case sim::SqlMode::WriteBehind:
+      return "write-behind queue";
+  }
+  return "";
+}
+
+int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   sim::DbSettings server;
   if (!sim::dbSettingsFromEnvironment(server)) {
     std::cerr << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
@@ -142,7 +161,7 @@ int run(LoadOptions options, const fs::path& root) {
   const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
                                                             VEXA_SOURCE_DIR "/db/seed_skills.sql");
   sim::PrivateRoot tree(root);
-  tree.writePluginSettings(database);
+  tree.writePluginSettings(database, mode);
   const fs::path settings = tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
   options.judged = guardsOfSettings(settings, !options.guardsOn);
   switchLedgerOn(settings);
@@ -162,6 +181,7 @@ int run(LoadOptions options, const fs::path& root) {
   sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
   sim::startServer();
   const bool enabled = pluginEnabled;
+  const std::string modeUsed = connectionModeName();
   sim::transcript().clear();
 
   const auto started = std::chrono::steady_clock::now();
@@ -177,6 +197,7 @@ int run(LoadOptions options, const fs::path& root) {
   std::fprintf(stderr, "load: %.1f s of real time\n", seconds);
   std::string kinds;
   for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
+  std::printf("load: connection mode: %s\n", modeUsed.c_str());
   std::printf("load: actions:%s refused by the server %zu\n", kinds.c_str(), t.refused);
   const std::string errorLines = diagnostics.str();
   std::printf("load: %zu missions completed and paid, %zu diagnostic lines on the standard error stream\n",
@@ -193,7 +214,8 @@ int run(LoadOptions options, const fs::path& root) {
     std::printf("load: exploit %s: %zu tries, %zu succeeded\n", exploitName(static_cast<Exploit>(e)), c.tries,
                 c.successes);
   }
-  bool all = true;
+  bool all = modeUsed == modeName(mode);
+  if (!all) std::printf("load: FAILS: the plugin ran with %s, not %s\n", modeUsed.c_str(), modeName(mode));
   for (const Invariant& i : checkInvariants(load, database)) {
     std::printf("load: %s: %s (%s)\n", i.holds ? "holds" : "FAILS", i.name.c_str(), i.detail.c_str());
     all = all && i.holds;
@@ -207,13 +229,14 @@ int run(LoadOptions options, const fs::path& root) {
 
 int main(int argc, char** argv) {
   LoadOptions options;
+  sim::SqlMode mode = sim::SqlMode::PerOperation;
   fs::path root = VEXA_ROOT;
-  if (!parse(argc, argv, options, root)) {
+  if (!parse(argc, argv, options, mode, root)) {
     std::cerr << kUsage;
     return 2;
   }
   try {
-    return run(options, root);
+    return run(options, mode, root);
   } catch (const std::exception& error) {
     std::cerr << "vexa-load: " << error.what() << "\n";
     return 2;

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "db/settings.h"
+#include "frame/plugin_reset.h"
+#include "frame/settings.h"
 #include "game/world.h"
 #include "platform/os.h"
 #include "program/private_root.h"
+#include "program/sql_mode.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -50,6 +56,44 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
   }
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_TRUE(fs::exists(tree.path() / "DATA" / "initialworld.ini"));  // the link went, not the data
+}
+
+// The settings written for a connection mode put the plugin in that mode, and
+// a line that a script adds further down [SQL] wins over the mode's lines.
+TEST(PrivateRoot, TheSettingsSelectTheConnectionModeAndAScriptsLaterLinesWin) {
+  const struct {
+    const char* name;
+    const char* plugin;  // the plugin's name of the mode it runs in
+  } cases[] = {{"per-operation", "one connection per operation"},
+               {"kept", "kept connection"},
+               {"write-behind", "write-behind queue"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<sim::SqlMode> mode = sim::parseSqlMode(c.name);
+    ASSERT_TRUE(mode);
+    testing_support::ScratchDir tree;
+    tree.write("EXE/freelancer.ini", "[Resources]\n");
+    sim::PrivateRoot root(tree.path());
+    root.writePluginSettings({"127.0.0.1", "1", "user", "secret", "vexa_test_1"}, *mode);
+    testing_support::WorkingDirectory cwd(root.path() / "EXE");
+    sim::reset();
+    resetPlugin();
+    loadSettings();
+    EXPECT_STREQ(connectionModeName(), c.plugin);
+    sim::DbSettings read;
+    EXPECT_TRUE(sim::pluginDatabaseSettings(read));
+
+    const fs::path file = root.path() / "EXE/flhook_plugins/VEXA/config.cfg";
+    std::string text = testing_support::readFile(file);
+    const std::string pinned = "SQLKeepConnection = true\nSQLWriteBehind = false\n";
+    text.insert(text.find("SQLServerIP ="), pinned);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    resetPlugin();
+    loadSettings();
+    EXPECT_STREQ(connectionModeName(), "kept connection");
+  }
+  sim::reset();
+  resetPlugin();
 }
 
 TEST(PrivateRoot, SettingsWithoutACompleteSqlSectionGiveNoDatabase) {
