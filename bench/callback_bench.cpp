@@ -225,9 +225,6 @@ uint pick(const std::vector<uint>& clients, std::size_t i) {
 std::size_t playerKills = 0;
 
 std::vector<Callback> callbacks() {
-  const std::vector<uint>& docked = server.docked;
-  const std::vector<uint>& hunters = server.hunters;
-  const std::vector<uint>& everyone = server.everyone;
   std::vector<Callback> rows;
   // Exempt: what loads before play.
   rows.push_back({"start-up", true, 5, [](std::size_t) { resetGameData(); },
@@ -236,8 +233,8 @@ std::vector<Callback> callbacks() {
                     OnLoadSettings();
                   }});
   rows.push_back({"reload", true, 20, {}, [](std::size_t) { OnLoadSettings(); }});
-  rows.push_back({"character selection", true, 0, {}, [&](std::size_t i) {
-                    const uint client = pick(everyone, i);
+  rows.push_back({"character selection", true, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.everyone, i);
                     CHARACTER_ID character{};
                     const std::string file = activeCharacterFile(client);
                     std::strncpy(character.szCharFilename, file.c_str(), sizeof character.szCharFilename - 1);
@@ -245,94 +242,96 @@ std::vector<Callback> callbacks() {
                     OnCharacterSelectAfter(character, client);
                   }});
   rows.push_back(
-      {"log-in", false, 0, {}, [&](std::size_t i) { OnLoginAfter(SLoginInfo{}, pick(everyone, i)); }});
+      {"log-in", false, 0, {}, [](std::size_t i) { OnLoginAfter(SLoginInfo{}, pick(server.everyone, i)); }});
   // Docking: the first at a base draws its boards, a later one finds them.
   rows.push_back({"first dock", false, 0,
-                  [&](std::size_t i) {
-                    const uint client = pick(docked, i);
+                  [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
                     CharacterMissions& missions = missionsFor(activeCharacterFile(client));
                     missions.tradeOffers.erase(sim::client(client)->baseID);
                     missions.pveOffers.erase(sim::client(client)->baseID);
                   },
-                  [&](std::size_t i) {
-                    const uint client = pick(docked, i);
+                  [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
                     OnBaseEnterAfter(sim::client(client)->baseID, client);
                   }});
-  rows.push_back({"later dock", false, 0, {}, [&](std::size_t i) {
-                    const uint client = pick(docked, i);
+  rows.push_back({"later dock", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
                     OnBaseEnterAfter(sim::client(client)->baseID, client);
                   }});
   rows.push_back(
-      {"/mission", false, 0, {}, [&](std::size_t i) { OnUserCommand(pick(docked, i), L"/mission"); }});
+      {"/mission", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.docked, i), L"/mission"); }});
   rows.push_back(
-      {"/skill", false, 0, {}, [&](std::size_t i) { OnUserCommand(pick(everyone, i), L"/skill"); }});
-  rows.push_back({"/char", false, 0, {}, [&](std::size_t i) { OnUserCommand(pick(everyone, i), L"/char"); }});
-  rows.push_back({"NPC kill", false, 0, {}, [&](std::size_t i) {
-                    const std::size_t h = i % hunters.size();
+      {"/skill", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.everyone, i), L"/skill"); }});
+  rows.push_back(
+      {"/char", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.everyone, i), L"/char"); }});
+  rows.push_back({"NPC kill", false, 0, {}, [](std::size_t i) {
+                    const std::size_t h = i % server.hunters.size();
                     DamageList blow;
                     blow.cause = DC_GUN;
-                    blow.inflictorID = shipOf(hunters[h]);
+                    blow.inflictorID = shipOf(server.hunters[h]);
                     OnShipDestroyed(&blow, gameShip(server.npcNextTo[h]), 1);
                   }});
-  rows.push_back({"player kill", false, 0, {}, [&](std::size_t) {
-                    const std::size_t n = hunters.size();
+  rows.push_back({"player kill", false, 0, {}, [](std::size_t) {
+                    const std::size_t n = server.hunters.size();
                     const std::size_t k = playerKills % n;
                     const std::size_t v = (k + 1 + (playerKills / n) % (n - 1)) % n;
                     ++playerKills;
                     DamageList blow;
                     blow.cause = DC_GUN;
-                    blow.inflictorID = shipOf(hunters[k]);
-                    OnShipDestroyed(&blow, gameShip(shipOf(hunters[v])), 1);
+                    blow.inflictorID = shipOf(server.hunters[k]);
+                    OnShipDestroyed(&blow, gameShip(shipOf(server.hunters[v])), 1);
                   }});
   rows.push_back({"trade sale completing a mission", false, 0,
-                  [&](std::size_t i) {
-                    const std::size_t d = i % docked.size();
-                    missionsFor(activeCharacterFile(docked[d])).activeTrade = server.deliverable[d];
+                  [](std::size_t i) {
+                    const std::size_t d = i % server.docked.size();
+                    missionsFor(activeCharacterFile(server.docked[d])).activeTrade = server.deliverable[d];
                   },
-                  [&](std::size_t i) {
-                    const std::size_t d = i % docked.size();
+                  [](std::size_t i) {
+                    const std::size_t d = i % server.docked.size();
                     const SGFGoodSellInfo sale{0, CreateID(server.deliverable[d].good.nickname.c_str()), 1};
-                    OnGoodSell(sale, docked[d]);
+                    OnGoodSell(sale, server.docked[d]);
                   }});
   // The launcher's requests, each as the chat callback receives it.
-  auto launcher = [&](std::string name, const std::vector<uint>& clients, std::string bytes,
-                      std::function<void(std::size_t)> prepare = {}) {
+  auto launcher = [&rows](std::string name, const std::vector<uint>& clients, std::string bytes,
+                          std::function<void(std::size_t)> prepare = {}) {
     rows.push_back({"launcher " + name, false, 0, std::move(prepare),
-                    [&clients, bytes](std::size_t i) { submit(pick(clients, i), bytes); }});
+                    [list = &clients, bytes](std::size_t i) { submit(pick(*list, i), bytes); }});
   };
-  launcher("V version", everyone, request('V', launcherVersion));
-  launcher("c character sheet", everyone, request('c', ""));
-  launcher("c LVLUP", everyone, request('c', "LVLUP:Trade Credits Boost"));
-  launcher("6 NEWTARGET", hunters, request('6', "NEWTARGET"));
-  launcher("6 SETBOUNTY", hunters, request('6', "SETBOUNTY:100"));
-  rows.push_back({"launcher 4 GET:AREATAX", false, 0, {}, [&](std::size_t i) {
-                    const uint client = pick(hunters, i);
+  launcher("V version", server.everyone, request('V', launcherVersion));
+  launcher("c character sheet", server.everyone, request('c', ""));
+  launcher("c LVLUP", server.everyone, request('c', "LVLUP:Trade Credits Boost"));
+  launcher("6 NEWTARGET", server.hunters, request('6', "NEWTARGET"));
+  launcher("6 SETBOUNTY", server.hunters, request('6', "SETBOUNTY:100"));
+  rows.push_back({"launcher 4 GET:AREATAX", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
                     submit(client,
                            request('4', "GET:AREATAX:" + std::to_string(sim::client(client)->systemID)));
                   }});
-  rows.push_back({"launcher 4 SET:Player_POS", false, 0, {}, [&](std::size_t i) {
-                    const uint client = pick(hunters, i);
+  rows.push_back({"launcher 4 SET:Player_POS", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
                     const std::string at = std::to_string(100 * (i % 50)) + ",0,3000;";
                     submit(client, request('4', "SET:Player_POS:" + at +
                                                     std::to_string(sim::client(client)->systemID) + ";"));
                   }});
-  launcher("M GET", docked, request('M', "GET"));
-  launcher("M START", docked, request('M', "START:T1"),
-           [&](std::size_t i) { clearActiveMission(pick(docked, i)); });
-  launcher("M CLEAR", docked, request('M', "CLEAR"),
-           [&](std::size_t i) { acceptMission(pick(docked, i), L"T1"); });
-  rows.push_back({"launcher w waypoints", false, 0, {}, [&](std::size_t i) {
-                    const uint client = pick(hunters, i);
+  launcher("M GET", server.docked, request('M', "GET"));
+  launcher("M START", server.docked, request('M', "START:T1"),
+           [](std::size_t i) { clearActiveMission(pick(server.docked, i)); });
+  launcher("M CLEAR", server.docked, request('M', "CLEAR"),
+           [](std::size_t i) { acceptMission(pick(server.docked, i), L"T1"); });
+  rows.push_back({"launcher w waypoints", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
                     const std::string system = std::to_string(sim::client(client)->systemID);
                     submit(client, request('w', "100,0,200\n" + system + ";300,0,-400\n" + system + ";"));
                   }});
-  launcher("x group waypoints", everyone, request('x', ""));
-  launcher("z clear waypoints", hunters, request('z', ""));
-  rows.push_back({"launcher acknowledgement 53", false, 0,
-                  [&](std::size_t i) { registerPendingMessage(pick(hunters, i), kPayloadAreaTaxError); },
-                  [&](std::size_t i) {
-                    submit(pick(hunters, i), encodeAck(kPayloadAreaTaxError, ""), launcherAckChannel);
-                  }});
+  launcher("x group waypoints", server.everyone, request('x', ""));
+  launcher("z clear waypoints", server.hunters, request('z', ""));
+  rows.push_back(
+      {"launcher acknowledgement 53", false, 0,
+       [](std::size_t i) { registerPendingMessage(pick(server.hunters, i), kPayloadAreaTaxError); },
+       [](std::size_t i) {
+         submit(pick(server.hunters, i), encodeAck(kPayloadAreaTaxError, ""), launcherAckChannel);
+       }});
   rows.push_back({"once-a-second timers", false, 0, [](std::size_t) { resetTimers(); },
                   [](std::size_t) { OnUpdate(); }});
   return rows;
@@ -442,11 +441,11 @@ int main(int argc, char** argv) {
     std::printf("# callback\tmode\tlatency_ms\tp50_us\tp99_us\tsamples\tbudget\n");
     std::printf("# 249 players on the large tree; latency 1: every chunk delayed 1 ms each way by a proxy\n");
     std::printf("# write-behind: the queue settled before every sample, outside the timed call\n");
+    std::printf("# first dock: the offers drawn with the system's random source\n");
     bool clean = true;
     const std::vector<Callback> rows = callbacks();
     for (int latency : {0, 1}) {
       for (const Mode& mode : kModes) {
-        if (mode.writeBehind) settleWriteBehind();
         stopWriteBehind();
         writeSettings(mode, database.host, latency ? std::to_string(proxy.port()) : database.port);
         OnLoadSettings();
