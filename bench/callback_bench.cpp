@@ -337,6 +337,22 @@ std::vector<Callback> callbacks() {
   return rows;
 }
 
+// The median of `count` SELECT 1 round trips on an open connection of its
+// own, where the current settings point: what the proxy adds shows here.
+double roundTripMicros(int count) {
+  const std::unique_ptr<sql::Connection> connection = openOwnConnection();
+  DbPlainStatement statement(connection->createStatement());
+  std::vector<double> micros;
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point start = Clock::now();
+    DbResult rows(statement->executeQuery("SELECT 1"));
+    rows->next();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  return micros[micros.size() / 2];
+}
+
 // The p-th percentile (0..100) of sorted samples: the smallest sample that
 // at least p % of the samples do not exceed.
 double percentile(const std::vector<double>& sorted, double p) {
@@ -450,6 +466,9 @@ int main(int argc, char** argv) {
         writeSettings(mode, database.host, latency ? std::to_string(proxy.port()) : database.port);
         OnLoadSettings();
         sim::transcript().clear();
+        if (!mode.keep)
+          std::printf("# latency %d: a SELECT 1 round trip takes %.0f us (median of 50)\n", latency,
+                      roundTripMicros(50));
         for (const Callback& row : rows)
           if (options.only.empty() || row.name.find(options.only) != std::string::npos)
             clean = sampleRow(row, mode, latency, options) && clean;
