@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, starts a private MariaDB, runs all four
-# benchmarks and prints one table: every ratio next to its target, with the
-# machine it ran on. The raw results stay in the build folder (bench-results).
+# Builds the benchmarks in Release, starts a private MariaDB, runs the four
+# table benchmarks and prints one table: every ratio next to its target, with the
+# machine it ran on; then the callback benchmark's lines (each callback's p50
+# and p99 per connection mode and database latency), which it measures with
+# its own loop. The raw results stay in the build folder (bench-results).
 #
 #   scripts/bench.sh [BENCHMARK-ARGUMENTS...]
 #
@@ -10,7 +12,9 @@
 # VEXA_BENCH_REPETITIONS how often each benchmark runs; the table shows the
 # median (default 3). The repetitions of a program's benchmarks interleave in
 # a random order, so that a benchmark and its reference or floor run side by
-# side rather than one block after the other.
+# side rather than one block after the other. The arguments go to the four
+# table benchmarks; VEXA_CALLBACK_BENCH_ARGS (default empty) to the callback
+# benchmark, e.g. "--samples 100".
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,11 +24,12 @@ build=$(cd "$build" && pwd)  # the benchmarks change their working directory
 jobs=${VEXA_BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}
 repetitions=${VEXA_BENCH_REPETITIONS:-3}
 benchmarks=(vexa-first-dock-bench vexa-server-tick-bench vexa-startup-bench vexa-database-bench)
+callback_bench=vexa-callback-bench
 
 echo "building the benchmarks in $build" >&2
 if ! cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEXA_SANITIZE=OFF -DVEXA_BENCHMARKS=ON \
   >"$build/bench-build.log" 2>&1 ||
-  ! cmake --build "$build" -j "$jobs" --target "${benchmarks[@]}" >>"$build/bench-build.log" 2>&1; then
+  ! cmake --build "$build" -j "$jobs" --target "${benchmarks[@]}" "$callback_bench" >>"$build/bench-build.log" 2>&1; then
   tail -n 40 "$build/bench-build.log" >&2
   exit 1
 fi
@@ -54,9 +59,20 @@ for benchmark in "${benchmarks[@]}"; do
   }
 done
 
+echo "running $callback_bench" >&2
+read -r -a callback_args <<<"${VEXA_CALLBACK_BENCH_ARGS:-}"
+"$build/bench/$callback_bench" "${callback_args[@]}" >"$results/$callback_bench.tsv" 2>"$results/$callback_bench.log" || {
+  cat "$results/$callback_bench.log" >&2
+  echo "$callback_bench failed" >&2
+  exit 1
+}
+
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 memory=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
 echo "machine: $(nproc) cores, $cpu, $memory memory; $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "revision: $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown), median of $repetitions runs"
 echo
 python3 "$repo/bench/report_table.py" "$results"/*.json
+echo
+echo "callbacks on the server thread (budget: p99 <= 100 us in write-behind mode; exempt rows excepted):"
+cat "$results/$callback_bench.tsv"

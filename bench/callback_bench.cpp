@@ -1,0 +1,484 @@
+// Callbacks: how long each plugin callback holds the server thread, on a full
+// server (249 players on the large tree) against the real database, in each
+// connection mode (one connection per operation, the kept connection, the
+// write-behind queue) and at two latencies: the database on loopback, and
+// behind a proxy that delays every chunk by 1 ms each way, as a database on
+// another machine answers.
+//
+//   vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes]
+//
+// Each row collects N samples (default 300), or what S seconds allow
+// (default 2, at least 20 samples) when the callback is slower; each sample is
+// one call of the callback's handler, timed alone: what a sample needs first
+// (a fresh board, an active mission, a due timer) is prepared outside the
+// timed call. In write-behind mode the queue is settled before every sample,
+// outside the timed call, so that each sample starts from an empty queue;
+// the worker running during the call is part of what the sample includes.
+// --only keeps the rows whose callback name contains TEXT; --show yes prints
+// on the standard error stream what the first sample of each row did (its
+// replies, launcher messages and console lines), to check that every row
+// takes the path it is named for. Of google benchmark's flags, which the
+// other benchmarks take, --benchmark_min_time=S makes a check run (one
+// sample a row) and the others are ignored.
+//
+// Prints one line per callback and mode:
+//   callback<TAB>mode<TAB>latency_ms<TAB>p50_us<TAB>p99_us<TAB>samples<TAB>budget
+// where budget is "exempt" for the rows the 100 µs budget does not cover
+// (start-up, reload and character selection load what play needs) and "-"
+// otherwise. Lines beginning with "#" are comments. The database is the
+// environment's VEXA_DB_* (scripts/db.sh start writes them).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/client_channel.h"
+#include "channel/layout.h"
+#include "common/player.h"
+#include "db/connection.h"
+#include "db/progress_store.h"
+#include "db/write_behind.h"
+#include "delay_proxy.h"
+#include "frame/hooks.h"
+#include "frame/plugin.h"
+#include "frame/plugin_reset.h"
+#include "frame/startup.h"
+#include "frame/timers.h"
+#include "game/world.h"
+#include "game/world_loader.h"
+#include "gamedata/game_data.h"
+#include "host/plugin_host.h"
+#include "large_tree.h"
+#include "missions/mission_commands.h"
+#include "missions/mission_state.h"
+#include "navigation/waypoints.h"
+#include "output/transcript.h"
+#include "program/database.h"
+#include "server/server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint kPlayers = 249;
+constexpr uint kGroupedPlayers = 100;  // clients 1..100 fly in groups of four with waypoints
+constexpr uint kGroupSize = 4;
+constexpr uint kFirstHunter = 101;  // clients 101..200 fly alone, each next to an NPC ship
+constexpr uint kLastHunter = 200;
+constexpr uint kFirstDocked = 201;  // clients 201..249 stay docked at their base
+
+struct Options {
+  std::size_t samples = 300;
+  double rowSeconds = 2.0;
+  std::string only;
+  bool show = false;  // print what the first sample of each row did
+};
+
+// A connection mode as [SQL] selects it.
+struct Mode {
+  const char* name;
+  bool keep;
+  bool writeBehind;
+};
+constexpr Mode kModes[] = {
+    {"per-operation", false, false},
+    {"kept", true, false},
+    {"write-behind", true, true},
+};
+
+// One row: the callback's handler, timed, and what each sample needs first.
+struct Callback {
+  std::string name;
+  bool exempt = false;
+  std::size_t sampleLimit = 0;               // 0: the --samples count
+  std::function<void(std::size_t)> prepare;  // before sample i, not timed; may be empty
+  std::function<void(std::size_t)> run;      // sample i, timed
+};
+
+struct Server {
+  sim::DbSettings database;
+  std::vector<uint> hunters;  // 101..200
+  std::vector<uint> docked;   // 201..249
+  std::vector<uint> everyone;
+  std::vector<uint> npcNextTo;            // by hunter index: the NPC ship beside him
+  std::vector<TradeMission> deliverable;  // by docked index: a trade mission to complete at his base
+};
+Server server;
+
+std::wstring pilotName(uint client) {
+  return L"Pilot" + std::to_wstring(client);
+}
+
+uint shipOf(uint client) {
+  return sim::client(client)->shipID;
+}
+
+CShip* gameShip(uint shipID) {
+  return static_cast<CShip*>(sim::ship(shipID)->object->game.get());
+}
+
+// The plugin's settings file for a mode, the database at `port`.
+void writeSettings(const Mode& mode, const std::string& host, const std::string& port) {
+  const fs::path folder = fs::current_path() / "flhook_plugins" / "VEXA";
+  fs::create_directories(folder);
+  std::ofstream out(folder / "config.cfg", std::ios::trunc | std::ios::binary);
+  out << "[Config]\nEnabled = true\n\n[SQL]\n"
+      << "SQLServerIP = " << host << "\nSQLServerPort = " << port
+      << "\nSQLServerUser = " << server.database.user << "\nSQLServerPass = " << server.database.password
+      << "\nSQLServerDatabase = " << server.database.schema
+      << "\nSQLKeepConnection = " << (mode.keep ? "true" : "false")
+      << "\nSQLWriteBehind = " << (mode.writeBehind ? "true" : "false") << "\n";
+}
+
+// A launcher message from the client on `channel`, as the host hands it on.
+void submit(uint client, const std::string& bytes, uint channel = launcherChannel) {
+  OnSubmitChat(client, static_cast<unsigned long>(bytes.size()), bytes.data(), channel, 0);
+}
+
+std::string request(char kind, const std::string& text) {
+  return std::string(1, kind) + text;
+}
+
+// The server as the host starts it, then 249 players: 100 in groups with
+// waypoints, 100 alone beside an NPC ship, each targeting the next, and 49
+// docked. Every character has XP and cash for what the rows buy.
+void setUpServer(const sim::DbSettings& serverSettings) {
+  bench::enterLargeTree();
+  server.database = sim::createFreshDatabase(serverSettings, VEXA_SOURCE_DIR "/db/schema.sql",
+                                             VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  writeSettings(kModes[1], server.database.host, server.database.port);
+  sim::reset();
+  resetPlugin();
+  sim::loadGameWorld();
+  startUp(kProcessAttach);
+  sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
+  sim::startServer();
+  if (!pluginEnabled) throw std::runtime_error("the plugin did not start enabled");
+
+  sim::World& world = sim::world();
+  for (uint client = 1; client <= kPlayers; ++client) {
+    world.startBase = world.bases[(client - 1) % world.systems.size()].info->nickname;
+    sim::login(client, "account" + std::to_string(client));
+    sim::createCharacter(client, pilotName(client), "PLAYER_PVE");
+    sim::selectCharacter(client, pilotName(client));
+    sim::setCash(client, 100000000);
+    addXp(activeCharacterFile(client), 1000000000);
+    server.everyone.push_back(client);
+    if (client < kFirstDocked) sim::launch(client);
+  }
+  for (uint first = 1; first <= kGroupedPlayers; first += kGroupSize) {
+    std::vector<uint> members;
+    for (uint client = first; client < first + kGroupSize; ++client) members.push_back(client);
+    sim::formGroup(members);
+  }
+  for (uint client = 1; client <= kGroupedPlayers; ++client) {
+    const float x = static_cast<float>(client) * 100.0f;
+    const uint system = sim::client(client)->systemID;
+    setClientWaypoints(client, {{{x, 0, 2500.0f}, system}, {{x, 0, -2500.0f}, system}}, pilotName(client));
+  }
+  for (uint client = kFirstHunter; client <= kLastHunter; ++client) {
+    server.hunters.push_back(client);
+    const sim::ShipState& ship = *sim::ship(shipOf(client));
+    const Vector beside{ship.position.x + 500.0f, ship.position.y, ship.position.z};
+    server.npcNextTo.push_back(sim::placeNpc(ship.systemID, beside, "gen_f01_grp"));
+  }
+  for (uint client = kFirstHunter; client < kLastHunter; ++client) sim::setTarget(client, shipOf(client + 1));
+  sim::setTarget(kLastHunter, shipOf(kFirstHunter));
+  for (uint client = kFirstDocked; client <= kPlayers; ++client) {
+    server.docked.push_back(client);
+    const uint base = sim::client(client)->baseID;
+    const std::vector<TradeMission>& board = missionsFor(activeCharacterFile(client)).tradeOffers[base];
+    if (board.empty())
+      throw std::runtime_error("no trade offers at the base of client " + std::to_string(client));
+    TradeMission mission = board.front();
+    mission.destinationBaseId = base;
+    mission.destinationSystemId = sim::client(client)->systemID;
+    mission.amount = 1;
+    mission.delivered = 0;
+    server.deliverable.push_back(mission);
+  }
+  sim::runDeferred();
+  const std::string console = sim::transcript().consoleText();
+  sim::transcript().clear();
+  if (reportedSqlErrors() != 0) throw std::runtime_error("database errors while setting up:\n" + console);
+  std::fprintf(stderr, "callbacks: %zu ships, %zu clients docked, database %s\n", sim::world().ships.size(),
+               server.docked.size(), server.database.schema.c_str());
+}
+
+// Sample i's client of a list, so that consecutive samples spread over it.
+uint pick(const std::vector<uint>& clients, std::size_t i) {
+  return clients[i % clients.size()];
+}
+
+// Counts every player kill of the run, so that no killer-victim pair repeats
+// (a repeated pair within the XP cooldown would take a shorter path).
+std::size_t playerKills = 0;
+
+std::vector<Callback> callbacks() {
+  std::vector<Callback> rows;
+  // Exempt: what loads before play.
+  rows.push_back({"start-up", true, 5, [](std::size_t) { resetGameData(); },
+                  [](std::size_t) {
+                    loadGameData();
+                    OnLoadSettings();
+                  }});
+  rows.push_back({"reload", true, 20, {}, [](std::size_t) { OnLoadSettings(); }});
+  rows.push_back({"character selection", true, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.everyone, i);
+                    CHARACTER_ID character{};
+                    const std::string file = activeCharacterFile(client);
+                    std::strncpy(character.szCharFilename, file.c_str(), sizeof character.szCharFilename - 1);
+                    OnCharacterSelect(character, client);
+                    OnCharacterSelectAfter(character, client);
+                  }});
+  rows.push_back(
+      {"log-in", false, 0, {}, [](std::size_t i) { OnLoginAfter(SLoginInfo{}, pick(server.everyone, i)); }});
+  // Docking: the first at a base draws its boards, a later one finds them.
+  rows.push_back({"first dock", false, 0,
+                  [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
+                    CharacterMissions& missions = missionsFor(activeCharacterFile(client));
+                    missions.tradeOffers.erase(sim::client(client)->baseID);
+                    missions.pveOffers.erase(sim::client(client)->baseID);
+                  },
+                  [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
+                    OnBaseEnterAfter(sim::client(client)->baseID, client);
+                  }});
+  rows.push_back({"later dock", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.docked, i);
+                    OnBaseEnterAfter(sim::client(client)->baseID, client);
+                  }});
+  rows.push_back(
+      {"/mission", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.docked, i), L"/mission"); }});
+  rows.push_back(
+      {"/skill", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.everyone, i), L"/skill"); }});
+  rows.push_back(
+      {"/char", false, 0, {}, [](std::size_t i) { OnUserCommand(pick(server.everyone, i), L"/char"); }});
+  rows.push_back({"NPC kill", false, 0, {}, [](std::size_t i) {
+                    const std::size_t h = i % server.hunters.size();
+                    DamageList blow;
+                    blow.cause = DC_GUN;
+                    blow.inflictorID = shipOf(server.hunters[h]);
+                    OnShipDestroyed(&blow, gameShip(server.npcNextTo[h]), 1);
+                  }});
+  rows.push_back({"player kill", false, 0, {}, [](std::size_t) {
+                    const std::size_t n = server.hunters.size();
+                    const std::size_t k = playerKills % n;
+                    const std::size_t v = (k + 1 + (playerKills / n) % (n - 1)) % n;
+                    ++playerKills;
+                    DamageList blow;
+                    blow.cause = DC_GUN;
+                    blow.inflictorID = shipOf(server.hunters[k]);
+                    OnShipDestroyed(&blow, gameShip(shipOf(server.hunters[v])), 1);
+                  }});
+  rows.push_back({"trade sale completing a mission", false, 0,
+                  [](std::size_t i) {
+                    const std::size_t d = i % server.docked.size();
+                    missionsFor(activeCharacterFile(server.docked[d])).activeTrade = server.deliverable[d];
+                  },
+                  [](std::size_t i) {
+                    const std::size_t d = i % server.docked.size();
+                    const SGFGoodSellInfo sale{0, CreateID(server.deliverable[d].good.nickname.c_str()), 1};
+                    OnGoodSell(sale, server.docked[d]);
+                  }});
+  // The launcher's requests, each as the chat callback receives it.
+  auto launcher = [&rows](std::string name, const std::vector<uint>& clients, std::string bytes,
+                          std::function<void(std::size_t)> prepare = {}) {
+    rows.push_back({"launcher " + name, false, 0, std::move(prepare),
+                    [list = &clients, bytes](std::size_t i) { submit(pick(*list, i), bytes); }});
+  };
+  launcher("V version", server.everyone, request('V', launcherVersion));
+  launcher("c character sheet", server.everyone, request('c', ""));
+  launcher("c LVLUP", server.everyone, request('c', "LVLUP:Trade Credits Boost"));
+  launcher("6 NEWTARGET", server.hunters, request('6', "NEWTARGET"));
+  launcher("6 SETBOUNTY", server.hunters, request('6', "SETBOUNTY:100"));
+  rows.push_back({"launcher 4 GET:AREATAX", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
+                    submit(client,
+                           request('4', "GET:AREATAX:" + std::to_string(sim::client(client)->systemID)));
+                  }});
+  rows.push_back({"launcher 4 SET:Player_POS", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
+                    const std::string at = std::to_string(100 * (i % 50)) + ",0,3000;";
+                    submit(client, request('4', "SET:Player_POS:" + at +
+                                                    std::to_string(sim::client(client)->systemID) + ";"));
+                  }});
+  launcher("M GET", server.docked, request('M', "GET"));
+  launcher("M START", server.docked, request('M', "START:T1"),
+           [](std::size_t i) { clearActiveMission(pick(server.docked, i)); });
+  launcher("M CLEAR", server.docked, request('M', "CLEAR"),
+           [](std::size_t i) { acceptMission(pick(server.docked, i), L"T1"); });
+  rows.push_back({"launcher w waypoints", false, 0, {}, [](std::size_t i) {
+                    const uint client = pick(server.hunters, i);
+                    const std::string system = std::to_string(sim::client(client)->systemID);
+                    submit(client, request('w', "100,0,200\n" + system + ";300,0,-400\n" + system + ";"));
+                  }});
+  launcher("x group waypoints", server.everyone, request('x', ""));
+  launcher("z clear waypoints", server.hunters, request('z', ""));
+  rows.push_back(
+      {"launcher acknowledgement 53", false, 0,
+       [](std::size_t i) { registerPendingMessage(pick(server.hunters, i), kPayloadAreaTaxError); },
+       [](std::size_t i) {
+         submit(pick(server.hunters, i), encodeAck(kPayloadAreaTaxError, ""), launcherAckChannel);
+       }});
+  rows.push_back({"once-a-second timers", false, 0, [](std::size_t) { resetTimers(); },
+                  [](std::size_t) { OnUpdate(); }});
+  return rows;
+}
+
+// The median of `count` SELECT 1 round trips on an open connection of its
+// own, where the current settings point: what the proxy adds shows here.
+double roundTripMicros(int count) {
+  const std::unique_ptr<sql::Connection> connection = openOwnConnection();
+  DbPlainStatement statement(connection->createStatement());
+  std::vector<double> micros;
+  for (int i = 0; i < count; ++i) {
+    const Clock::time_point start = Clock::now();
+    DbResult rows(statement->executeQuery("SELECT 1"));
+    rows->next();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(micros.begin(), micros.end());
+  return micros[micros.size() / 2];
+}
+
+// The p-th percentile (0..100) of sorted samples: the smallest sample that
+// at least p % of the samples do not exceed.
+double percentile(const std::vector<double>& sorted, double p) {
+  const std::size_t rank =
+      static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// Samples one row in the current mode; false when a sample made a database
+// error or the plugin caught an error (the line says how many).
+bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options& options) {
+  const std::size_t limit = row.sampleLimit ? std::min(row.sampleLimit, options.samples) : options.samples;
+  const std::size_t fewest = std::min<std::size_t>(20, limit);
+  const unsigned errorsBefore = reportedSqlErrors();
+  std::size_t pluginErrors = 0;
+  std::string firstError;
+  std::vector<double> micros;
+  micros.reserve(limit);
+  const Clock::time_point rowStart = Clock::now();
+  for (std::size_t i = 0; i < limit; ++i) {
+    if (i >= fewest && std::chrono::duration<double>(Clock::now() - rowStart).count() > options.rowSeconds)
+      break;
+    if (row.prepare) row.prepare(i);
+    sim::runDeferred();
+    if (mode.writeBehind) settleWriteBehind();
+    pluginErrors += sim::transcript().pluginErrors();  // of the preparation
+    sim::transcript().reset();
+    const Clock::time_point start = Clock::now();
+    row.run(i);
+    const Clock::time_point end = Clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    sim::runDeferred();
+    pluginErrors += sim::transcript().pluginErrors();
+    if (firstError.empty() && (reportedSqlErrors() != errorsBefore || pluginErrors != 0))
+      firstError = sim::transcript().consoleText();
+    if (options.show && i == 0) {
+      std::fprintf(stderr, "== %s (%s, %d ms), first sample:\n", row.name.c_str(), mode.name, latency);
+      for (const std::string& line : sim::transcript().linesFrom(0))
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    }
+    sim::transcript().reset();
+  }
+  if (mode.writeBehind) settleWriteBehind();
+  pluginErrors += sim::transcript().pluginErrors();
+  sim::transcript().reset();
+  std::sort(micros.begin(), micros.end());
+  const unsigned errors = reportedSqlErrors() - errorsBefore + static_cast<unsigned>(pluginErrors);
+  std::printf("%s\t%s\t%d\t%.1f\t%.1f\t%zu\t%s%s\n", row.name.c_str(), mode.name, latency,
+              percentile(micros, 50), percentile(micros, 99), micros.size(), row.exempt ? "exempt" : "-",
+              errors ? ("\terrors: " + std::to_string(errors)).c_str() : "");
+  std::fflush(stdout);
+  if (errors)
+    std::fprintf(stderr, "%s (%s, %d ms): %s\n", row.name.c_str(), mode.name, latency, firstError.c_str());
+  return errors == 0;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  constexpr std::string_view kMinTime = "--benchmark_min_time=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with(kMinTime)) {  // the check run of scripts/test.sh
+      options.samples = 1;
+      options.rowSeconds = std::atof(argv[i] + kMinTime.size());
+      continue;
+    }
+    if (arg.starts_with("--benchmark_")) continue;
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (arg == "--samples")
+      options.samples = std::strtoul(value, nullptr, 10);
+    else if (arg == "--row-seconds")
+      options.rowSeconds = std::atof(value);
+    else if (arg == "--only")
+      options.only = value;
+    else if (arg == "--show")
+      options.show = std::string_view(value) == "yes";
+    else
+      return false;
+  }
+  return options.samples >= 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes]\n");
+    return 2;
+  }
+  sim::DbSettings database;
+  if (!sim::dbSettingsFromEnvironment(database)) {
+    std::fprintf(stderr, "no database: source the env.sh that scripts/db.sh start writes\n");
+    return 2;
+  }
+  if (database.host == "localhost") database.host = "127.0.0.1";  // a TCP connection, as the proxy needs
+  try {
+    setUpServer(database);
+    bench::DelayProxy proxy(database.host, static_cast<uint16_t>(std::stoi(database.port)),
+                            std::chrono::milliseconds(1));
+    std::printf("# callback\tmode\tlatency_ms\tp50_us\tp99_us\tsamples\tbudget\n");
+    std::printf("# 249 players on the large tree; latency 1: every chunk delayed 1 ms each way by a proxy\n");
+    std::printf("# write-behind: the queue settled before every sample, outside the timed call\n");
+    std::printf("# first dock: the offers drawn with the system's random source\n");
+    bool clean = true;
+    const std::vector<Callback> rows = callbacks();
+    for (int latency : {0, 1}) {
+      for (const Mode& mode : kModes) {
+        stopWriteBehind();
+        writeSettings(mode, database.host, latency ? std::to_string(proxy.port()) : database.port);
+        OnLoadSettings();
+        sim::transcript().clear();
+        if (!mode.keep)
+          std::printf("# latency %d: a SELECT 1 round trip takes %.0f us (median of 50)\n", latency,
+                      roundTripMicros(50));
+        for (const Callback& row : rows)
+          if (options.only.empty() || row.name.find(options.only) != std::string::npos)
+            clean = sampleRow(row, mode, latency, options) && clean;
+      }
+    }
+    stopWriteBehind();
+    sim::runSql(server.database, "DROP DATABASE `" + server.database.schema + "`");
+    return clean ? 0 : 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vexa-callback-bench: %s\n", error.what());
+    return 1;
+  }
+}
