@@ -17,6 +17,7 @@
 #include "db/kept_connection.h"
 #include "db/secret_mask.h"
 #include "db/settings.h"
+#include "db/store_caches.h"
 #include "db/store_operation.h"
 #include "platform/host.h"
 
@@ -184,8 +185,13 @@ void runWorker(Queue& q) {
         q.away.reset();
         q.pause = kFirstRetry;
       }
+      // What the plugin keeps in memory assumed the refused write; it is
+      // read again from what the database holds.
       if (outcome == Outcome::failed)
-        q.results.push_back([message = error->message] { reportSqlError(message); });
+        q.results.push_back([message = error->message] {
+          reportSqlError(message);
+          forgetStoreCaches();
+        });
       else if (continuation)
         q.results.push_back(std::move(continuation));
       q.tasks.pop_front();

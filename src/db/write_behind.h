@@ -1,13 +1,14 @@
 // Write-behind mode (SQLWriteBehind): store operations that only write are
-// queued and run later, in the order they were made, by one worker thread on
-// a connection of its own, so that the server thread never waits for the
-// database. Operations that read run on the same worker after everything
-// queued before them, and the server thread waits for their result. While
-// the database is away the worker keeps every write and tries it again, in
-// order, until the server answers; the queue is bounded, and a full queue
-// makes the next write wait for room (it never drops one). What the worker
-// has to say (an error, the outage, its end) is printed on the server thread,
-// by runWriteBehindResults().
+// queued and run later, in the order they were made, each in one
+// transaction, by one worker thread on a connection of its own, so that the
+// server thread never waits for the database. Every other operation waits
+// until the queue is empty and then runs on the server thread's kept
+// connection. While the database is away the worker keeps every write and
+// tries it again, in order, until the server answers; the queue is bounded,
+// and a full queue makes the next write wait for room (it never drops one).
+// A write the server refuses for good is reported and dropped, and what the
+// store keeps in memory is read again. What the worker has to say is printed
+// on the server thread, by runWriteBehindResults().
 #pragma once
 
 #include <chrono>
