@@ -115,6 +115,10 @@ const struct {
     {"no rows", "", nullptr},
     {"an xp row", "INSERT INTO mp_kills (charfile, pve, xp) VALUES ('pilot', 2, 300)", nullptr},
     {"a skill row only", "INSERT INTO skills (charfile, pvekillreward) VALUES ('pilot', 1)", nullptr},
+    {"counters at their end",
+     "INSERT INTO mp_kills (charfile, pve, pvp, pvp_deaths, pve_deaths) VALUES ('pilot', 2147483647, "
+     "2147483647, 2147483647, 2147483647)",
+     nullptr},
     {"an admin's skill level first", "", [] { setSkillLevel(kPilot, SkillColumn::waypointbot, 1); }},
     {"an admin's xp first", "", [] { changeXp(kPilot, 50); }},
 };
