@@ -222,4 +222,96 @@ TEST_F(ProgressCacheTest, ANewReadingOfTheCostsReplacesThemUnlessTheMemoryWasFor
   EXPECT_EQ(console(), "");
 }
 
+// The three connection modes.
+enum class Mode { connectionPerOperation, keptConnection, writeBehind };
+
+// The four skills as "/skill" buys them from 5000 XP, and refuses them at 100.
+const struct {
+  const wchar_t* command;
+  int cost;
+  const char* bought;
+  const char* refused;
+  const char* row;
+} kPurchases[] = {
+    {L"/skill PVE1", 1000, "Skill 'Trade Credits Boost' upgraded to level 1.",
+     "Not enough XP to level up. Required: 1000 XP, Available: 100 XP.", "1 | 0 | 0 | 0"},
+    {L"/skill PVE2", 2500, "Skill 'Trade AutoWaypoint' Enabled.",
+     "Not enough XP to activate. Required: 2500 XP, Available: 100 XP.", "0 | 1 | 0 | 0"},
+    {L"/skill PVE3", 1000, "Skill 'PVE Kill Reward Boost' upgraded to level 1.",
+     "Not enough XP to level up. Required: 1000XP, Available: 100XP.", "0 | 0 | 1 | 0"},
+    {L"/skill PVE4", 2500, "Skill 'Waypoint Bot' upgraded to level 1.",
+     "Not enough XP to level up. Required: 2500XP, Available: 100XP.", "0 | 0 | 0 | 1"},
+};
+
+class SkillPurchaseInEveryMode : public ProgressCacheTest, public ::testing::WithParamInterface<Mode> {
+ protected:
+  void SetUp() override {
+    ProgressCacheTest::SetUp();
+    server_ = std::make_unique<testing_support::SampleServer>();
+    pointAtDatabase();
+    SQLKeepConnection = GetParam() != Mode::connectionPerOperation;
+    SQLWriteBehind = GetParam() == Mode::writeBehind;
+    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
+    pluginEnabled = true;
+    testing_support::SampleServer::play(1, "alice", L"Alice");
+    charfile_ = characterFileOf(L"Alice");
+  }
+  void TearDown() override {
+    settleWriteBehind();
+    resetPluginKeepingGameData();
+    sim::pluginHost().clear();
+    server_.reset();
+    ProgressCacheTest::TearDown();
+  }
+  Lines say(const std::wstring& line) {
+    clearOutput();
+    sim::say(1, line, 0x10001);
+    return testing_support::SampleServer::chat(1);
+  }
+  // Gives Alice `xp` and no skills, behind the plugin's back.
+  void startWith(int xp) {
+    settleWriteBehind();
+    exec("DELETE FROM skills");
+    exec("DELETE FROM mp_kills");
+    exec("INSERT INTO mp_kills (charfile, xp) VALUES ('" + charfile_ + "', " + std::to_string(xp) + ")");
+    forgetProgressCache();
+  }
+
+  std::unique_ptr<testing_support::SampleServer> server_;
+  std::string charfile_;
+};
+
+TEST_P(SkillPurchaseInEveryMode, RepliesAndRowsAreTheSame) {
+  for (const auto& purchase : kPurchases) {
+    SCOPED_TRACE(purchase.row);
+    startWith(5000);
+    EXPECT_EQ(say(purchase.command), (Lines{purchase.bought}));
+    const std::string xpLeft = std::to_string(5000 - purchase.cost);
+    EXPECT_EQ(say(L"/skill").front(), "Current XP: " + xpLeft);
+    EXPECT_EQ(storedRows(charfile_), "0 | 0 | 0 | 0 | " + xpLeft + " / " + purchase.row);
+
+    startWith(100);
+    EXPECT_EQ(say(purchase.command), (Lines{purchase.refused}));
+    EXPECT_EQ(storedRows(charfile_), "0 | 0 | 0 | 0 | 100 / 0 | 0 | 0 | 0");
+    EXPECT_EQ(console(), "");
+  }
+}
+
+std::string modeName(const ::testing::TestParamInfo<Mode>& info) {
+  switch (info.param) {
+    case Mode::connectionPerOperation:
+      return "ConnectionPerOperation";
+    case Mode::keptConnection:
+      return "KeptConnection";
+    case Mode::writeBehind:
+      return "WriteBehind";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SkillPurchaseInEveryMode,
+                         ::testing::Values(Mode::connectionPerOperation, Mode::keptConnection,
+                                           Mode::writeBehind),
+                         modeName);
+
 }  // namespace
