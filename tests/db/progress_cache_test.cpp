@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_characters.h"
 #include "common/player.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
+#include "game/world.h"
 #include "host/plugin_host.h"
 #include "unit/sample_server.h"
 
@@ -178,22 +180,28 @@ TEST_F(ProgressCacheTest, AValueReadOnceIsKeptUntilForgotten) {
   }
 }
 
-TEST_F(ProgressCacheTest, TheCharacterIsReadWhenSelectedAndItsTypeAgainAfterItsRowsAreWritten) {
+// The type is written again whenever the account's characters are synced
+// (at log-in and when one is created): the type on record then comes from
+// the character file, so the one in memory is read again.
+TEST_F(ProgressCacheTest, TheCharacterIsReadWhenSelectedAndItsTypeAgainAfterTheAccountIsSynced) {
   auto server = std::make_unique<testing_support::SampleServer>();
   pointAtDatabase();
   SQLWriteBehind = true;
   sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
   pluginEnabled = true;
-  testing_support::SampleServer::play(1, "alice", L"Alice");
+  sim::login(1, "alice");
+  sim::createCharacter(1, L"Alice", "PLAYER_PVE");
   const std::string charfile = characterFileOf(L"Alice");
-  const std::string type = value("SELECT skilltree FROM mp_chars WHERE charfile = '" + charfile + "'");
+  exec("UPDATE mp_chars SET skilltree = 'stale' WHERE charfile = '" + charfile + "'");
+  sim::selectCharacter(1, L"Alice");
   exec("INSERT INTO mp_kills (charfile, xp) VALUES ('" + charfile + "', 5000)");
-  exec("UPDATE mp_chars SET skilltree = 'changed' WHERE charfile = '" + charfile + "'");
   EXPECT_EQ(getXp(charfile), 0);  // read at the selection, before the row was there
-  EXPECT_EQ(getSkillTree(charfile), type);
-  forgetCharacterTypes({charfile});
-  EXPECT_EQ(getSkillTree(charfile), "changed");
-  EXPECT_EQ(getXp(charfile), 0);
+  EXPECT_EQ(getSkillTree(charfile), "stale");
+
+  sim::character(L"Alice")->fileKeys.push_back({"SKILLTREE", "PLAYER_PVP"});
+  syncAccountCharacters(1);  // as at the next log-in
+  EXPECT_EQ(getSkillTree(charfile), "PLAYER_PVP");
+  EXPECT_EQ(getXp(charfile), 0);  // the rest stays in memory
   resetPluginKeepingGameData();
   sim::pluginHost().clear();
   server.reset();
