@@ -12,6 +12,7 @@
 
 #include "accounts/account_characters.h"
 #include "common/player.h"
+#include "connection_modes.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
 #include "db/write_behind.h"
@@ -230,9 +231,6 @@ TEST_F(ProgressCacheTest, ANewReadingOfTheCostsReplacesThemUnlessTheMemoryWasFor
   EXPECT_EQ(console(), "");
 }
 
-// The three connection modes.
-enum class Mode { connectionPerOperation, keptConnection, writeBehind };
-
 // The four skills as "/skill" buys them from 5000 XP, and refuses them at 100.
 const struct {
   const wchar_t* command;
@@ -251,14 +249,14 @@ const struct {
      "Not enough XP to level up. Required: 2500XP, Available: 100XP.", "0 | 0 | 0 | 1"},
 };
 
-class SkillPurchaseInEveryMode : public ProgressCacheTest, public ::testing::WithParamInterface<Mode> {
+class SkillPurchaseInEveryMode : public ProgressCacheTest,
+                                 public ::testing::WithParamInterface<ConnectionModeCase> {
  protected:
   void SetUp() override {
     ProgressCacheTest::SetUp();
     server_ = std::make_unique<testing_support::SampleServer>();
     pointAtDatabase();
-    SQLKeepConnection = GetParam() != Mode::connectionPerOperation;
-    SQLWriteBehind = GetParam() == Mode::writeBehind;
+    useConnectionMode(GetParam());
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
     testing_support::SampleServer::play(1, "alice", L"Alice");
@@ -305,21 +303,6 @@ TEST_P(SkillPurchaseInEveryMode, RepliesAndRowsAreTheSame) {
   }
 }
 
-std::string modeName(const ::testing::TestParamInfo<Mode>& info) {
-  switch (info.param) {
-    case Mode::connectionPerOperation:
-      return "ConnectionPerOperation";
-    case Mode::keptConnection:
-      return "KeptConnection";
-    case Mode::writeBehind:
-      return "WriteBehind";
-  }
-  return "";
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, SkillPurchaseInEveryMode,
-                         ::testing::Values(Mode::connectionPerOperation, Mode::keptConnection,
-                                           Mode::writeBehind),
-                         modeName);
+INSTANTIATE_TEST_SUITE_P(Modes, SkillPurchaseInEveryMode, allConnectionModes(), connectionModeCaseName);
 
 }  // namespace
