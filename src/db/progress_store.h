@@ -1,6 +1,13 @@
 // The store of kill counters, experience points and skills (tables mp_kills,
 // skills, skills_settings, and the character type in mp_chars). A character
 // is its character file name; texts are UTF-8 (db/db_text.h).
+//
+// In write-behind mode (db/write_behind.h) the writes are queued, and the
+// reads are served from memory: a character's counters, XP, skill levels and
+// type are read by one store operation when it is selected or first asked for
+// and then kept, changed by this store's own writes as the database changes
+// them; the skill costs are read as a whole table and read again by
+// refreshSkillCosts(). The other modes read the database every time.
 #pragma once
 
 #include <cppconn/exception.h>
@@ -10,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The skill row of one character.
 struct SkillLevels {
@@ -39,6 +47,17 @@ void addPveKill(const std::string& charfile);
 void addPvpKill(const std::string& charfile);
 void addPvpDeath(const std::string& charfile);
 void addPveDeath(const std::string& charfile);
+
+// The four counters of a character's mp_kills row.
+struct KillCounters {
+  int32_t pve = 0;
+  int32_t pvp = 0;
+  int32_t pvpDeaths = 0;
+  int32_t pveDeaths = 0;
+};
+
+// The character's counters; all 0 when it has no row (or on a database error).
+KillCounters getKillCounters(const std::string& charfile);
 
 // Adds XP; a new row starts with the amount. False when a database error
 // kept it from being stored.
@@ -91,3 +110,21 @@ enum class SkillColumn { tradecreditsboost, autotradewaypoint, pvekillreward, wa
 // skill row (the other levels 0) when it has none; the level before, or
 // nothing on a database error (reported on the console), when no level changed.
 std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn skill, int32_t level);
+
+// In write-behind mode, reads the character's progress into memory unless it
+// is there (one store operation); nothing in the other modes. A database
+// error is not reported here: the next read of the character tries again and
+// reports it.
+void loadCharacterProgress(const std::string& charfile);
+
+// In write-behind mode, queues a new reading of the skill costs; the costs in
+// memory are replaced when it has been read. Nothing in the other modes.
+void refreshSkillCosts();
+
+// Forgets the types of these characters (their mp_chars rows were written
+// again): the next read of a type reads it from the database.
+void forgetCharacterTypes(const std::vector<std::string>& charfiles);
+
+// Drops every character and the skill costs from memory, so that the next
+// read reads the database; a reading of the costs queued before is ignored.
+void forgetProgressCache();

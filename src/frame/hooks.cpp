@@ -4,6 +4,8 @@
 #include "accounts/account_link.h"
 #include "channel/client_requests.h"
 #include "common/callback_boundary.h"
+#include "common/player.h"
+#include "db/progress_store.h"
 #include "frame/admin_commands.h"
 #include "frame/commands.h"
 #include "frame/patches.h"
@@ -99,7 +101,9 @@ void OnGoodBuy(const SGFGoodBuyInfo& purchase, uint clientID) {
 void OnCharacterSelectAfter(const CHARACTER_ID&, uint clientID) {
   guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
-    if (pluginEnabled) showActiveMissions(clientID);
+    if (!pluginEnabled) return;
+    loadCharacterProgress(activeCharacterFile(clientID));
+    showActiveMissions(clientID);
   });
 }
 

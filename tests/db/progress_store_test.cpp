@@ -1,21 +1,41 @@
-// The progress store: counters, experience points and skills.
+// The progress store: counters, experience points and skills, in each of the
+// three connection modes (in write-behind mode the rows are read once the
+// queue has run).
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "connection_modes.h"
 #include "db/progress_store.h"
+#include "db/write_behind.h"
 #include "db_test.h"
 
 namespace {
 
-using ProgressStoreTest = DbTest;
+class ProgressStoreTest : public DbTest, public ::testing::WithParamInterface<ConnectionModeCase> {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    useConnectionMode(GetParam());
+    forgetProgressCache();
+  }
+  void TearDown() override {
+    settleWriteBehind();
+    forgetProgressCache();
+    DbTest::TearDown();
+  }
+};
+
+// A refused write, reported as the write runs.
+using ProgressStoreRefusalTest = DbTest;
 
 std::string killsRow(const DbTest& test, const std::string& charfile) {
+  settleWriteBehind();
   return test.value("SELECT pve, pvp, pvp_deaths, pve_deaths, xp FROM mp_kills WHERE charfile = '" +
                     charfile + "'");
 }
 
-TEST_F(ProgressStoreTest, EachCounterCreatesTheRowAndThenCounts) {
+TEST_P(ProgressStoreTest, EachCounterCreatesTheRowAndThenCounts) {
   static const struct {
     void (*bump)(const std::string&);
     const char* once;
@@ -39,21 +59,21 @@ TEST_F(ProgressStoreTest, EachCounterCreatesTheRowAndThenCounts) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(ProgressStoreTest, CountersLeaveTheXpAlone) {
+TEST_P(ProgressStoreTest, CountersLeaveTheXpAlone) {
   addXp("pilot", 250);
   addPveKill("pilot");
   addPvpDeath("pilot");
   EXPECT_EQ(killsRow(*this, "pilot"), "1 | 0 | 1 | 0 | 250");
 }
 
-TEST_F(ProgressStoreTest, AddXpCreatesTheRowWithThatXpAndAddsUp) {
+TEST_P(ProgressStoreTest, AddXpCreatesTheRowWithThatXpAndAddsUp) {
   addXp("pilot", 1000);
   EXPECT_EQ(killsRow(*this, "pilot"), "0 | 0 | 0 | 0 | 1000");
   addXp("pilot", 500);
   EXPECT_EQ(getXp("pilot"), 1500);
 }
 
-TEST_F(ProgressStoreTest, SubtractXpNeverGoesBelowZero) {
+TEST_P(ProgressStoreTest, SubtractXpNeverGoesBelowZero) {
   static const struct {
     const char* setup;
     int32_t amount;
@@ -73,7 +93,7 @@ TEST_F(ProgressStoreTest, SubtractXpNeverGoesBelowZero) {
   }
 }
 
-TEST_F(ProgressStoreTest, XpIsReadAsSigned64Bit) {
+TEST_P(ProgressStoreTest, XpIsReadAsSigned64Bit) {
   exec("INSERT INTO mp_kills (charfile, xp) VALUES ('rich', 9000000000)");
   EXPECT_EQ(getXp("rich"), 9'000'000'000LL);
   EXPECT_EQ(getXp("nobody"), 0);
@@ -81,14 +101,14 @@ TEST_F(ProgressStoreTest, XpIsReadAsSigned64Bit) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(ProgressStoreTest, SkillTreeIsTheStoredTypeOrEmpty) {
+TEST_P(ProgressStoreTest, SkillTreeIsTheStoredTypeOrEmpty) {
   exec("INSERT INTO mp_chars (charfile, mp_id, charname, skilltree) VALUES ('f1', 'a', 'One', 'PLAYER_PVP')");
   EXPECT_EQ(getSkillTree("f1"), "PLAYER_PVP");
   EXPECT_EQ(getSkillTree("f2"), "");
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(ProgressStoreTest, SkillsWithoutARowAreZeroAndCreateNone) {
+TEST_P(ProgressStoreTest, SkillsWithoutARowAreZeroAndCreateNone) {
   const SkillLevels levels = getSkills("pilot");
   EXPECT_EQ(levels.charfile, "pilot");
   EXPECT_EQ(levels.tradecreditsboost, 0);
@@ -98,12 +118,14 @@ TEST_F(ProgressStoreTest, SkillsWithoutARowAreZeroAndCreateNone) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM skills"), "0");
 }
 
-TEST_F(ProgressStoreTest, SaveSkillsInsertsThenUpdates) {
+TEST_P(ProgressStoreTest, SaveSkillsInsertsThenUpdates) {
   saveSkills({"pilot", 1, 0, 2, 1});
+  settleWriteBehind();
   EXPECT_EQ(
       sql("SELECT charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot FROM skills"),
       std::vector<std::string>{"pilot | 1 | 0 | 2 | 1"});
   saveSkills({"pilot", 3, 1, 2, 1});
+  settleWriteBehind();
   EXPECT_EQ(
       sql("SELECT charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot FROM skills"),
       std::vector<std::string>{"pilot | 3 | 1 | 2 | 1"});
@@ -114,14 +136,14 @@ TEST_F(ProgressStoreTest, SaveSkillsInsertsThenUpdates) {
   EXPECT_EQ(read.waypointbot, 1);
 }
 
-TEST_F(ProgressStoreTest, SaveSkillsFailingInsertReportsAndWritesNothing) {
+TEST_F(ProgressStoreRefusalTest, SaveSkillsFailingInsertReportsAndWritesNothing) {
   refuseRow("skills", "charfile", "Boom");
   saveSkills({"Boom", 1, 1, 1, 1});
   EXPECT_EQ(console(), "SQLException: refused Boom\n");
   EXPECT_EQ(value("SELECT COUNT(*) FROM skills"), "0");
 }
 
-TEST_F(ProgressStoreTest, SkillSettingsAreReadFromTheSeed) {
+TEST_P(ProgressStoreTest, SkillSettingsAreReadFromTheSeed) {
   exec(
       "INSERT INTO skills_settings (skillname, lvl1, lvl2, lvl3, lvl4, lvl5, lvl6, lvl7, lvl8, lvl9, lvl10, "
       "required_skill) VALUES ('testskill', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'tradecreditsboost')");
@@ -134,7 +156,7 @@ TEST_F(ProgressStoreTest, SkillSettingsAreReadFromTheSeed) {
   }
 }
 
-TEST_F(ProgressStoreTest, MissingSkillRaisesSkillNotFound) {
+TEST_P(ProgressStoreTest, MissingSkillRaisesSkillNotFound) {
   try {
     getSkillSettings("flying");
     FAIL() << "no error raised";
@@ -160,7 +182,7 @@ TEST(CostForLevelTest, LevelsOutsideOneToTenCostNothing) {
 
 // The two skill reads pass a database error on to the caller after writing
 // it to the standard error stream, not the console.
-TEST_F(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow) {
+TEST_P(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow) {
   static const struct {
     const char* name;
     void (*read)();
@@ -188,15 +210,18 @@ TEST_F(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow
   }
 }
 
-TEST_F(ProgressStoreTest, NonAsciiCharacterFilesRoundTrip) {
+TEST_P(ProgressStoreTest, NonAsciiCharacterFilesRoundTrip) {
   const std::string charfile = "j\xC3\xA4ger'\\";  // UTF-8
   addXp(charfile, 7);
   addPveKill(charfile);
   saveSkills({charfile, 2, 0, 0, 0});
   EXPECT_EQ(getXp(charfile), 7);
   EXPECT_EQ(getSkills(charfile).tradecreditsboost, 2);
+  settleWriteBehind();
   EXPECT_EQ(value("SELECT charfile FROM mp_kills"), "j\xC3\xA4ger'\\");
   EXPECT_EQ(getXp("jager'\\"), 0);  // compared exactly, not folded
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgressStoreTest, allConnectionModes(), connectionModeCaseName);
 
 }  // namespace
