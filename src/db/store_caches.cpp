@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "db/progress_store.h"
 #include "db/write_behind.h"
 
 namespace {
@@ -11,9 +12,13 @@ std::optional<int64_t> lastRefreshMs;  // none before the first service
 
 }  // namespace
 
-void forgetStoreCaches() {}
+void forgetStoreCaches() {
+  forgetProgressCache();
+}
 
-void refreshStoreCaches() {}
+void refreshStoreCaches() {
+  refreshSkillCosts();
+}
 
 void serviceStoreCaches(int64_t nowMs) {
   runWriteBehindResults();
