@@ -16,11 +16,9 @@
 template <typename Key, typename Value>
 class RefreshedValues {
  public:
-  // Where a re-read stands: the sequence number when it was queued and the
-  // generation (see forget()) it belongs to.
+  // Where a re-read stands: the sequence number when it was queued.
   struct Mark {
     uint64_t sequence = 0;
-    uint64_t generation = 0;
   };
 
   // The value kept for `key`, if any.
@@ -41,13 +39,14 @@ class RefreshedValues {
     std::vector<Key> keys;
     keys.reserve(values_.size());
     for (const auto& [key, entry] : values_) keys.push_back(key);
-    return {std::move(keys), Mark{sequence_, generation_}};
+    return {std::move(keys), Mark{sequence_}};
   }
 
   // Takes what a re-read marked `mark` found, key by key, unless the key
-  // changed here after the re-read was queued, or was forgotten meanwhile.
+  // changed or was read here after the re-read was queued, or is no longer
+  // kept (forgotten meanwhile: the numbers go on, so a key read again after
+  // forget() is newer than the re-read).
   void applyRefresh(const Mark& mark, std::vector<std::pair<Key, Value>> found) {
-    if (mark.generation != generation_) return;
     for (auto& [key, value] : found) {
       auto kept = values_.find(key);
       if (kept == values_.end() || kept->second.sequence > mark.sequence) continue;
@@ -56,11 +55,8 @@ class RefreshedValues {
   }
 
   // Drops every value, so that each key is read again when next needed; a
-  // re-read still under way is ignored.
-  void forget() {
-    values_.clear();
-    ++generation_;
-  }
+  // re-read still under way changes none of them.
+  void forget() { values_.clear(); }
 
  private:
   struct Entry {
@@ -69,5 +65,4 @@ class RefreshedValues {
   };
   std::map<Key, Entry> values_;
   uint64_t sequence_ = 0;
-  uint64_t generation_ = 0;
 };

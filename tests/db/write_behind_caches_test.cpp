@@ -181,6 +181,13 @@ TEST_F(WriteBehindCaches, AReReadFromBeforeAForgetIsIgnored) {
   EXPECT_EQ(getBountyCredits("f1"), 150);
   EXPECT_EQ(getSystemTax(1), 35);
   EXPECT_EQ(getDiscordAccount("acc01"), "new#2");
+
+  // Nor when it arrives before the next read, with a local change between.
+  refreshBounties();
+  addBounty("f1", "One", 50);
+  forgetBounties();
+  runWriteBehindResults();
+  EXPECT_EQ(getBountyCredits("f1"), 200);
 }
 
 // What another program changes shows once the memory is read again, by a
