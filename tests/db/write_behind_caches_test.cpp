@@ -138,13 +138,13 @@ TEST_F(WriteBehindCaches, TheBountyListKeepsTheDatabasesOrder) {
 TEST_F(WriteBehindCaches, AReReadDoesNotUndoALaterLocalChange) {
   exec(
       "INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f1', 100, 'One'), ('f2', 200, 'Two'), "
-      "('f3', 300, 'Three')");
+      "('f0', 1, 'Zero'), ('f3', 300, 'Three')");
   exec("INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (1, 'One', '30')");
   loadCaches();
 
   refreshBounties();
   refreshSystemTaxes();
-  addBounty("f2", "Two", 5);    // an update in place
+  addBounty("f2", "Two", 5);    // an update in place, before f0
   deleteBounty("f1");           // gone
   addBounty("f4", "Four", 40);  // new, at the end
   deleteBounty("f3");
@@ -160,10 +160,16 @@ TEST_F(WriteBehindCaches, AReReadDoesNotUndoALaterLocalChange) {
   expectMemoryEqualsDatabase("after the re-read");
 }
 
-// A re-read queued before the memory was dropped and read anew is older than
-// what memory holds: it is not taken.
-TEST_F(WriteBehindCaches, AReReadFromBeforeAForgetIsIgnored) {
-  exec("INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f1', 100, 'One')");
+// A re-read queued before the memory was read whole, or dropped, is older
+// than what memory holds: it is not taken.
+TEST_F(WriteBehindCaches, AReReadOlderThanWhatMemoryHoldsIsIgnored) {
+  exec("INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f1', 90, 'One')");
+  refreshBounties();  // before the first read
+  exec("UPDATE bountyhunt SET credits = 100");
+  EXPECT_EQ(getBountyCredits("f1"), 100);
+  runWriteBehindResults();
+  EXPECT_EQ(getBountyCredits("f1"), 100);
+
   exec("INSERT INTO vexa_systems (system_id, nickname, tax) VALUES (1, 'One', '30')");
   exec("INSERT INTO mp_ids (id_name, discord_account) VALUES ('acc01', 'old#1')");
   loadCaches();
