@@ -1,9 +1,12 @@
 #include "db/account_store.h"
 
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "db/connection.h"
 #include "db/db_text.h"
+#include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "platform/host.h"
 
@@ -48,10 +51,58 @@ constexpr const char* kUnequalListsLine =
     "Die Listen 'charnames' und 'charfiles' m\xFC"
     "ssen gleich gro\xDF sein.\n";
 
+// The Discord link by account name in write-behind mode; an account without a
+// row keeps the empty text.
+RefreshedValues<std::string, std::string> discordLinks;
+
+// The account's Discord link; empty when none. Throws on a database error.
+std::string readDiscordAccount(const StoreSession& db, const std::string& accountName) {
+  return db.query(statements::kDiscordAccount, {accountName}, [](sql::ResultSet& rows) {
+    return rows.next() ? std::string(rows.getString("discord_account")) : std::string();
+  });
+}
+
+// The type each character's file names ("" for none), in the list's order:
+// read on the server thread before the rows are written.
+std::vector<std::string> fileTypesOf(const std::vector<std::string>& charnames) {
+  std::vector<std::string> types;
+  types.reserve(charnames.size());
+  for (const std::string& charname : charnames) {
+    std::wstring fileType;
+    HkFLIniGet(wideFromDb(charname), L"SKILLTREE", fileType);
+    types.push_back(wstos(fileType));
+  }
+  return types;
+}
+
+// syncCharacters' statements, inside its transaction.
+void rewriteCharacters(const StoreSession& db, const std::string& accountName,
+                       const std::vector<std::string>& charnames, const std::vector<std::string>& charfiles,
+                       const std::vector<std::string>& fileTypes) {
+  std::map<std::string, std::string> storedTypes;
+  for (const std::string& charfile : charfiles) {
+    db.query(statements::kStoredSkillTree, {charfile}, [&](sql::ResultSet& rows) {
+      if (rows.next()) storedTypes[charfile] = rows.getString("skilltree");
+    });
+  }
+
+  db.update(statements::kDeleteAccountCharacters, {accountName});
+
+  for (size_t i = 0; i < charnames.size(); ++i) {
+    const std::string& charfile = charfiles[i];
+    auto stored = storedTypes.find(charfile);
+    std::string type = stored != storedTypes.end() ? stored->second : std::string();
+    if (fileTypes[i] == kPveType || fileTypes[i] == kPvpType) type = fileTypes[i];
+    db.update(statements::kInsertCharacter, {charfile, accountName, charnames[i], type});
+  }
+}
+
 }  // namespace
 
 void ensureAccount(const std::string& accountName) {
-  runStoreOperation([&](StoreSession& db) {
+  // The look-up only decides the insert, so both run later in write-behind
+  // mode.
+  runStoreWrite("ensureAccount", [accountName](StoreSession& db) {
     const bool exists =
         db.query(statements::kFindAccount, {accountName}, [](sql::ResultSet& rows) { return rows.next(); });
     if (!exists) db.update(statements::kInsertAccount, {accountName});
@@ -59,17 +110,40 @@ void ensureAccount(const std::string& accountName) {
 }
 
 std::string getDiscordAccount(const std::string& accountName) {
-  return runStoreOperation(std::string(), [&](StoreSession& db) {
-    return db.query(statements::kDiscordAccount, {accountName}, [](sql::ResultSet& rows) {
-      return rows.next() ? std::string(rows.getString("discord_account")) : std::string();
-    });
-  });
+  if (!writeBehindActive())
+    return runStoreOperation(std::string(),
+                             [&](StoreSession& db) { return readDiscordAccount(db, accountName); });
+  if (const std::string* kept = discordLinks.find(accountName)) return *kept;
+  const std::optional<std::string> read =
+      runStoreOperation(std::optional<std::string>(),
+                        [&](StoreSession& db) { return std::optional(readDiscordAccount(db, accountName)); });
+  if (!read) return std::string();
+  discordLinks.set(accountName, *read);
+  return *read;
+}
+
+void refreshDiscordLinks() {
+  if (!writeBehindActive()) return;
+  auto [accounts, mark] = discordLinks.startRefresh();
+  if (accounts.empty()) return;
+  queueRead(
+      [accounts = std::move(accounts), mark](StoreSession& db) -> std::function<void()> {
+        std::vector<std::pair<std::string, std::string>> found;
+        for (const std::string& accountName : accounts)
+          found.emplace_back(accountName, readDiscordAccount(db, accountName));
+        return
+            [mark, found = std::move(found)]() mutable { discordLinks.applyRefresh(mark, std::move(found)); };
+      },
+      "refreshDiscordLinks");
+}
+
+void forgetDiscordLinks() {
+  discordLinks.forget();
 }
 
 bool savePin(const std::string& accountName, const std::string& pin) {
-  return runStoreOperation(false, [&](StoreSession& db) {
+  return runStoreWrite("savePin", [accountName, pin](StoreSession& db) {
     db.update(statements::kSavePin, {accountName, pin});
-    return true;
   });
 }
 
@@ -88,38 +162,16 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
     std::cerr << kUnequalListsLine << std::flush;
     return;
   }
-  runStoreOperation([&](StoreSession& db) {
-    DbTransaction transaction(db.connection());
-
-    std::map<std::string, std::string> storedTypes;
-    for (const std::string& charfile : charfiles) {
-      db.query(statements::kStoredSkillTree, {charfile}, [&](sql::ResultSet& rows) {
-        if (rows.next()) storedTypes[charfile] = rows.getString("skilltree");
-      });
-    }
-
-    db.update(statements::kDeleteAccountCharacters, {accountName});
-
-    for (size_t i = 0; i < charnames.size(); ++i) {
-      const std::string& charname = charnames[i];
-      const std::string& charfile = charfiles[i];
-      std::wstring fileType;
-      HkFLIniGet(wideFromDb(charname), L"SKILLTREE", fileType);
-
-      auto stored = storedTypes.find(charfile);
-      std::string type = stored != storedTypes.end() ? stored->second : std::string();
-      const std::string narrowFileType = wstos(fileType);
-      if (narrowFileType == kPveType || narrowFileType == kPvpType) type = narrowFileType;
-
-      db.update(statements::kInsertCharacter, {charfile, accountName, charname, type});
-    }
-
-    transaction.commit();
+  // The character files are the host's, read here; the stored types are read
+  // with the rows they decide (in write-behind mode on the worker).
+  runStoreWriteTransaction("syncCharacters", [accountName, charnames, charfiles,
+                                              fileTypes = fileTypesOf(charnames)](StoreSession& db) {
+    rewriteCharacters(db, accountName, charnames, charfiles, fileTypes);
   });
 }
 
 void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname) {
-  runStoreOperation([&](StoreSession& db) {
+  runStoreWrite("updateCharacterCredits", [creditsByCharname](StoreSession& db) {
     for (const auto& [charname, credits] : creditsByCharname)
       db.update(statements::kUpdateCredits, {credits, charname});
   });

@@ -1,6 +1,8 @@
 // The store of game accounts, their registration PIN and their characters
 // (tables mp_ids, mpid_connect, mp_chars). Texts are the database's text,
-// UTF-8 (db/db_text.h).
+// UTF-8 (db/db_text.h). In write-behind mode the writes are queued and the
+// Discord link of each account asked for is kept in memory after its first
+// read, read again by refreshDiscordLinks() (the link service sets it).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +17,13 @@ void ensureAccount(const std::string& accountName);
 // database error).
 std::string getDiscordAccount(const std::string& accountName);
 
+// In write-behind mode: queues a re-read of the Discord links kept in memory.
+void refreshDiscordLinks();
+// Drops the Discord links kept in memory; each is read again when next asked for.
+void forgetDiscordLinks();
+
 // Stores the account's registration PIN, replacing an earlier one; false on
-// a database error.
+// a database error (in write-behind mode true: queued, so it will be stored).
 bool savePin(const std::string& accountName, const std::string& pin);
 
 // Who, besides one account, holds a registration PIN.

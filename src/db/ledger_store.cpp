@@ -45,11 +45,10 @@ std::string ledgerTime() {
   return localTimeText(os::now(), "%Y-%m-%d %H:%M:%S");
 }
 
-// Writes rows[first, first + count) with one statement.
+// Writes rows[first, first + count) with one statement, at `time`.
 void insertRows(const StoreSession& db, const std::vector<LedgerRow>& rows, std::size_t first,
-                std::size_t count) {
+                std::size_t count, const std::string& time) {
   DbStatement statement = db.prepare(insertOf(count));
-  const std::string time = ledgerTime();
   unsigned int index = 1;
   for (std::size_t i = first; i < first + count; ++i) {
     const LedgerRow& row = rows[i];
@@ -83,10 +82,11 @@ bool addLedgerLine(const std::string& charfile, const std::string& charname, con
 
 bool addLedgerLines(const std::vector<LedgerRow>& rows) {
   if (rows.empty()) return true;
-  return runStoreOperation(false, [&](StoreSession& db) {
+  // The time of the change, not of the write (which write-behind mode makes
+  // later).
+  return runStoreWrite("addLedgerLines", [rows, time = ledgerTime()](StoreSession& db) {
     for (std::size_t first = 0; first < rows.size(); first += kLedgerRowsPerStatement)
-      insertRows(db, rows, first, std::min(kLedgerRowsPerStatement, rows.size() - first));
-    return true;
+      insertRows(db, rows, first, std::min(kLedgerRowsPerStatement, rows.size() - first), time);
   });
 }
 

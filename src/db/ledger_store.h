@@ -34,7 +34,8 @@ struct LedgerRow {
 inline constexpr std::size_t kLedgerRowsPerStatement = 8;
 
 // Appends one row; false when a database error kept it out (reported on the
-// console like every store error).
+// console like every store error; in write-behind mode true: queued, so it
+// will be stored, with the time of this call).
 bool addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
                    int64_t credits, int64_t xp, const std::string& detail);
 // Appends rows in their order, up to kLedgerRowsPerStatement with each

@@ -117,24 +117,23 @@ void clearPart(const StoreSession& db, const char* clear, const std::string& cha
 }  // namespace
 
 bool storeTradeMission(const std::string& charfile, const std::optional<StoredTradeMission>& mission) {
-  return runStoreOperation(false, [&](StoreSession& db) {
+  return runStoreWrite("storeTradeMission", [charfile, mission](StoreSession& db) {
     if (!mission) {
       clearPart(db, statements::kClearTrade, charfile);
-      return true;
+      return;
     }
     const StoredTradeMission& m = *mission;
     db.update(statements::kStoreTrade,
               {charfile, m.good, m.offeringBaseId, m.destinationBaseId, m.destinationSystemId,
                m.destinationBaseNickname, m.jumps, m.reward, m.amount, m.delivered});
-    return true;
   });
 }
 
 bool storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission) {
-  return runStoreOperation(false, [&](StoreSession& db) {
+  return runStoreWrite("storePveMission", [charfile, mission](StoreSession& db) {
     if (!mission) {
       clearPart(db, statements::kClearPve, charfile);
-      return true;
+      return;
     }
     const StoredPveMission& m = *mission;
     const auto& o = m.orientation.data;
@@ -147,7 +146,6 @@ bool storePveMission(const std::string& charfile, const std::optional<StoredPveM
          d(o[1][2]),       d(o[2][0]),   d(o[2][1]),    d(o[2][2]),      m.enemyFaction,  a.loadout,
          a.ship_archetype, a.pilot,      a.state_graph, a.level,         a.npc_class,     m.triggerDistance,
          m.npcsPerWave,    m.waves,      m.reward,      m.offeringBaseId});
-    return true;
   });
 }
 
@@ -164,8 +162,6 @@ std::optional<StoredMissions> loadStoredMissions(const std::string& charfile) {
 }
 
 bool deleteStoredMissions(const std::string& charfile) {
-  return runStoreOperation(false, [&](StoreSession& db) {
-    db.update(statements::kDelete, {charfile});
-    return true;
-  });
+  return runStoreWrite("deleteStoredMissions",
+                       [charfile](StoreSession& db) { db.update(statements::kDelete, {charfile}); });
 }

@@ -2,7 +2,9 @@
 // vexa_active_missions, one row per character), which survive a restart of
 // the server. A character is its character file name; texts are UTF-8
 // (db/db_text.h). The records hold what a mission needs to be rebuilt: the
-// good by its nickname, not its market line, and no wave progress.
+// good by its nickname, not its market line, and no wave progress. In
+// write-behind mode the writes are queued and report true: they will be
+// stored.
 #pragma once
 
 #include <optional>

@@ -1,10 +1,14 @@
 #include "db/system_store.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/connection.h"
 #include "db/db_text.h"
+#include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "gamedata/resource_strings.h"
 #include "platform/game.h"
@@ -36,6 +40,33 @@ int64_t parseTax(const std::string& text) {
   }
 }
 
+// The stored tax texts by system in write-behind mode; a system without a row
+// keeps the empty text.
+RefreshedValues<uint32_t, std::string> taxTexts;
+
+// The stored tax text of the system; empty when it has no row. Throws on a
+// database error.
+std::string readTaxText(const StoreSession& db, uint32_t systemID) {
+  return db.query(statements::kSystemTax, {systemID}, [](sql::ResultSet& rows) {
+    return rows.next() ? std::string(rows.getString("tax")) : std::string();
+  });
+}
+
+// The system's tax text: in write-behind mode from memory once read, else
+// from the database. No row, and a failed read, count as an empty tax; a
+// failed read is not kept.
+std::string taxText(uint32_t systemID) {
+  if (!writeBehindActive())
+    return runStoreOperation(std::string(), [&](StoreSession& db) { return readTaxText(db, systemID); });
+  if (const std::string* kept = taxTexts.find(systemID)) return *kept;
+  const std::optional<std::string> read =
+      runStoreOperation(std::optional<std::string>(),
+                        [&](StoreSession& db) { return std::optional(readTaxText(db, systemID)); });
+  if (!read) return std::string();
+  taxTexts.set(systemID, *read);
+  return *read;
+}
+
 }  // namespace
 
 void registerSystems() {
@@ -54,12 +85,7 @@ void registerSystems() {
 }
 
 int64_t getSystemTax(uint32_t systemID) {
-  // No row, and a failed read, count as an empty tax.
-  const std::string tax = runStoreOperation(std::string(), [&](StoreSession& db) {
-    return db.query(statements::kSystemTax, {systemID}, [](sql::ResultSet& rows) {
-      return rows.next() ? std::string(rows.getString("tax")) : std::string();
-    });
-  });
+  const std::string tax = taxText(systemID);
   if (tax.empty()) return 0;
   try {
     return parseTax(tax);
@@ -70,8 +96,26 @@ int64_t getSystemTax(uint32_t systemID) {
 }
 
 bool setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
-  return runStoreOperation(false, [&](StoreSession& db) {
-    db.update(statements::kSetSystemTax, {systemID, name, std::to_string(tax)});
-    return true;
+  const std::string text = std::to_string(tax);
+  if (writeBehindActive()) taxTexts.set(systemID, text);
+  return runStoreWrite("setSystemTax", [systemID, name, text](StoreSession& db) {
+    db.update(statements::kSetSystemTax, {systemID, name, text});
   });
+}
+
+void refreshSystemTaxes() {
+  if (!writeBehindActive()) return;
+  auto [systems, mark] = taxTexts.startRefresh();
+  if (systems.empty()) return;
+  queueRead(
+      [systems = std::move(systems), mark](StoreSession& db) -> std::function<void()> {
+        std::vector<std::pair<uint32_t, std::string>> found;
+        for (uint32_t systemID : systems) found.emplace_back(systemID, readTaxText(db, systemID));
+        return [mark, found = std::move(found)]() mutable { taxTexts.applyRefresh(mark, std::move(found)); };
+      },
+      "refreshSystemTaxes");
+}
+
+void forgetSystemTaxes() {
+  taxTexts.forget();
 }

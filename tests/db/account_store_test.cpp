@@ -6,11 +6,14 @@
 #include "game/world.h"
 #include "output/text.h"
 #include "platform/host.h"
+#include "store_modes.h"
 #include "util/utf8.h"
 
 namespace {
 
-class AccountStoreTest : public DbTest {
+// The cases' helpers, over the plain fixture or the one of every mode.
+template <typename Base>
+class AccountFixture : public Base {
  public:
   // A character whose save file holds `skilltree` under SKILLTREE (none when
   // empty), as the simulated server keeps it.
@@ -23,12 +26,16 @@ class AccountStoreTest : public DbTest {
   }
 
   std::vector<std::string> rowsOf(const std::string& account) const {
-    return sql("SELECT charfile, charname, skilltree FROM mp_chars WHERE mp_id = '" + account +
-               "' ORDER BY charfile");
+    return this->sql("SELECT charfile, charname, skilltree FROM mp_chars WHERE mp_id = '" + account +
+                     "' ORDER BY charfile");
   }
 };
 
-TEST_F(AccountStoreTest, EnsureAccountCreatesTheRowOnce) {
+using AccountStoreTest = AccountFixture<DbTest>;
+// The cases every connection mode passes alike.
+class AccountStoreModes : public AccountFixture<StoreModesTest> {};
+
+TEST_P(AccountStoreModes, EnsureAccountCreatesTheRowOnce) {
   ensureAccount("acc01");
   ensureAccount("acc01");
   EXPECT_EQ(sql("SELECT id_name, discord_account FROM mp_ids"), std::vector<std::string>{"acc01 | "});
@@ -43,7 +50,7 @@ TEST_F(AccountStoreTest, DiscordAccountIsReadFromTheAccountRow) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(AccountStoreTest, SecondPinReplacesTheFirst) {
+TEST_P(AccountStoreModes, SecondPinReplacesTheFirst) {
   EXPECT_TRUE(savePin("acc01", "1111"));
   EXPECT_TRUE(savePin("acc01", "2222"));
   EXPECT_TRUE(savePin("acc02", "3333"));
@@ -51,7 +58,7 @@ TEST_F(AccountStoreTest, SecondPinReplacesTheFirst) {
             (std::vector<std::string>{"acc01 | 2222", "acc02 | 3333"}));
 }
 
-TEST_F(AccountStoreTest, SyncRewritesTheAccountsRowsKeepingStoredTypes) {
+TEST_P(AccountStoreModes, SyncRewritesTheAccountsRowsKeepingStoredTypes) {
   exec(
       "INSERT INTO mp_chars (charfile, mp_id, charname, credits, skilltree) VALUES "
       "('file_keep', 'acc01', 'Keeper', 5, 'PLAYER_PVE'), "
@@ -81,7 +88,7 @@ TEST_F(AccountStoreTest, SyncRewritesTheAccountsRowsKeepingStoredTypes) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(AccountStoreTest, SyncOfEmptyListsDeletesTheAccountsRows) {
+TEST_P(AccountStoreModes, SyncOfEmptyListsDeletesTheAccountsRows) {
   exec(
       "INSERT INTO mp_chars (charfile, mp_id, charname) VALUES ('f1', 'acc01', 'One'), ('f2', 'acc02', "
       "'Two')");
@@ -90,7 +97,7 @@ TEST_F(AccountStoreTest, SyncOfEmptyListsDeletesTheAccountsRows) {
   EXPECT_EQ(rowsOf("acc02").size(), 1u);
 }
 
-TEST_F(AccountStoreTest, SyncOfUnequalListsWritesTheLineInWindows1252AndChangesNothing) {
+TEST_P(AccountStoreModes, SyncOfUnequalListsWritesTheLineInWindows1252AndChangesNothing) {
   exec("INSERT INTO mp_chars (charfile, mp_id, charname) VALUES ('f1', 'acc01', 'One')");
   syncCharacters("acc01", {"One", "Two"}, {"f1"});
   EXPECT_EQ(standardError(), "Die Listen 'charnames' und 'charfiles' m\xFCssen gleich gro\xDF sein.\n");
@@ -121,7 +128,7 @@ TEST_F(AccountStoreTest, SyncAgainstAClosedPortReportsOnce) {
   EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
 }
 
-TEST_F(AccountStoreTest, CreditsGoToEveryRowOfThatNameInNameOrder) {
+TEST_P(AccountStoreModes, CreditsGoToEveryRowOfThatNameInNameOrder) {
   exec(
       "INSERT INTO mp_chars (charfile, mp_id, charname, credits) VALUES "
       "('f1', 'acc01', 'Twin', 1), ('f2', 'acc02', 'Twin', 2), ('f3', 'acc01', 'Solo', 3)");
@@ -178,7 +185,7 @@ TEST_F(AccountStoreTest, FailedRebuildLeavesAllRowsInPlace) {
   EXPECT_EQ(sql("SELECT * FROM mp_chars ORDER BY id"), before);
 }
 
-TEST_F(AccountStoreTest, QuotesBackslashesAndNonAsciiRoundTrip) {
+TEST_P(AccountStoreModes, QuotesBackslashesAndNonAsciiRoundTrip) {
   // The store's text is UTF-8: "Jäger" has the bytes C3 A4, "€" E2 82 AC.
   const std::string account = "o'brien\\\"; DROP TABLE mp_ids; --";
   const std::string name = "J\xC3\xA4ger \xE2\x82\xAC O'Neil\\";
@@ -201,5 +208,7 @@ TEST_F(AccountStoreTest, QuotesBackslashesAndNonAsciiRoundTrip) {
   EXPECT_EQ(getDiscordAccount(account), "M\xC3\xBCller");
   EXPECT_EQ(console(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, AccountStoreModes, ::testing::ValuesIn(kStoreModes), storeModeName);
 
 }  // namespace

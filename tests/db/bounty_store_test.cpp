@@ -6,12 +6,17 @@
 
 #include "db/bounty_store.h"
 #include "db_test.h"
+#include "store_modes.h"
 
 namespace {
 
-using BountyStoreTest = DbTest;
+// The cases every connection mode passes alike.
+class BountyStoreTest : public StoreModesTest {};
 
-TEST_F(BountyStoreTest, BountiesOnOneCharacterAddUpUnderTheLastName) {
+// Failures, reported when the operation runs.
+using BountyStoreFailureTest = DbTest;
+
+TEST_P(BountyStoreTest, BountiesOnOneCharacterAddUpUnderTheLastName) {
   addBounty("f1", "Old Name", 1000);
   addBounty("f1", "New Name", 500);
   EXPECT_EQ(sql("SELECT charfile, credits, charname FROM bountyhunt"),
@@ -21,14 +26,14 @@ TEST_F(BountyStoreTest, BountiesOnOneCharacterAddUpUnderTheLastName) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(BountyStoreTest, CharacterWithoutBountyHasNone) {
+TEST_P(BountyStoreTest, CharacterWithoutBountyHasNone) {
   addBounty("f1", "One", 10);
   EXPECT_FALSE(hasBounty("f2"));
   EXPECT_EQ(getBountyCredits("f2"), 0);
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(BountyStoreTest, DeletedBountyIsGone) {
+TEST_P(BountyStoreTest, DeletedBountyIsGone) {
   addBounty("f1", "One", 10);
   addBounty("f2", "Two", 20);
   deleteBounty("f1");
@@ -39,7 +44,7 @@ TEST_F(BountyStoreTest, DeletedBountyIsGone) {
   EXPECT_EQ(value("SELECT COUNT(*) FROM bountyhunt"), "1");
 }
 
-TEST_F(BountyStoreTest, ListGivesEveryBountyWithItsLow32Bits) {
+TEST_P(BountyStoreTest, ListGivesEveryBountyWithItsLow32Bits) {
   addBounty("f1", "Small", 1500);
   addBounty("f2", "Large", 2147483648LL);     // 2^31
   addBounty("f3", "Huge", 4294967296LL + 7);  // 2^32 + 7
@@ -61,12 +66,12 @@ TEST_F(BountyStoreTest, ListGivesEveryBountyWithItsLow32Bits) {
   EXPECT_EQ(getBountyCredits("f3"), 4294967303LL);
 }
 
-TEST_F(BountyStoreTest, ListOfNoBountiesIsEmpty) {
+TEST_P(BountyStoreTest, ListOfNoBountiesIsEmpty) {
   EXPECT_TRUE(listBounties().empty());
 }
 
 // The second statement of addBounty fails: nothing changes.
-TEST_F(BountyStoreTest, FailingAddChangesNothing) {
+TEST_F(BountyStoreFailureTest, FailingAddChangesNothing) {
   addBounty("f1", "Fine", 100);
   refuseRow("bountyhunt", "charname", "Boom", "UPDATE");
   addBounty("f1", "Boom", 50);
@@ -80,7 +85,7 @@ TEST_F(BountyStoreTest, FailingAddChangesNothing) {
   EXPECT_FALSE(hasBounty("f2"));
 }
 
-TEST_F(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
+TEST_P(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
   const std::string name = "D'\xC3\x89mile \\ \xE2\x82\xAC";  // UTF-8: "É", "€"
   addBounty("f'1", name, 5);
   EXPECT_EQ(console(), "");
@@ -92,7 +97,7 @@ TEST_F(BountyStoreTest, NamesWithQuotesAndNonAsciiRoundTrip) {
 
 // Sums at the ends of the 64-bit range wrap as two's complement, never as
 // undefined behaviour (which the sanitizer build stops on).
-TEST_F(BountyStoreTest, SumsAtTheEndsOf64BitsWrap) {
+TEST_P(BountyStoreTest, SumsAtTheEndsOf64BitsWrap) {
   static const struct {
     int64_t stored;
     int64_t added;
@@ -114,5 +119,7 @@ TEST_F(BountyStoreTest, SumsAtTheEndsOf64BitsWrap) {
   }
   EXPECT_EQ(console(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, BountyStoreTest, ::testing::ValuesIn(kStoreModes), storeModeName);
 
 }  // namespace

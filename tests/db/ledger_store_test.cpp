@@ -8,10 +8,13 @@
 #include "common/ledger.h"
 #include "db/ledger_store.h"
 #include "db_test.h"
+#include "store_modes.h"
 
 namespace {
 
 using LedgerStoreTest = DbTest;
+// The cases every connection mode passes alike.
+class LedgerStoreModes : public StoreModesTest {};
 
 std::string repeated(const std::string& character, std::size_t times) {
   std::string text;
@@ -19,7 +22,7 @@ std::string repeated(const std::string& character, std::size_t times) {
   return text;
 }
 
-TEST_F(LedgerStoreTest, LongNamesAndDetailsAreCutAfterWholeCharacters) {
+TEST_P(LedgerStoreModes, LongNamesAndDetailsAreCutAfterWholeCharacters) {
   static const struct {
     const char* what;
     const char* character;  // UTF-8, one character of 1 to 4 bytes
@@ -38,7 +41,7 @@ TEST_F(LedgerStoreTest, LongNamesAndDetailsAreCutAfterWholeCharacters) {
   }
 }
 
-TEST_F(LedgerStoreTest, TheLastLinesOfACharacterComeOldestFirst) {
+TEST_P(LedgerStoreModes, TheLastLinesOfACharacterComeOldestFirst) {
   for (int i = 1; i <= 5; ++i) {
     addLedgerLine("f1", "One", "xp grant", 0, i, "line " + std::to_string(i));
     addLedgerLine("f2", "Two", "area tax", -i, 0, "");
@@ -65,7 +68,7 @@ TEST_F(LedgerStoreTest, TheLastLinesOfACharacterComeOldestFirst) {
   EXPECT_EQ(console(), "");
 }
 
-TEST_F(LedgerStoreTest, RowsWrittenTogetherAreAllKeptInTheirOrder) {
+TEST_P(LedgerStoreModes, RowsWrittenTogetherAreAllKeptInTheirOrder) {
   for (const std::size_t count : {std::size_t{1}, kLedgerRowsPerStatement, kLedgerRowsPerStatement + 1,
                                   2 * kLedgerRowsPerStatement + 3}) {
     SCOPED_TRACE(count);
@@ -132,5 +135,7 @@ TEST_F(LedgerStoreTest, XpIsRecordedOnlyOnceStoredAndOnlyWhileTheLedgerIsOn) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_ledger WHERE kind = 'xp grant' AND xp = 50"), c.rows);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LedgerStoreModes, ::testing::ValuesIn(kStoreModes), storeModeName);
 
 }  // namespace
