@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include "db/account_store.h"
+#include "db/bounty_store.h"
 #include "db/progress_store.h"
+#include "db/system_store.h"
 #include "db/write_behind.h"
 
 namespace {
@@ -14,10 +17,16 @@ std::optional<int64_t> lastRefreshMs;  // none before the first service
 
 void forgetStoreCaches() {
   forgetProgressCache();
+  forgetBounties();
+  forgetSystemTaxes();
+  forgetDiscordLinks();
 }
 
 void refreshStoreCaches() {
   refreshSkillCosts();
+  refreshBounties();
+  refreshSystemTaxes();
+  refreshDiscordLinks();
 }
 
 void serviceStoreCaches(int64_t nowMs) {

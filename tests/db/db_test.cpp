@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "db/settings.h"
+#include "db/write_behind.h"
 #include "frame/plugin_reset.h"
 #include "game/world.h"
 #include "output/transcript.h"
@@ -56,6 +57,7 @@ void DbTest::TearDown() {
 }
 
 std::vector<std::string> DbTest::sql(const std::string& statement) const {
+  settleWriteBehind();  // what the plugin queued comes first
   return sim::runSql(database, statement);
 }
 

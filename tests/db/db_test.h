@@ -20,7 +20,8 @@ class DbTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs SQL as a tool outside the plugin would (UTF-8); see sim::runSql.
+  // Runs SQL as a tool outside the plugin would (UTF-8), once the plugin's
+  // write-behind queue is written; see sim::runSql.
   std::vector<std::string> sql(const std::string& statement) const;
   // The single value of a query that gives one row of one column.
   std::string value(const std::string& query) const;

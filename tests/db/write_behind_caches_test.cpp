@@ -165,7 +165,8 @@ TEST_F(WriteBehindCaches, AReReadDoesNotUndoALaterLocalChange) {
 TEST_F(WriteBehindCaches, AReReadOlderThanWhatMemoryHoldsIsIgnored) {
   exec("INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f1', 90, 'One')");
   refreshBounties();  // before the first read
-  exec("UPDATE bountyhunt SET credits = 100");
+  // Changed while the re-read may still wait in the queue (no settling first).
+  sim::runSql(database, "UPDATE bountyhunt SET credits = 100");
   EXPECT_EQ(getBountyCredits("f1"), 100);
   runWriteBehindResults();
   EXPECT_EQ(getBountyCredits("f1"), 100);

@@ -178,7 +178,7 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   replayFromSeed(options.seed);
   sim::loadGameWorld();
   startUp(kProcessAttach);
-  sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll");
+  sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA.dll", &VexaSettleStore);
   sim::startServer();
   const bool enabled = pluginEnabled;
   const std::string modeUsed = connectionModeName();
