@@ -7,6 +7,7 @@
 #include "db/progress_store.h"
 #include "db/system_store.h"
 #include "db/write_behind.h"
+#include "platform/game.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ void forgetStoreCaches() {
   forgetBounties();
   forgetSystemTaxes();
   forgetDiscordLinks();
+}
+
+void preloadStoreCaches() {
+  if (!writeBehindActive()) return;
+  hasBounty("");
+  for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
+       system = Universe::GetNextSystem())
+    getSystemTax(system->id);
 }
 
 void refreshStoreCaches() {

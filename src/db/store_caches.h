@@ -9,6 +9,11 @@
 // and when the database was changed behind the plugin's back.
 void forgetStoreCaches();
 
+// In write-behind mode, reads what the players' requests need of the values
+// set outside the plugin (the bounty table, every system's tax), so that an
+// outage later finds them in memory; at start-up and at every reload.
+void preloadStoreCaches();
+
 // Queues a new read of the values set outside the plugin (area taxes, Discord
 // links, skill costs, bounties).
 void refreshStoreCaches();

@@ -74,6 +74,7 @@ void prepareDatabase() {
     if (!versionLine.empty()) ConPrint(versionLine);
     rebuildCharacterIndex();
     registerSystems();
+    preloadStoreCaches();
   }
   databaseReady = true;
   if (reportedSqlErrors() != errorsBefore)

@@ -4,7 +4,9 @@
 // nothing escapes a callback, nobody is paid twice or charged for nothing;
 // after the restart everything works again with the plugin as it was. Each
 // case runs with a connection per operation and with the kept connection
-// (SQLKeepConnection), which must notice the restart and connect anew.
+// (SQLKeepConnection), which must notice the restart and connect anew. With
+// the write-behind queue (SQLWriteBehind) play goes on through the outage
+// from memory, and nothing earned meanwhile is lost.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,8 +15,12 @@
 #include <sstream>
 
 #include "common/player.h"
+#include "connection_modes.h"
 #include "db/connection.h"
+#include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_caches.h"
+#include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
 #include "game/world.h"
@@ -39,7 +45,7 @@ uint ship(uint client) {
   return sim::world().clients[client].shipID;
 }
 
-class DatabaseOutage : public ::testing::TestWithParam<bool> {
+class DatabaseOutage : public ::testing::TestWithParam<ConnectionModeCase> {
  protected:
   static void TearDownTestSuite() {
     delete server_;
@@ -64,9 +70,10 @@ class DatabaseOutage : public ::testing::TestWithParam<bool> {
     SQLServerUser = database_.user;
     SQLServerPass = database_.password;
     SQLServerDatabase = database_.schema;
-    SQLKeepConnection = GetParam();
-    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
+    useConnectionMode(GetParam());
+    sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA", &VexaSettleStore);
     pluginEnabled = true;
+    preloadStoreCaches();  // as the start-up does
     savedStderr_ = std::cerr.rdbuf(stderr_.rdbuf());
 
     SampleServer::play(kAlice, "alice", L"Alice");
@@ -91,6 +98,7 @@ class DatabaseOutage : public ::testing::TestWithParam<bool> {
 
   static int cash(const std::wstring& name) { return sim::character(name)->cash; }
   std::string value(const std::string& query) const {
+    settleWriteBehind();
     const Lines rows = sim::runSql(database_, query);
     return rows.empty() ? "<no row>" : rows.front();
   }
@@ -327,9 +335,82 @@ TEST_P(DatabaseOutage, EveryRequestGivesItsNeutralResultThroughTwoOutages) {
   EXPECT_TRUE(nothingEscaped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, DatabaseOutage, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "KeptConnection" : "ConnectionPerOperation";
-                         });
+INSTANTIATE_TEST_SUITE_P(Connections, DatabaseOutage,
+                         ::testing::Values(ConnectionModeCase::connectionPerOperation,
+                                           ConnectionModeCase::keptConnection),
+                         connectionModeCaseName);
+
+// The same outage with the write-behind queue: the players are served from
+// memory, and what they earn is stored once the database is back.
+using WriteBehindOutage = DatabaseOutage;
+
+TEST_P(WriteBehindOutage, KillsBountiesAndTheirXpMadeWhileTheDatabaseIsDownAreStoredAfterIt) {
+  orderBounty(kBob, 1000);
+  ASSERT_EQ(value("SELECT credits FROM bountyhunt"), "1000");
+  const std::string bob = characterFileOf(L"Bob");
+
+  server_->halt();
+  const int errors = errorsReported();
+  const uint npc = sim::placeNpc(sim::world().clients[kBob].systemID, Vector{0, 0, 0}, "li_n_grp");
+  EXPECT_EQ(after("chat 2", [&] { sim::destroyShip(npc, ship(kBob), DC_GUN); }),
+            (Lines{"Earned 50 XP! Current XP: 50."}));
+  // The order is kept: no refund.
+  EXPECT_EQ(after("cash", [] { orderBounty(kBob, 500); }), (Lines{"Bob -500 = 8500"}));
+  EXPECT_EQ(askNewTarget(kBob), (Lines{"54 \"TARGETHASBOUNTY\""}));
+  // The carrier is destroyed: the bounty in memory is paid.
+  EXPECT_EQ(after("cash", [] { destroy(kCarol, kBob); }), (Lines{"Bob +1500 = 10000"}));
+  const int64_t xpInMemory = getXp(bob);
+  EXPECT_GT(xpInMemory, 50);
+  settleWriteBehind();  // returns once the worker found the database away
+  EXPECT_EQ(errorsReported(), errors);
+  EXPECT_TRUE(writeBehindWaitsForDatabase());
+
+  server_->resume();
+  EXPECT_EQ(value("SELECT xp FROM mp_kills WHERE charfile = '" + bob + "'"), std::to_string(xpInMemory));
+  EXPECT_EQ(value("SELECT pve FROM mp_kills WHERE charfile = '" + bob + "'"), "1");
+  EXPECT_EQ(value("SELECT pvp FROM mp_kills WHERE charfile = '" + bob + "'"), "1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM bountyhunt"), "0");
+  EXPECT_FALSE(writeBehindWaitsForDatabase());
+  EXPECT_EQ(errorsReported(), errors);
+  const std::string console = sim::transcript().consoleText();
+  EXPECT_EQ(occurrences(console, "VEXA: the database does not answer ("), 1);
+  EXPECT_EQ(occurrences(console, "VEXA: the database answers again; the write queue goes on ("), 1);
+  EXPECT_TRUE(nothingEscaped());
+}
+
+TEST_P(WriteBehindOutage, AMissionCompletedWhileTheDatabaseIsDownPaysAtOnceAndItsXpIsStoredAfter) {
+  const uint base = CreateID("Li01_01_Base");
+  TradeMission gold;
+  gold.good.nickname = "commodity_gold";
+  gold.destinationBaseId = base;
+  gold.destinationSystemId = CreateID("Li01");
+  gold.destinationBaseNickname = "Li01_01_Base";
+  gold.jumps = 1;
+  gold.reward = 50000;
+  gold.amount = 5;
+  missionsFor(characterFileOf(L"Alice")).activeTrade = gold;
+  sim::activeCharacter(kAlice)->cargo[CreateID("commodity_gold")] = 10;
+  const int before = cash(L"Alice");
+
+  server_->halt();
+  std::size_t from = sim::transcript().size();
+  EXPECT_EQ(after("cash", [] { sim::sell(kAlice, "commodity_gold", 5); }),
+            (Lines{"Alice +50000 = " + std::to_string(before + 50000)}));
+  const Lines completion = SampleServer::chat(kAlice, from);
+  ASSERT_FALSE(completion.empty());
+  EXPECT_EQ(completion.front(), "Mission completed! Reward: 50000 Credits.");
+  EXPECT_TRUE(isEmpty(missionsFor(characterFileOf(L"Alice")).activeTrade));
+  // A second sale pays nothing.
+  from = sim::transcript().size();
+  EXPECT_TRUE(after("cash", [] { sim::sell(kAlice, "commodity_gold", 1); }).empty());
+  EXPECT_TRUE(SampleServer::chat(kAlice, from).empty());
+
+  server_->resume();
+  EXPECT_EQ(value("SELECT xp FROM mp_kills WHERE charfile = '" + characterFileOf(L"Alice") + "'"), "1000");
+  EXPECT_TRUE(nothingEscaped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, WriteBehindOutage, ::testing::Values(ConnectionModeCase::writeBehind),
+                         connectionModeCaseName);
 
 }  // namespace
