@@ -83,6 +83,7 @@ struct Queue {
   bool stopping = false;          // the worker ends once the queue is empty
   bool abandon = false;           // the worker ends now, leaving the queue as it is
   bool busy = false;              // the worker is trying the first task
+  bool finished = false;          // the worker has left its loop
   bool tryNow = false;            // the next try comes without a pause
   uint64_t tries = 0;             // tries finished so far
   std::optional<KeptError> away;  // the error that keeps the database away
@@ -107,7 +108,14 @@ struct Queue {
 };
 
 Queue& queue() {
+#ifdef _WIN32
+  // Never destroyed: at the process's end the system has already ended the
+  // worker wherever it was, perhaps inside the queue's locks, which must then
+  // not be touched again.
+  static Queue& q = *new Queue;
+#else
   static Queue q;
+#endif
   return q;
 }
 
@@ -199,15 +207,19 @@ void runWorker(Queue& q) {
     }
     q.done.notify_all();
   }
+  lock.unlock();
   connection.reset();
   driver->threadEnd();
+  lock.lock();
+  q.finished = true;
+  q.done.notify_all();
 }
 
 // Starts the worker unless it runs; with the lock held.
 void startWorker(Queue& q) {
   if (q.running) return;
   q.running = true;
-  q.stopping = q.abandon = false;
+  q.stopping = q.abandon = q.finished = false;
   q.thread = std::thread([&q] { runWorker(q); });
 }
 
@@ -357,12 +369,15 @@ void stopWorker(bool join) {
       // A try under way finishes first; then the worker ends.
       q.abandon = true;
       q.work.notify_one();
-      lock.unlock();
-      if (join)
+      if (join) {
+        lock.unlock();
         q.thread.join();
-      else
+        lock.lock();
+      } else {
+        // Only the last steps of the thread's end are left, outside the loop.
+        q.done.wait_for(lock, std::chrono::seconds(1), [&] { return q.finished; });
         q.thread.detach();
-      lock.lock();
+      }
       q.running = q.stopping = q.abandon = false;
     }
     left.swap(q.tasks);
