@@ -102,7 +102,7 @@ void rewriteCharacters(const StoreSession& db, const std::string& accountName,
 void ensureAccount(const std::string& accountName) {
   // The look-up only decides the insert, so both run later in write-behind
   // mode.
-  runStoreWrite("ensureAccount", [accountName](StoreSession& db) {
+  runStoreWrite("an account", [accountName](StoreSession& db) {
     const bool exists =
         db.query(statements::kFindAccount, {accountName}, [](sql::ResultSet& rows) { return rows.next(); });
     if (!exists) db.update(statements::kInsertAccount, {accountName});
@@ -142,7 +142,7 @@ void forgetDiscordLinks() {
 }
 
 bool savePin(const std::string& accountName, const std::string& pin) {
-  return runStoreWrite("savePin", [accountName, pin](StoreSession& db) {
+  return runStoreWrite("a registration PIN", [accountName, pin](StoreSession& db) {
     db.update(statements::kSavePin, {accountName, pin});
   });
 }
@@ -164,14 +164,14 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
   }
   // The character files are the host's, read here; the stored types are read
   // with the rows they decide (in write-behind mode on the worker).
-  runStoreWriteTransaction("syncCharacters", [accountName, charnames, charfiles,
-                                              fileTypes = fileTypesOf(charnames)](StoreSession& db) {
+  runStoreWriteTransaction("an account's characters", [accountName, charnames, charfiles,
+                                                       fileTypes = fileTypesOf(charnames)](StoreSession& db) {
     rewriteCharacters(db, accountName, charnames, charfiles, fileTypes);
   });
 }
 
 void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname) {
-  runStoreWrite("updateCharacterCredits", [creditsByCharname](StoreSession& db) {
+  runStoreWrite("the characters' credits", [creditsByCharname](StoreSession& db) {
     for (const auto& [charname, credits] : creditsByCharname)
       db.update(statements::kUpdateCredits, {credits, charname});
   });

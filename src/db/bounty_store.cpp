@@ -104,7 +104,7 @@ int64_t getBountyCredits(const std::string& charfile) {
 
 bool addBounty(const std::string& charfile, const std::string& charname, int64_t amount) {
   if (writeBehindActive()) bountyTable.add(charfile, charname, amount);
-  return runStoreWrite("addBounty", [charfile, charname, amount](StoreSession& db) {
+  return runStoreWrite("a bounty order", [charfile, charname, amount](StoreSession& db) {
     storeBountyAddition(db, charfile, charname, amount);
   });
 }
@@ -130,7 +130,7 @@ std::vector<BountyEntry> listBounties() {
 
 void deleteBounty(const std::string& charfile) {
   if (writeBehindActive()) bountyTable.remove(charfile);
-  runStoreWrite("deleteBounty",
+  runStoreWrite("a bounty payout",
                 [charfile](StoreSession& db) { db.update(statements::kDeleteBounty, {charfile}); });
 }
 

@@ -84,7 +84,7 @@ bool addLedgerLines(const std::vector<LedgerRow>& rows) {
   if (rows.empty()) return true;
   // The time of the change, not of the write (which write-behind mode makes
   // later).
-  return runStoreWrite("addLedgerLines", [rows, time = ledgerTime()](StoreSession& db) {
+  return runStoreWrite("ledger lines", [rows, time = ledgerTime()](StoreSession& db) {
     for (std::size_t first = 0; first < rows.size(); first += kLedgerRowsPerStatement)
       insertRows(db, rows, first, std::min(kLedgerRowsPerStatement, rows.size() - first), time);
   });

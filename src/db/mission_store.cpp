@@ -117,7 +117,7 @@ void clearPart(const StoreSession& db, const char* clear, const std::string& cha
 }  // namespace
 
 bool storeTradeMission(const std::string& charfile, const std::optional<StoredTradeMission>& mission) {
-  return runStoreWrite("storeTradeMission", [charfile, mission](StoreSession& db) {
+  return runStoreWrite("a stored trade mission", [charfile, mission](StoreSession& db) {
     if (!mission) {
       clearPart(db, statements::kClearTrade, charfile);
       return;
@@ -130,7 +130,7 @@ bool storeTradeMission(const std::string& charfile, const std::optional<StoredTr
 }
 
 bool storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission) {
-  return runStoreWrite("storePveMission", [charfile, mission](StoreSession& db) {
+  return runStoreWrite("a stored PvE mission", [charfile, mission](StoreSession& db) {
     if (!mission) {
       clearPart(db, statements::kClearPve, charfile);
       return;
@@ -162,6 +162,6 @@ std::optional<StoredMissions> loadStoredMissions(const std::string& charfile) {
 }
 
 bool deleteStoredMissions(const std::string& charfile) {
-  return runStoreWrite("deleteStoredMissions",
+  return runStoreWrite("a stored mission removal",
                        [charfile](StoreSession& db) { db.update(statements::kDelete, {charfile}); });
 }

@@ -98,7 +98,7 @@ int64_t getSystemTax(uint32_t systemID) {
 bool setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
   const std::string text = std::to_string(tax);
   if (writeBehindActive()) taxTexts.set(systemID, text);
-  return runStoreWrite("setSystemTax", [systemID, name, text](StoreSession& db) {
+  return runStoreWrite("an area tax", [systemID, name, text](StoreSession& db) {
     db.update(statements::kSetSystemTax, {systemID, name, text});
   });
 }

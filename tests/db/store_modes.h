@@ -1,16 +1,15 @@
-// The three connection modes of the store, for fixtures that run their cases
-// in each: one connection per operation, the kept connection, and the
-// write-behind queue.
+// A fixture for store cases that run in each of the three connection modes
+// (connection_modes.h), with what the store keeps in memory dropped between
+// cases; what a case reads of the database it reads once the queue is done
+// (DbTest::sql).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
+#include "connection_modes.h"
 #include "db_test.h"
 
-enum class StoreMode { connectionPerOperation, keptConnection, writeBehind };
+using StoreMode = ConnectionModeCase;
 
 inline constexpr StoreMode kStoreModes[] = {StoreMode::connectionPerOperation, StoreMode::keptConnection,
                                             StoreMode::writeBehind};
@@ -20,13 +19,12 @@ inline constexpr StoreMode kStoreModes[] = {StoreMode::connectionPerOperation, S
 void useStoreMode(StoreMode mode);
 
 // The mode's name in a test's name.
-std::string storeModeName(const ::testing::TestParamInfo<StoreMode>& info);
+inline std::string storeModeName(const ::testing::TestParamInfo<StoreMode>& info) {
+  return connectionModeCaseName(info);
+}
 
-// A case run in each mode (instantiate with kStoreModes and storeModeName);
-// what it reads of the database it reads once the queue is done.
+// A case run in each mode (instantiate with kStoreModes and storeModeName).
 class StoreModesTest : public DbTest, public ::testing::WithParamInterface<StoreMode> {
  public:
   void SetUp() override;
-  std::vector<std::string> sql(const std::string& statement) const;
-  std::string value(const std::string& query) const;
 };
