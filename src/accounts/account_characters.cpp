@@ -6,7 +6,6 @@
 #include "common/plugin_state.h"
 #include "db/account_store.h"
 #include "db/db_text.h"
-#include "db/progress_store.h"
 #include "platform/game.h"
 
 namespace {
@@ -84,6 +83,5 @@ void syncAccountCharacters(uint clientID) {
   const std::string accountName = dbText(HkGetAccountDirName(account));
   const AccountCharacters characters = collectAccountCharacters(clientID);
   syncCharacters(accountName, characters.names, characters.files);
-  forgetCharacterTypes(characters.files);
   updateCharacterCredits(collectCharacterCredits(characters.names));
 }

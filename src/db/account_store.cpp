@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 #include "db/db_text.h"
+#include "db/progress_store.h"
 #include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "platform/host.h"
@@ -164,8 +165,12 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
   }
   // The character files are the host's, read here; the stored types are read
   // with the rows they decide (in write-behind mode on the worker).
+  std::vector<std::string> fileTypes = fileTypesOf(charnames);
+  // A type the file decides is the character's type from now on.
+  for (std::size_t i = 0; i < charfiles.size(); ++i)
+    if (fileTypes[i] == kPveType || fileTypes[i] == kPvpType) noteCharacterType(charfiles[i], fileTypes[i]);
   runStoreWriteTransaction("an account's characters", [accountName, charnames, charfiles,
-                                                       fileTypes = fileTypesOf(charnames)](StoreSession& db) {
+                                                       fileTypes = std::move(fileTypes)](StoreSession& db) {
     rewriteCharacters(db, accountName, charnames, charfiles, fileTypes);
   });
 }

@@ -409,9 +409,8 @@ void refreshSkillCosts() {
       "the skill costs");
 }
 
-void forgetCharacterTypes(const std::vector<std::string>& charfiles) {
-  for (const std::string& charfile : charfiles)
-    if (CharacterProgress* progress = characterInMemory(charfile)) progress->skillTree.reset();
+void noteCharacterType(const std::string& charfile, const std::string& type) {
+  if (CharacterProgress* progress = characterInMemory(charfile)) progress->skillTree = type;
 }
 
 void forgetProgressCache() {

@@ -121,9 +121,9 @@ void loadCharacterProgress(const std::string& charfile);
 // memory are replaced when it has been read. Nothing in the other modes.
 void refreshSkillCosts();
 
-// Forgets the types of these characters (their mp_chars rows were written
-// again): the next read of a type reads it from the database.
-void forgetCharacterTypes(const std::vector<std::string>& charfiles);
+// The character's type as its mp_chars row is written again with it (a sync
+// of the account's characters): memory follows, when it holds the character.
+void noteCharacterType(const std::string& charfile, const std::string& type);
 
 // Drops every character and the skill costs from memory, so that the next
 // read reads the database; a reading of the costs queued before is ignored.

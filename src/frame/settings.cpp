@@ -5,8 +5,10 @@
 
 #include "common/guards.h"
 #include "common/ledger.h"
+#include "common/player.h"
 #include "db/account_store.h"
 #include "db/connection.h"
+#include "db/progress_store.h"
 #include "db/schema_version.h"
 #include "db/settings.h"
 #include "db/store_caches.h"
@@ -62,6 +64,17 @@ void readConfigSection(INI_Reader& ini) {
   }
 }
 
+// In write-behind mode, loads the progress of every character in game (a
+// reload forgot it), so that none of them waits for the database later.
+void loadOnlineCharacters() {
+  if (!writeBehindActive()) return;
+  for (uint client = 1; client <= MAX_CLIENT_ID; ++client)
+    if (isPlayerInGame(client, false)) {
+      const std::string charfile = activeCharacterFile(client);
+      if (!charfile.empty()) loadCharacterProgress(charfile);
+    }
+}
+
 // Tests the database just configured and, when it answers, says when its
 // schema is not the version this build needs, renumbers the character table
 // and registers the systems. A database error on the way is
@@ -75,6 +88,7 @@ void prepareDatabase() {
     rebuildCharacterIndex();
     registerSystems();
     preloadStoreCaches();
+    loadOnlineCharacters();
   }
   databaseReady = true;
   if (reportedSqlErrors() != errorsBefore)
