@@ -11,6 +11,7 @@
 #include "missions/mission_state.h"
 #include "missions/route_planner.h"
 #include "platform/game.h"
+#include "util/seed_buffer.h"
 
 namespace bench {
 namespace {
@@ -78,7 +79,7 @@ std::vector<TradeMission> referenceGenerateTradeMissions(uint clientID, uint bas
   const std::string here = systemNickname(systemID);
   if (count <= 0) return {};
 
-  std::mt19937 generator = newMissionGenerator();
+  std::mt19937 generator(nextSeed());  // the standard engine, as first written
   const int special = count >= 3 ? uniformInt(generator, 0, count - 1) : -1;
   std::vector<TradeMission> missions;
   for (int i = 0; i < count; ++i) {

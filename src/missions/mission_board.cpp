@@ -61,7 +61,7 @@ std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count) {
 
   const int n = std::min(count, static_cast<int>(market.goods.size()));
   std::vector<MarketGoodEntry> shuffled = market.goods;
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   std::shuffle(shuffled.begin(), shuffled.end(), generator);
   std::vector<MarketGoodEntry> taken;
   for (const MarketGoodEntry& entry : shuffled) {
@@ -79,7 +79,7 @@ std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int 
   const std::string here = systemNickname(systemID);
   if (count <= 0) return {};
 
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   // One offer of a full board asks for a small amount only.
   const int special = count >= 3 ? uniformInt(generator, 0, count - 1) : -1;
   std::vector<TradeMission> missions;

@@ -8,22 +8,12 @@
 #include "platform/os.h"
 #include "util/seed_buffer.h"
 
-std::mt19937 newMissionGenerator() {
-  return std::mt19937(nextSeed());
-}
-
-int uniformInt(std::mt19937& generator, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(generator);
-}
-
-double uniformUnit(std::mt19937& generator) {
-  const uint64_t high = generator() >> 5;  // 27 bits
-  const uint64_t low = generator() >> 6;   // 26 bits
-  return static_cast<double>((high << 26) | low) / static_cast<double>(uint64_t{1} << 53);
+LazyMt19937 newMissionGenerator() {
+  return LazyMt19937(nextSeed());
 }
 
 int drawWeighted(const std::vector<int>& values, const std::vector<int>& weights) {
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   std::discrete_distribution<std::size_t> distribution(weights.begin(), weights.end());
   return values.at(distribution(generator));
 }
@@ -56,7 +46,7 @@ Vector randomEncounterPosition(uint systemID, float minDistance) {
   if (auto system = systemById.find(systemID); system != systemById.end() && system->second.NavMapScale > 0)
     scale = system->second.NavMapScale;
   const float step = 34000.0f / scale;
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
 
   const auto objects = objectsBySystem.find(systemID);
   if (objects == objectsBySystem.end() || objects->second.empty()) {

@@ -7,15 +7,25 @@
 #include <vector>
 
 #include "platform/game.h"
+#include "util/lazy_mt19937.h"
 
-// An MT19937 seeded with one value of the system's random source.
-std::mt19937 newMissionGenerator();
+// An MT19937 (the lazy one: the same outputs as std::mt19937) seeded with one
+// value of the system's random source.
+LazyMt19937 newMissionGenerator();
 
 // A uniform whole number in [low, high], unbiased.
-int uniformInt(std::mt19937& generator, int low, int high);
+template <std::uniform_random_bit_generator Generator>
+int uniformInt(Generator& generator, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(generator);
+}
 
-// A uniform real in [0, 1) from 53 random bits; never 1.
-double uniformUnit(std::mt19937& generator);
+// A uniform real in [0, 1) from 53 random bits of two outputs; never 1.
+template <std::uniform_random_bit_generator Generator>
+double uniformUnit(Generator& generator) {
+  const uint64_t high = static_cast<uint64_t>(generator()) >> 5;  // 27 bits
+  const uint64_t low = static_cast<uint64_t>(generator()) >> 6;   // 26 bits
+  return static_cast<double>((high << 26) | low) / static_cast<double>(uint64_t{1} << 53);
+}
 
 // One of `values`, with probability proportional to the weight of the same
 // index; draws from a generator of its own.
