@@ -1,7 +1,9 @@
 #include "reference_board.h"
 
 #include <cstdlib>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/player.h"
@@ -22,9 +24,55 @@ constexpr int kDestinationDraws = 25;
 constexpr int kMinimumRouteSystems = 3;
 constexpr int kDestinationAttempts = 25;
 
+// Dijkstra as first written: a fresh string-keyed adjacency for every search.
+std::vector<std::string> referenceShortestPath(const std::string& from, const std::string& to) {
+  if (systemLinks.empty()) return {};
+  std::unordered_map<std::string, std::vector<std::pair<std::string, int>>> adjacency;
+  for (const SystemLink& link : systemLinks) {
+    adjacency[link.first].emplace_back(link.second, link.weight);
+    adjacency[link.second].emplace_back(link.first, link.weight);
+  }
+  struct Entry {
+    std::string nickname;
+    int distance;
+    std::string predecessor;
+  };
+  // A new entry rises only past entries of strictly greater distance.
+  auto greater = [](const Entry& a, const Entry& b) { return a.distance > b.distance; };
+  std::priority_queue<Entry, std::vector<Entry>, decltype(greater)> heap(greater);
+  std::unordered_map<std::string, int> distance;
+  std::unordered_map<std::string, std::string> predecessor;
+  heap.push({from, 0, ""});
+  distance[from] = 0;
+  bool reached = false;
+  while (!heap.empty()) {
+    Entry entry = heap.top();
+    heap.pop();
+    if (entry.nickname == to) {
+      reached = true;
+      break;
+    }
+    auto links = adjacency.find(entry.nickname);
+    if (links == adjacency.end()) continue;
+    for (const auto& [neighbour, weight] : links->second) {
+      int d = entry.distance + weight;
+      auto known = distance.find(neighbour);
+      if (known != distance.end() && d >= known->second) continue;
+      distance[neighbour] = d;
+      predecessor[neighbour] = entry.nickname;
+      heap.push({neighbour, d, entry.nickname});
+    }
+  }
+  if (!reached) return {};
+  std::vector<std::string> route;
+  for (std::string current = to; current != from; current = predecessor[current]) route.push_back(current);
+  route.push_back(from);
+  return {route.rbegin(), route.rend()};
+}
+
 // A hop count as first written: a fresh adjacency and one search per call.
 int referenceJumpCount(const std::string& from, const std::string& to) {
-  return static_cast<int>(shortestPath(from, to).size());
+  return static_cast<int>(referenceShortestPath(from, to).size());
 }
 
 std::string systemNickname(uint systemID) {

@@ -15,8 +15,9 @@ struct MissionDestination {
 };
 
 // One shortest route from `from` to `to` over systemLinks (Dijkstra over the
-// link weights, every link used both ways), both ends included; empty when
-// there is no route or no link at all.
+// link weights, every link used both ways, over the adjacency of
+// buildRouteIndex), both ends included; empty when there is no route or no
+// link at all.
 std::vector<std::string> shortestPath(const std::string& from, const std::string& to);
 
 // The number of systems on that route: 1 for the same system, 2 for
@@ -24,9 +25,9 @@ std::vector<std::string> shortestPath(const std::string& from, const std::string
 // built once (buildRouteIndex); equal to shortestPath's length for every pair.
 int jumpCount(const std::string& from, const std::string& to);
 
-// Builds the adjacency that jumpCount uses from systemLinks; the start-up
-// builds it after loading the game data. jumpCount builds it again on its
-// first call after any later load of the catalogue; code that fills
+// Builds the adjacency that jumpCount and shortestPath use from systemLinks;
+// the start-up builds it after loading the game data. Both build it again on
+// their first call after any later load of the catalogue; code that fills
 // systemLinks by hand calls it afterwards.
 void buildRouteIndex();
 
