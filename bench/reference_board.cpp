@@ -24,6 +24,8 @@ constexpr int kDestinationDraws = 25;
 constexpr int kMinimumRouteSystems = 3;
 constexpr int kDestinationAttempts = 25;
 
+constexpr float kLowestAttitude = -0.4f;
+
 // Dijkstra as first written: a fresh string-keyed adjacency for every search.
 std::vector<std::string> referenceShortestPath(const std::string& from, const std::string& to) {
   if (systemLinks.empty()) return {};
@@ -107,10 +109,33 @@ uint referenceChooseDestinationSystem(uint clientID) {
   return Universe::get_system_id(drawn.c_str());
 }
 
+// Every base of the host's list examined again for each draw.
+MissionDestination referenceChooseDestinationBase(uint systemID, uint clientID) {
+  if (systemID == 0) return {};
+  std::vector<MissionDestination> candidates;
+  for (const BASE_INFO& base : lstBases) {
+    if (base.iSystemID != systemID) continue;
+    int solarReputation = 0;
+    pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
+    uint faction = 0;
+    pub::Reputation::GetAffiliation(solarReputation, faction);
+    if (faction == static_cast<uint>(-1)) continue;
+    int playerReputation = 0;
+    pub::Player::GetRep(clientID, playerReputation);
+    float attitude = 0;
+    pub::Reputation::GetGroupFeelingsTowards(playerReputation, faction, attitude);
+    if (!(attitude >= kLowestAttitude)) continue;  // also refuses NaN
+    if (ToLower(base.scBasename).find("base") == std::string::npos) continue;
+    candidates.push_back({base.iBaseID, base.iSystemID, base.scBasename});
+  }
+  if (candidates.empty()) return {};
+  return candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+}
+
 MissionDestination referenceChooseDestination(uint clientID) {
   for (int attempt = 0; attempt < kDestinationAttempts; ++attempt) {
     MissionDestination destination =
-        chooseDestinationBase(referenceChooseDestinationSystem(clientID), clientID);
+        referenceChooseDestinationBase(referenceChooseDestinationSystem(clientID), clientID);
     if (!destination.baseNickname.empty()) return destination;
   }
   return {};

@@ -2,6 +2,8 @@
 // operation, weighted choices, and the points where encounters take place.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -36,3 +38,20 @@ int drawWeighted(const std::vector<int>& values, const std::vector<int>& weights
 // grid point is that far from all objects, the point farthest from its nearest
 // object. Reseeds the runtime's rand() with the clock.
 Vector randomEncounterPosition(uint systemID, float minDistance);
+
+// A system's encounter grid with each point's distance to the nearest object,
+// measured once for several draws within one callback.
+class EncounterGrid {
+ public:
+  EncounterGrid(uint systemID, float minDistance);
+
+  // One point as randomEncounterPosition(systemID, minDistance) draws it.
+  Vector draw() const;
+
+ private:
+  float minSquared_;
+  float step_ = 34000.0f;
+  bool hasObjects_ = false;
+  std::array<float, 16> nearest_{};  // squared, of point k * 4 + m
+  std::size_t farthest_ = 0;         // the point farthest from its nearest object
+};

@@ -140,50 +140,70 @@ int jumpCount(const std::string& from, const std::string& to) {
   return hops < 0 ? 0 : hops + 1;
 }
 
-uint chooseDestinationSystem(uint clientID) {
+DestinationSearch::DestinationSearch(uint clientID) : clientID_(clientID) {}
+
+void DestinationSearch::findSystems() {
+  found_ = true;
   uint currentSystem = 0;
-  pub::Player::GetSystem(clientID, currentSystem);
+  pub::Player::GetSystem(clientID_, currentSystem);
   char currentNickname[1024] = "";
   pub::GetSystemNickname(currentNickname, sizeof currentNickname, currentSystem);
+  currentNickname_ = currentNickname;
 
-  std::vector<std::string> candidates;
   const Universe::ISystem* system = Universe::GetFirstSystem();
   for (int examined = 0; system != nullptr && examined < kSystemsExamined;
        ++examined, system = Universe::GetNextSystem()) {
     for (const std::string& fragment : missionDestinationSystems)
       if (system->nickname.find(fragment) != std::string::npos) {
-        candidates.push_back(system->nickname);
+        systems_.push_back({system->nickname, std::nullopt, std::nullopt});
         break;
       }
   }
-  if (candidates.empty()) return 0;
-
-  std::string drawn;
-  for (int draw = 0; draw < kDestinationDraws; ++draw) {
-    drawn = candidates[static_cast<std::size_t>(rand()) % candidates.size()];
-    if (jumpCount(currentNickname, drawn) >= kMinimumRouteSystems) break;
-  }
-  return Universe::get_system_id(drawn.c_str());
 }
 
-MissionDestination chooseDestinationBase(uint systemID, uint clientID) {
+uint DestinationSearch::chooseSystem() {
+  if (!found_) findSystems();
+  if (systems_.empty()) return 0;
+
+  CandidateSystem* drawn = nullptr;
+  for (int draw = 0; draw < kDestinationDraws; ++draw) {
+    drawn = &systems_[static_cast<std::size_t>(rand()) % systems_.size()];
+    if (!drawn->jumps) drawn->jumps = jumpCount(currentNickname_, drawn->nickname);
+    if (*drawn->jumps >= kMinimumRouteSystems) break;
+  }
+  if (!drawn->systemID) drawn->systemID = Universe::get_system_id(drawn->nickname.c_str());
+  return *drawn->systemID;
+}
+
+MissionDestination DestinationSearch::chooseBase(uint systemID) {
   if (systemID == 0) return {};
-  std::vector<MissionDestination> candidates;
-  for (const BASE_INFO& base : lstBases) {
-    if (base.iSystemID != systemID) continue;
-    int solarReputation = 0;
-    pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
-    uint faction = 0;
-    pub::Reputation::GetAffiliation(solarReputation, faction);
-    if (faction == static_cast<uint>(-1)) continue;
-    int playerReputation = 0;
-    pub::Player::GetRep(clientID, playerReputation);
-    float attitude = 0;
-    pub::Reputation::GetGroupFeelingsTowards(playerReputation, faction, attitude);
-    if (!(attitude >= kLowestAttitude)) continue;  // also refuses NaN
-    if (ToLower(base.scBasename).find("base") == std::string::npos) continue;
-    candidates.push_back({base.iBaseID, base.iSystemID, base.scBasename});
+  auto [known, inserted] = candidates_.try_emplace(systemID);
+  std::vector<MissionDestination>& candidates = known->second;
+  if (inserted) {
+    for (const BASE_INFO& base : lstBases) {
+      if (base.iSystemID != systemID) continue;
+      int solarReputation = 0;
+      pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
+      uint faction = 0;
+      pub::Reputation::GetAffiliation(solarReputation, faction);
+      if (faction == static_cast<uint>(-1)) continue;
+      int playerReputation = 0;
+      pub::Player::GetRep(clientID_, playerReputation);
+      float attitude = 0;
+      pub::Reputation::GetGroupFeelingsTowards(playerReputation, faction, attitude);
+      if (!(attitude >= kLowestAttitude)) continue;  // also refuses NaN
+      if (ToLower(base.scBasename).find("base") == std::string::npos) continue;
+      candidates.push_back({base.iBaseID, base.iSystemID, base.scBasename});
+    }
   }
   if (candidates.empty()) return {};
   return candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+}
+
+uint chooseDestinationSystem(uint clientID) {
+  return DestinationSearch(clientID).chooseSystem();
+}
+
+MissionDestination chooseDestinationBase(uint systemID, uint clientID) {
+  return DestinationSearch(clientID).chooseBase(systemID);
 }

@@ -2,7 +2,9 @@
 // jump links of the catalogue, and the choice of a destination system and base.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/host.h"
@@ -30,6 +32,37 @@ int jumpCount(const std::string& from, const std::string& to);
 // their first call after any later load of the catalogue; code that fills
 // systemLinks by hand calls it afterwards.
 void buildRouteIndex();
+
+// The destination draws of one mission board: the candidate systems, their
+// hop counts and the candidate bases of each system asked about are looked up
+// once and reused by every later draw, as nothing they depend on changes
+// within one callback. The draws of the runtime's rand() stay as they are.
+class DestinationSearch {
+ public:
+  explicit DestinationSearch(uint clientID);
+
+  // As chooseDestinationSystem for the client.
+  uint chooseSystem();
+
+  // As chooseDestinationBase for the client.
+  MissionDestination chooseBase(uint systemID);
+
+ private:
+  struct CandidateSystem {
+    std::string nickname;
+    std::optional<int> jumps;      // from the client's system, once asked
+    std::optional<uint> systemID;  // once drawn
+  };
+
+  // The client's system and the candidate systems of the universe.
+  void findSystems();
+
+  uint clientID_;
+  bool found_ = false;
+  std::string currentNickname_;
+  std::vector<CandidateSystem> systems_;
+  std::unordered_map<uint, std::vector<MissionDestination>> candidates_;  // by system, once asked
+};
 
 // A destination system for a trade mission of the client: drawn from the
 // first 25 systems of the universe that match missionDestinationSystems,

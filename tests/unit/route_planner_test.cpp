@@ -365,3 +365,43 @@ TEST_F(Destinations, ARandomCandidateInBaseListOrder) {
     EXPECT_EQ(chooseDestinationBase(li01, kClient).baseNickname,
               names[static_cast<std::size_t>(expected.next()) % 3]);
 }
+
+// One search reused for a board's draws chooses, draw by draw, what fresh
+// calls choose from the same rand() values, and draws as many of them.
+TEST_F(Destinations, OneSearchChoosesAsFreshCalls) {
+  placePlayer(addSystem("Li01"));
+  const uint li02 = addSystem("Li02"), li03 = addSystem("Li03");
+  addSystem("Li04");
+  addSystem("Rh01");
+  setLinks({{"Li01", "Li02"}, {"Li02", "Li03"}, {"Li03", "Li04"}, {"Li04", "Rh01", 2}});
+  addBase("Li02_01_Base", li02, "li_n_grp", 0.5f);
+  addBase("Li02_02_Base", li02, "li_p_grp", 0.1f);
+  addBase("Li02_03_Base", li02, "gd_im_grp", -0.9f);  // disliked
+  addBase("Li03_01_Base", li03, "li_n_grp", 0.5f);
+  addBase("Li03_02_Dock", li03, "li_n_grp", 0.5f);  // no "base" in its nickname
+  addBase("Li04_01_Base", CreateID("Li04"), "gd_im_grp", -0.9f);
+  addBase("Rh01_01_Base", CreateID("Rh01"), "rh_n_grp", 0.0f);
+  addBase("Rh01_02_Base", CreateID("Rh01"), "rh_n_grp", 0.0f);
+
+  for (unsigned seed : {5u, 123u, 4096u}) {
+    srand(seed);
+    std::vector<std::pair<uint, std::string>> fresh;
+    for (int i = 0; i < 30; ++i) {
+      const uint system = chooseDestinationSystem(kClient);
+      fresh.emplace_back(system, chooseDestinationBase(system, kClient).baseNickname);
+      fresh.emplace_back(li02, chooseDestinationBase(li02, kClient).baseNickname);
+    }
+    const int freshNext = rand();
+
+    srand(seed);
+    DestinationSearch search(kClient);
+    std::vector<std::pair<uint, std::string>> reused;
+    for (int i = 0; i < 30; ++i) {
+      const uint system = search.chooseSystem();
+      reused.emplace_back(system, search.chooseBase(system).baseNickname);
+      reused.emplace_back(li02, search.chooseBase(li02).baseNickname);
+    }
+    EXPECT_EQ(reused, fresh) << seed;
+    EXPECT_EQ(rand(), freshNext) << seed;
+  }
+}
