@@ -180,8 +180,13 @@ MissionDestination DestinationSearch::chooseBase(uint systemID) {
   auto [known, inserted] = candidates_.try_emplace(systemID);
   std::vector<MissionDestination>& candidates = known->second;
   if (inserted) {
-    for (const BASE_INFO& base : lstBases) {
-      if (base.iSystemID != systemID) continue;
+    if (bases_.empty()) {
+      bases_.reserve(lstBases.size());
+      for (const BASE_INFO& base : lstBases) bases_.push_back({base.iSystemID, &base});
+    }
+    for (const auto& [baseSystem, entry] : bases_) {
+      if (baseSystem != systemID) continue;
+      const BASE_INFO& base = *entry;
       int solarReputation = 0;
       pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
       uint faction = 0;

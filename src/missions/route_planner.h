@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -61,6 +62,9 @@ class DestinationSearch {
   bool found_ = false;
   std::string currentNickname_;
   std::vector<CandidateSystem> systems_;
+  // The host's base list with each base's system, in its order, read once:
+  // walking an array for each system asked is faster than walking the list.
+  std::vector<std::pair<uint, const BASE_INFO*>> bases_;
   std::unordered_map<uint, std::vector<MissionDestination>> candidates_;  // by system, once asked
 };
 
