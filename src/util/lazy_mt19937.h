@@ -67,7 +67,7 @@ class LazyMt19937 {
     }
   }
 
-  std::array<uint32_t, kWords> words_;  // words below seeded_ are valid
-  std::size_t seeded_ = 1;              // words of the seeding recurrence computed
-  std::size_t next_ = 0;                // the next word to twist and give out
+  std::array<uint32_t, kWords> words_{};  // words below seeded_ hold the state
+  std::size_t seeded_ = 1;                // words of the seeding recurrence computed
+  std::size_t next_ = 0;                  // the next word to twist and give out
 };
