@@ -1,7 +1,9 @@
 #include "reference_board.h"
 
 #include <cstdlib>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/player.h"
@@ -11,6 +13,7 @@
 #include "missions/mission_state.h"
 #include "missions/route_planner.h"
 #include "platform/game.h"
+#include "util/seed_buffer.h"
 
 namespace bench {
 namespace {
@@ -21,9 +24,57 @@ constexpr int kDestinationDraws = 25;
 constexpr int kMinimumRouteSystems = 3;
 constexpr int kDestinationAttempts = 25;
 
+constexpr float kLowestAttitude = -0.4f;
+
+// Dijkstra as first written: a fresh string-keyed adjacency for every search.
+std::vector<std::string> referenceShortestPath(const std::string& from, const std::string& to) {
+  if (systemLinks.empty()) return {};
+  std::unordered_map<std::string, std::vector<std::pair<std::string, int>>> adjacency;
+  for (const SystemLink& link : systemLinks) {
+    adjacency[link.first].emplace_back(link.second, link.weight);
+    adjacency[link.second].emplace_back(link.first, link.weight);
+  }
+  struct Entry {
+    std::string nickname;
+    int distance;
+    std::string predecessor;
+  };
+  // A new entry rises only past entries of strictly greater distance.
+  auto greater = [](const Entry& a, const Entry& b) { return a.distance > b.distance; };
+  std::priority_queue<Entry, std::vector<Entry>, decltype(greater)> heap(greater);
+  std::unordered_map<std::string, int> distance;
+  std::unordered_map<std::string, std::string> predecessor;
+  heap.push({from, 0, ""});
+  distance[from] = 0;
+  bool reached = false;
+  while (!heap.empty()) {
+    Entry entry = heap.top();
+    heap.pop();
+    if (entry.nickname == to) {
+      reached = true;
+      break;
+    }
+    auto links = adjacency.find(entry.nickname);
+    if (links == adjacency.end()) continue;
+    for (const auto& [neighbour, weight] : links->second) {
+      int d = entry.distance + weight;
+      auto known = distance.find(neighbour);
+      if (known != distance.end() && d >= known->second) continue;
+      distance[neighbour] = d;
+      predecessor[neighbour] = entry.nickname;
+      heap.push({neighbour, d, entry.nickname});
+    }
+  }
+  if (!reached) return {};
+  std::vector<std::string> route;
+  for (std::string current = to; current != from; current = predecessor[current]) route.push_back(current);
+  route.push_back(from);
+  return {route.rbegin(), route.rend()};
+}
+
 // A hop count as first written: a fresh adjacency and one search per call.
 int referenceJumpCount(const std::string& from, const std::string& to) {
-  return static_cast<int>(shortestPath(from, to).size());
+  return static_cast<int>(referenceShortestPath(from, to).size());
 }
 
 std::string systemNickname(uint systemID) {
@@ -58,10 +109,33 @@ uint referenceChooseDestinationSystem(uint clientID) {
   return Universe::get_system_id(drawn.c_str());
 }
 
+// Every base of the host's list examined again for each draw.
+MissionDestination referenceChooseDestinationBase(uint systemID, uint clientID) {
+  if (systemID == 0) return {};
+  std::vector<MissionDestination> candidates;
+  for (const BASE_INFO& base : lstBases) {
+    if (base.iSystemID != systemID) continue;
+    int solarReputation = 0;
+    pub::SpaceObj::GetSolarRep(base.iObjectID, solarReputation);
+    uint faction = 0;
+    pub::Reputation::GetAffiliation(solarReputation, faction);
+    if (faction == static_cast<uint>(-1)) continue;
+    int playerReputation = 0;
+    pub::Player::GetRep(clientID, playerReputation);
+    float attitude = 0;
+    pub::Reputation::GetGroupFeelingsTowards(playerReputation, faction, attitude);
+    if (!(attitude >= kLowestAttitude)) continue;  // also refuses NaN
+    if (ToLower(base.scBasename).find("base") == std::string::npos) continue;
+    candidates.push_back({base.iBaseID, base.iSystemID, base.scBasename});
+  }
+  if (candidates.empty()) return {};
+  return candidates[static_cast<std::size_t>(rand()) % candidates.size()];
+}
+
 MissionDestination referenceChooseDestination(uint clientID) {
   for (int attempt = 0; attempt < kDestinationAttempts; ++attempt) {
     MissionDestination destination =
-        chooseDestinationBase(referenceChooseDestinationSystem(clientID), clientID);
+        referenceChooseDestinationBase(referenceChooseDestinationSystem(clientID), clientID);
     if (!destination.baseNickname.empty()) return destination;
   }
   return {};
@@ -78,7 +152,7 @@ std::vector<TradeMission> referenceGenerateTradeMissions(uint clientID, uint bas
   const std::string here = systemNickname(systemID);
   if (count <= 0) return {};
 
-  std::mt19937 generator = newMissionGenerator();
+  std::mt19937 generator(nextSeed());  // the standard engine, as first written
   const int special = count >= 3 ? uniformInt(generator, 0, count - 1) : -1;
   std::vector<TradeMission> missions;
   for (int i = 0; i < count; ++i) {

@@ -1,12 +1,12 @@
 #include "gamedata/factions.h"
 
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
+#include "util/lazy_mt19937.h"
 #include "util/seed_buffer.h"
 
 std::unordered_map<std::string, FactionDef> factionByNickname;
@@ -163,7 +163,7 @@ NpcSelection chooseEnemyFighter(const std::string& faction, const std::vector<st
   for (const auto& [other, feeling] : it->second.reps)
     if (feeling < -0.5f && !isExcluded(other)) candidates.push_back(&other);
 
-  std::mt19937 generator(nextSeed());
+  LazyMt19937 generator(nextSeed());
   for (std::size_t i = 0; i + 1 < candidates.size(); ++i) {  // forward Fisher-Yates
     std::uniform_int_distribution<std::size_t> pick(i, candidates.size() - 1);
     std::swap(candidates[i], candidates[pick(generator)]);

@@ -23,9 +23,9 @@ std::string systemNickname(uint systemID) {
   return buffer;
 }
 
-MissionDestination chooseDestination(uint clientID) {
+MissionDestination chooseDestination(DestinationSearch& search) {
   for (int attempt = 0; attempt < kDestinationAttempts; ++attempt) {
-    MissionDestination destination = chooseDestinationBase(chooseDestinationSystem(clientID), clientID);
+    MissionDestination destination = search.chooseBase(search.chooseSystem());
     if (!destination.baseNickname.empty()) return destination;
   }
   return {};
@@ -61,7 +61,7 @@ std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count) {
 
   const int n = std::min(count, static_cast<int>(market.goods.size()));
   std::vector<MarketGoodEntry> shuffled = market.goods;
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   std::shuffle(shuffled.begin(), shuffled.end(), generator);
   std::vector<MarketGoodEntry> taken;
   for (const MarketGoodEntry& entry : shuffled) {
@@ -79,12 +79,13 @@ std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int 
   const std::string here = systemNickname(systemID);
   if (count <= 0) return {};
 
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   // One offer of a full board asks for a small amount only.
   const int special = count >= 3 ? uniformInt(generator, 0, count - 1) : -1;
+  DestinationSearch search(clientID);
   std::vector<TradeMission> missions;
   for (int i = 0; i < count; ++i) {
-    const MissionDestination destination = chooseDestination(clientID);
+    const MissionDestination destination = chooseDestination(search);
     const int jumps = jumpCount(here, systemNickname(destination.systemID));
     const int amount = i == special ? uniformInt(generator, 50, 80) : uniformInt(generator, 50, 1000);
     int reward = tradeReward(jumps, uniformUnit(generator));
@@ -115,6 +116,7 @@ std::vector<PveMission> generatePveMissions(uint clientID, uint baseID) {
   const std::optional<std::string> faction = encounterFaction(systemID, baseID);
   if (!faction) return {};
 
+  const EncounterGrid grid(systemID, 5000.0f);
   std::vector<std::string> used;
   std::vector<PveMission> missions;
   for (int offer = 0; offer < 4; ++offer) {
@@ -122,7 +124,7 @@ std::vector<PveMission> generatePveMissions(uint clientID, uint baseID) {
     mission.npcsPerWave = drawWeighted({5, 6, 7, 8}, {50, 20, 20, 10});
     mission.waves = drawWeighted({1, 2, 3, 4, 5}, {30, 25, 25, 10, 10});
     mission.reward = (mission.waves * mission.npcsPerWave + 32) * 6250;
-    mission.position = randomEncounterPosition(systemID, 5000.0f);
+    mission.position = grid.draw();
     NpcSelection selection = chooseEnemyFighter(*faction, used);
     used.push_back(selection.affiliation);
     mission.kind = "KILL";

@@ -8,22 +8,12 @@
 #include "platform/os.h"
 #include "util/seed_buffer.h"
 
-std::mt19937 newMissionGenerator() {
-  return std::mt19937(nextSeed());
-}
-
-int uniformInt(std::mt19937& generator, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(generator);
-}
-
-double uniformUnit(std::mt19937& generator) {
-  const uint64_t high = generator() >> 5;  // 27 bits
-  const uint64_t low = generator() >> 6;   // 26 bits
-  return static_cast<double>((high << 26) | low) / static_cast<double>(uint64_t{1} << 53);
+LazyMt19937 newMissionGenerator() {
+  return LazyMt19937(nextSeed());
 }
 
 int drawWeighted(const std::vector<int>& values, const std::vector<int>& weights) {
-  std::mt19937 generator = newMissionGenerator();
+  LazyMt19937 generator = newMissionGenerator();
   std::discrete_distribution<std::size_t> distribution(weights.begin(), weights.end());
   return values.at(distribution(generator));
 }
@@ -50,40 +40,44 @@ float nearestObjectSquared(float x, float z, const std::vector<SystemObjectDef>&
 
 }  // namespace
 
-Vector randomEncounterPosition(uint systemID, float minDistance) {
-  srand(static_cast<unsigned>(os::now()));
+EncounterGrid::EncounterGrid(uint systemID, float minDistance) : minSquared_(minDistance * minDistance) {
   float scale = 1.0f;
   if (auto system = systemById.find(systemID); system != systemById.end() && system->second.NavMapScale > 0)
     scale = system->second.NavMapScale;
-  const float step = 34000.0f / scale;
-  std::mt19937 generator = newMissionGenerator();
+  step_ = 34000.0f / scale;
 
   const auto objects = objectsBySystem.find(systemID);
-  if (objects == objectsBySystem.end() || objects->second.empty()) {
-    const float x = gridCoordinate(generator(), step);
-    const float z = gridCoordinate(generator(), step);
+  hasObjects_ = objects != objectsBySystem.end() && !objects->second.empty();
+  if (!hasObjects_) return;
+  for (uint32_t i = 0; i < 16; ++i) {
+    nearest_[i] =
+        nearestObjectSquared(gridCoordinate(i / 4, step_), gridCoordinate(i % 4, step_), objects->second);
+    if (nearest_[i] > nearest_[farthest_]) farthest_ = i;
+  }
+}
+
+Vector EncounterGrid::draw() const {
+  srand(static_cast<unsigned>(os::now()));
+  LazyMt19937 generator = newMissionGenerator();
+  if (!hasObjects_) {
+    const float x = gridCoordinate(generator(), step_);
+    const float z = gridCoordinate(generator(), step_);
     return {x, 0, z};
   }
-
-  // The nearest-object distance of each of the 16 points, measured once, so
-  // that the draws below cost nothing more and end even when no point is free.
-  std::array<float, 16> nearest{};
-  std::size_t farthest = 0;
-  for (uint32_t i = 0; i < 16; ++i) {
-    nearest[i] =
-        nearestObjectSquared(gridCoordinate(i / 4, step), gridCoordinate(i % 4, step), objects->second);
-    if (nearest[i] > nearest[farthest]) farthest = i;
-  }
-  const float minSquared = minDistance * minDistance;
-  if (nearest[farthest] >= minSquared) {
+  if (nearest_[farthest_] >= minSquared_) {
     // Some point is free: draw until a free one comes up. The bound is never
     // reached in practice ((15/16)^4096 for the worst case of one free point).
     for (int draw = 0; draw < 4096; ++draw) {
       const uint32_t r1 = generator() % 4;
       const uint32_t r2 = generator() % 4;
-      if (nearest[r1 * 4 + r2] >= minSquared) return {gridCoordinate(r1, step), 0, gridCoordinate(r2, step)};
+      if (nearest_[r1 * 4 + r2] >= minSquared_)
+        return {gridCoordinate(r1, step_), 0, gridCoordinate(r2, step_)};
     }
   }
-  return {gridCoordinate(static_cast<uint32_t>(farthest / 4), step), 0,
-          gridCoordinate(static_cast<uint32_t>(farthest % 4), step)};
+  return {gridCoordinate(static_cast<uint32_t>(farthest_ / 4), step_), 0,
+          gridCoordinate(static_cast<uint32_t>(farthest_ % 4), step_)};
+}
+
+Vector randomEncounterPosition(uint systemID, float minDistance) {
+  return EncounterGrid(systemID, minDistance).draw();
 }

@@ -163,3 +163,43 @@ TEST_F(MissionDraws, EncounterPositionReseedsTheRuntimeGeneratorWithTheClock) {
   srand(static_cast<unsigned>(os::now()));
   EXPECT_EQ(after, rand());
 }
+
+// A grid measured once draws, one call after another, the points that as many
+// calls of randomEncounterPosition draw from the same seeds.
+TEST_F(MissionDraws, AGridMeasuredOnceDrawsAsFreshPositions) {
+  std::vector<SystemObjectDef> crowded;  // only (34000, 0, 34000) is free
+  for (int k = -2; k <= 1; ++k)
+    for (int m = -2; m <= 1; ++m)
+      if (k != 1 || m != 1) crowded.push_back({"o", 0, {k * 34000.0f, 0, m * 34000.0f}, 0, "", "", ""});
+  std::vector<SystemObjectDef> full = crowded;  // none is free: the farthest is taken
+  full.push_back({"o", 0, {34000.0f + 3000.0f, 0, 34000.0f}, 0, "", "", ""});
+  static const struct {
+    const char* what;
+    float navMapScale;
+    std::vector<SystemObjectDef> objects;
+  } cases[] = {
+      {"no objects", 0, {}},
+      {"objects far from most points", 2.0f, {{"o", 0, {0, 0, 0}, 0, "", "", ""}}},
+      {"one free point", 1.0f, crowded},
+      {"no free point", 1.0f, full},
+  };
+  for (const auto& c : cases) {
+    resetPlugin();
+    systemById[kSystem] = SystemDef{"Xx01", "", {}, 0, 0, c.navMapScale, ""};
+    if (!c.objects.empty()) objectsBySystem[kSystem] = c.objects;
+    seedsFromOne(40);
+    std::vector<std::pair<float, float>> fresh;
+    for (int i = 0; i < 40; ++i) {
+      const Vector p = randomEncounterPosition(kSystem, 5000.0f);
+      fresh.emplace_back(p.x, p.z);
+    }
+    seedsFromOne(40);
+    const EncounterGrid grid(kSystem, 5000.0f);
+    std::vector<std::pair<float, float>> measuredOnce;
+    for (int i = 0; i < 40; ++i) {
+      const Vector p = grid.draw();
+      measuredOnce.emplace_back(p.x, p.z);
+    }
+    EXPECT_EQ(measuredOnce, fresh) << c.what;
+  }
+}

@@ -104,6 +104,83 @@ TEST_F(RoutePlanner, WeightsOtherThanOneFollowTheSearch) {
   EXPECT_EQ(jumpCount("A", "D"), static_cast<int>(shortestPath("A", "D").size()));
 }
 
+// Among routes of equal weight the search keeps the one its queue yields first;
+// the trade offers' jump counts depend on which, so the choice is pinned.
+TEST_F(RoutePlanner, RoutesOfEqualWeightAreChosenAsBefore) {
+  static const struct {
+    const char* what;
+    std::vector<SystemLink> links;
+    const char* from;
+    const char* to;
+    std::vector<std::string> route;
+  } cases[] = {
+      {"a diamond", {{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}}, "A", "D", {"A", "B", "D"}},
+      {"a diamond listed the other way",
+       {{"C", "D"}, {"B", "D"}, {"A", "C"}, {"A", "B"}},
+       "A",
+       "D",
+       {"A", "C", "D"}},
+      {"a diamond backwards", {{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}}, "D", "A", {"D", "B", "A"}},
+      {"one heavy link against two light ones",
+       {{"A", "D", 2}, {"A", "B"}, {"B", "D"}},
+       "A",
+       "D",
+       {"A", "D"}},
+      {"the light ones listed first", {{"A", "B"}, {"B", "D"}, {"A", "D", 2}}, "A", "D", {"A", "D"}},
+      {"the same, backwards", {{"A", "B"}, {"B", "D"}, {"A", "D", 2}}, "D", "A", {"D", "A"}},
+      {"three routes of weight 3",
+       {{"A", "E", 3}, {"A", "B"}, {"B", "C"}, {"C", "E"}, {"A", "F", 2}, {"F", "E"}},
+       "A",
+       "E",
+       {"A", "E"}},
+      {"a ladder",
+       {{"S", "A", 2},
+        {"S", "B"},
+        {"B", "A"},
+        {"A", "C", 2},
+        {"B", "D", 2},
+        {"C", "T"},
+        {"D", "T", 1},
+        {"C", "D"}},
+       "S",
+       "T",
+       {"S", "B", "D", "T"}},
+      {"a loop on the way",
+       {{"A", "A", 1}, {"A", "B", 0}, {"B", "C", 2}, {"A", "C", 2}},
+       "A",
+       "C",
+       {"A", "C"}},
+      {"an unreachable end", {{"A", "B", 2}, {"C", "D", 2}}, "A", "D", {}},
+      {"an unknown start", {{"A", "B", 2}}, "X", "B", {}},
+      {"the same unknown system", {{"A", "B", 2}}, "X", "X", {"X"}},
+  };
+  for (const auto& c : cases) {
+    setLinks(c.links);
+    EXPECT_EQ(shortestPath(c.from, c.to), c.route) << c.what;
+    EXPECT_EQ(jumpCount(c.from, c.to), static_cast<int>(c.route.size())) << c.what;
+  }
+}
+
+// The weighted search follows the links as they stand after a reload, also when
+// the catalogue keeps its number of links.
+TEST_F(RoutePlanner, WeightedRoutesFollowAReloadedCatalogue) {
+  static const struct {
+    const char* what;
+    std::vector<SystemLink> links;
+    std::vector<std::string> route;
+  } loads[] = {
+      {"a direct heavy link", {{"A", "C", 5}, {"A", "B"}, {"B", "C"}}, {"A", "B", "C"}},
+      {"a direct light link", {{"A", "C", 1}, {"A", "B", 2}, {"B", "C"}}, {"A", "C"}},
+      {"no route", {{"A", "D", 2}, {"A", "B"}, {"B", "D"}}, {}},
+  };
+  for (const auto& load : loads) {
+    resetPlugin();
+    systemLinks = load.links;  // as a load fills them, without building the index
+    EXPECT_EQ(shortestPath("A", "C"), load.route) << load.what;
+    EXPECT_EQ(jumpCount("A", "C"), static_cast<int>(load.route.size())) << load.what;
+  }
+}
+
 TEST_F(RoutePlanner, HopCountsEqualTheSearchOnALargeUniverse) {
   std::mt19937 random(12345);
   const int kSystems = 200;
@@ -287,4 +364,44 @@ TEST_F(Destinations, ARandomCandidateInBaseListOrder) {
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(chooseDestinationBase(li01, kClient).baseNickname,
               names[static_cast<std::size_t>(expected.next()) % 3]);
+}
+
+// One search reused for a board's draws chooses, draw by draw, what fresh
+// calls choose from the same rand() values, and draws as many of them.
+TEST_F(Destinations, OneSearchChoosesAsFreshCalls) {
+  placePlayer(addSystem("Li01"));
+  const uint li02 = addSystem("Li02"), li03 = addSystem("Li03");
+  addSystem("Li04");
+  addSystem("Rh01");
+  setLinks({{"Li01", "Li02"}, {"Li02", "Li03"}, {"Li03", "Li04"}, {"Li04", "Rh01", 2}});
+  addBase("Li02_01_Base", li02, "li_n_grp", 0.5f);
+  addBase("Li02_02_Base", li02, "li_p_grp", 0.1f);
+  addBase("Li02_03_Base", li02, "gd_im_grp", -0.9f);  // disliked
+  addBase("Li03_01_Base", li03, "li_n_grp", 0.5f);
+  addBase("Li03_02_Dock", li03, "li_n_grp", 0.5f);  // no "base" in its nickname
+  addBase("Li04_01_Base", CreateID("Li04"), "gd_im_grp", -0.9f);
+  addBase("Rh01_01_Base", CreateID("Rh01"), "rh_n_grp", 0.0f);
+  addBase("Rh01_02_Base", CreateID("Rh01"), "rh_n_grp", 0.0f);
+
+  for (unsigned seed : {5u, 123u, 4096u}) {
+    srand(seed);
+    std::vector<std::pair<uint, std::string>> fresh;
+    for (int i = 0; i < 30; ++i) {
+      const uint system = chooseDestinationSystem(kClient);
+      fresh.emplace_back(system, chooseDestinationBase(system, kClient).baseNickname);
+      fresh.emplace_back(li02, chooseDestinationBase(li02, kClient).baseNickname);
+    }
+    const int freshNext = rand();
+
+    srand(seed);
+    DestinationSearch search(kClient);
+    std::vector<std::pair<uint, std::string>> reused;
+    for (int i = 0; i < 30; ++i) {
+      const uint system = search.chooseSystem();
+      reused.emplace_back(system, search.chooseBase(system).baseNickname);
+      reused.emplace_back(li02, search.chooseBase(li02).baseNickname);
+    }
+    EXPECT_EQ(reused, fresh) << seed;
+    EXPECT_EQ(rand(), freshNext) << seed;
+  }
 }
