@@ -132,6 +132,19 @@ class DatabaseOutage : public ::testing::TestWithParam<ConnectionModeCase> {
                  [&] { sim::launcherRequest(client, '6', "NEWTARGET"); });
   }
   static void destroy(uint victim, uint killer) { sim::destroyShip(ship(victim), ship(killer), DC_GUN); }
+  // Alice holds a trade mission of 5 gold to her own base, worth 50000, and 10 gold.
+  static void giveAliceAGoldMission() {
+    TradeMission gold;
+    gold.good.nickname = "commodity_gold";
+    gold.destinationBaseId = CreateID("Li01_01_Base");
+    gold.destinationSystemId = CreateID("Li01");
+    gold.destinationBaseNickname = "Li01_01_Base";
+    gold.jumps = 1;
+    gold.reward = 50000;
+    gold.amount = 5;
+    missionsFor(characterFileOf(L"Alice")).activeTrade = gold;
+    sim::activeCharacter(kAlice)->cargo[CreateID("commodity_gold")] = 10;
+  }
 
   // Runs every request of `requests()`: while the database is down each one
   // reports a database error and gives its neutral replies; while it is up
@@ -183,17 +196,7 @@ TEST_P(DatabaseOutage, BountyCreditsComeBackAndNoBountyIsPaidWhileTheDatabaseIsD
 }
 
 TEST_P(DatabaseOutage, MissionCompletionsWaitForTheDatabaseAndPayOnce) {
-  const uint base = CreateID("Li01_01_Base");
-  TradeMission gold;
-  gold.good.nickname = "commodity_gold";
-  gold.destinationBaseId = base;
-  gold.destinationSystemId = CreateID("Li01");
-  gold.destinationBaseNickname = "Li01_01_Base";
-  gold.jumps = 1;
-  gold.reward = 50000;
-  gold.amount = 5;
-  missionsFor(characterFileOf(L"Alice")).activeTrade = gold;
-  sim::activeCharacter(kAlice)->cargo[CreateID("commodity_gold")] = 10;
+  giveAliceAGoldMission();
 
   // Bob's encounter is over: every wave was spawned and no wave ship is left.
   PveMission& pve = missionsFor(characterFileOf(L"Bob")).activePve;
@@ -379,17 +382,7 @@ TEST_P(WriteBehindOutage, KillsBountiesAndTheirXpMadeWhileTheDatabaseIsDownAreSt
 }
 
 TEST_P(WriteBehindOutage, AMissionCompletedWhileTheDatabaseIsDownPaysAtOnceAndItsXpIsStoredAfter) {
-  const uint base = CreateID("Li01_01_Base");
-  TradeMission gold;
-  gold.good.nickname = "commodity_gold";
-  gold.destinationBaseId = base;
-  gold.destinationSystemId = CreateID("Li01");
-  gold.destinationBaseNickname = "Li01_01_Base";
-  gold.jumps = 1;
-  gold.reward = 50000;
-  gold.amount = 5;
-  missionsFor(characterFileOf(L"Alice")).activeTrade = gold;
-  sim::activeCharacter(kAlice)->cargo[CreateID("commodity_gold")] = 10;
+  giveAliceAGoldMission();
   const int before = cash(L"Alice");
 
   server_->halt();
