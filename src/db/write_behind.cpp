@@ -48,6 +48,9 @@ constexpr std::chrono::milliseconds kFirstRetry{250};
 constexpr std::chrono::milliseconds kLongestRetry{4000};
 constexpr std::chrono::milliseconds kRetryWhileStopping{250};
 
+// How often an idle worker looks at the queue.
+constexpr std::chrono::milliseconds kLookAgain{1};
+
 // One queued operation: a write, or a read whose continuation comes back.
 struct Task {
   std::function<void(StoreSession&)> write;
@@ -161,7 +164,10 @@ void runWorker(Queue& q) {
     if (q.abandon) break;
     if (q.tasks.empty()) {
       if (q.stopping) break;
-      q.work.wait(lock);
+      // The server thread does not wake the worker for each write (a wake-up
+      // may take the server thread's processor for a while): it looks again
+      // after a moment.
+      q.work.wait_for(lock, kLookAgain);
       continue;
     }
     if (q.away && !q.tryNow && Clock::now() < q.nextTry) {
@@ -240,7 +246,6 @@ void enqueue(Task task) {
   }
   q.tasks.push_back(std::move(task));
   startWorker(q);
-  q.work.notify_one();
 }
 
 // Waits, with the lock held, until the queue is empty and the worker idle, or
@@ -248,6 +253,7 @@ void enqueue(Task task) {
 bool waitForEmptyQueue(Queue& q, std::unique_lock<std::mutex>& lock) {
   const auto empty = [&] { return q.tasks.empty() && !q.busy; };
   if (empty()) return true;
+  q.work.notify_one();  // the server thread waits now anyway
   if (q.away) {
     const uint64_t tries = q.tries;
     q.tryNow = true;
