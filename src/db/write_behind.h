@@ -29,9 +29,11 @@ bool writeBehindActive();
 // throws the error that keeps the database away when the queue cannot empty.
 ConnectionMode& writeBehindConnectionMode();
 
-// Queues `work` (which holds its parameters by value) to run on the worker,
-// in one transaction when `transaction` is set; `what` names the operation in
-// reports. Returns at once, or waits for room when the queue is full.
+// Queues `work` (which holds its parameters by value) to run on the worker in
+// one transaction (every queued write gets one, so that a try that fails half
+// way leaves nothing; `transaction` says the caller needs it); `what` names
+// the operation in reports. Returns at once, or waits for room when the queue
+// is full.
 void queueWrite(std::function<void(StoreSession&)> work, bool transaction, const char* what);
 
 // Queues a read: `read` runs on the worker after everything queued before it
