@@ -199,12 +199,12 @@ void runWorker(Queue& q) {
         q.away.reset();
         q.pause = kFirstRetry;
       }
-      // What the plugin keeps in memory assumed the refused write; it is
-      // read again from what the database holds.
+      // What the plugin keeps in memory assumed a refused write; it is read
+      // again from what the database holds. A refused read is only reported.
       if (outcome == Outcome::failed)
-        q.results.push_back([message = error->message] {
+        q.results.push_back([message = error->message, wrote = static_cast<bool>(task.write)] {
           reportSqlError(message);
-          forgetStoreCaches();
+          if (wrote) forgetStoreCaches();
         });
       else if (continuation)
         q.results.push_back(std::move(continuation));
