@@ -125,7 +125,10 @@ std::string getDiscordAccount(const std::string& accountName) {
 
 void refreshDiscordLinks() {
   if (!writeBehindActive()) return;
-  auto [accounts, mark] = discordLinks.startRefresh();
+  // Named copies: a lambda cannot capture a structured binding everywhere.
+  auto refresh = discordLinks.startRefresh();
+  std::vector<std::string> accounts = std::move(refresh.first);
+  const auto mark = refresh.second;
   if (accounts.empty()) return;
   queueRead(
       [accounts = std::move(accounts), mark](StoreSession& db) -> std::function<void()> {

@@ -105,7 +105,10 @@ bool setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
 
 void refreshSystemTaxes() {
   if (!writeBehindActive()) return;
-  auto [systems, mark] = taxTexts.startRefresh();
+  // Named copies: a lambda cannot capture a structured binding everywhere.
+  auto refresh = taxTexts.startRefresh();
+  std::vector<uint32_t> systems = std::move(refresh.first);
+  const auto mark = refresh.second;
   if (systems.empty()) return;
   queueRead(
       [systems = std::move(systems), mark](StoreSession& db) -> std::function<void()> {
