@@ -17,9 +17,9 @@ struct CharacterProgress {
   bool killsRow = false;  // mp_kills has the character's row
   KillCounters kills;
   int64_t xp = 0;
-  bool skillsRow = false;                // skills has a row of the character
-  SkillLevels skills;                    // all 0 without a row
-  std::optional<std::string> skillTree;  // mp_chars.skilltree ("" without a row); nothing: read it again
+  bool skillsRow = false;  // skills has a row of the character
+  SkillLevels skills;      // all 0 without a row
+  std::string skillTree;   // mp_chars.skilltree ("" without a row)
 };
 
 // The counter upsert: a new row with the counter at 1, else the counter + 1

@@ -117,6 +117,16 @@ bool readSkillsIn(const StoreSession& db, SkillLevels& levels) {
   });
 }
 
+// The four counters of the current mp_kills row.
+KillCounters killCountersOf(sql::ResultSet& rows) {
+  KillCounters kills;
+  kills.pve = rows.getInt("pve");
+  kills.pvp = rows.getInt("pvp");
+  kills.pvpDeaths = rows.getInt("pvp_deaths");
+  kills.pveDeaths = rows.getInt("pve_deaths");
+  return kills;
+}
+
 // Everything memory keeps of the character, read on the operation's connection.
 CharacterProgress readProgressIn(const StoreSession& db, const std::string& charfile) {
   CharacterProgress progress;
@@ -124,10 +134,7 @@ CharacterProgress readProgressIn(const StoreSession& db, const std::string& char
   db.query(statements::kGetKills, {charfile}, [&](sql::ResultSet& rows) {
     if (!rows.next()) return;
     progress.killsRow = true;
-    progress.kills.pve = rows.getInt("pve");
-    progress.kills.pvp = rows.getInt("pvp");
-    progress.kills.pvpDeaths = rows.getInt("pvp_deaths");
-    progress.kills.pveDeaths = rows.getInt("pve_deaths");
+    progress.kills = killCountersOf(rows);
     progress.xp = rows.getInt64("xp");
   });
   progress.skillsRow = readSkillsIn(db, progress.skills);
@@ -135,28 +142,19 @@ CharacterProgress readProgressIn(const StoreSession& db, const std::string& char
   return progress;
 }
 
-// The character in memory, read by one store operation when it is not there
-// (or, with `needsType`, when its type was forgotten); nothing when that
-// failed, after `onError` (which reports, and may rethrow).
+// The character in memory, read by one store operation when it is not there;
+// nothing when that failed, after `onError` (which reports, and may rethrow).
 template <typename OnError>
-CharacterProgress* loadedCharacter(const std::string& charfile, bool needsType, OnError&& onError) {
-  auto failed = [&](const sql::SQLException& error) {
-    onError(error);
-    return std::nullopt;
-  };
+CharacterProgress* loadedCharacter(const std::string& charfile, OnError&& onError) {
   ProgressCache& memory = cache();
   auto found = memory.characters.find(charfile);
-  if (found != memory.characters.end()) {
-    if (found->second.skillTree || !needsType) return &found->second;
-    std::optional<std::string> type = runStoreOperationOr(
-        failed, [&](StoreSession& db) { return std::optional<std::string>(readSkillTreeIn(db, charfile)); });
-    if (!type) return nullptr;
-    found->second.skillTree = std::move(*type);
-    return &found->second;
-  }
-  std::optional<CharacterProgress> read = runStoreOperationOr(failed, [&](StoreSession& db) {
-    return std::optional<CharacterProgress>(readProgressIn(db, charfile));
-  });
+  if (found != memory.characters.end()) return &found->second;
+  std::optional<CharacterProgress> read = runStoreOperationOr(
+      [&](const sql::SQLException& error) {
+        onError(error);
+        return std::nullopt;
+      },
+      [&](StoreSession& db) { return std::optional<CharacterProgress>(readProgressIn(db, charfile)); });
   if (!read) return nullptr;
   return &memory.characters.emplace(charfile, std::move(*read)).first->second;
 }
@@ -256,19 +254,12 @@ void addPveDeath(const std::string& charfile) {
 
 KillCounters getKillCounters(const std::string& charfile) {
   if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, false, reportError);
+    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
     return progress ? progress->kills : KillCounters{};
   }
   return runStoreOperation(KillCounters{}, [&](StoreSession& db) {
-    return db.query(statements::kGetKills, {charfile}, [](sql::ResultSet& rows) {
-      KillCounters kills;
-      if (!rows.next()) return kills;
-      kills.pve = rows.getInt("pve");
-      kills.pvp = rows.getInt("pvp");
-      kills.pvpDeaths = rows.getInt("pvp_deaths");
-      kills.pveDeaths = rows.getInt("pve_deaths");
-      return kills;
-    });
+    return db.query(statements::kGetKills, {charfile},
+                    [](sql::ResultSet& rows) { return rows.next() ? killCountersOf(rows) : KillCounters{}; });
   });
 }
 
@@ -286,7 +277,7 @@ void subtractXp(const std::string& charfile, int32_t amount) {
 
 int64_t getXp(const std::string& charfile) {
   if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, false, reportError);
+    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
     return progress ? progress->xp : 0;
   }
   return runStoreOperation(int64_t{0}, [&](StoreSession& db) {
@@ -298,14 +289,14 @@ int64_t getXp(const std::string& charfile) {
 
 std::string getSkillTree(const std::string& charfile) {
   if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, true, reportError);
-    return progress ? *progress->skillTree : std::string();
+    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
+    return progress ? progress->skillTree : std::string();
   }
   return runStoreOperation(std::string(), [&](StoreSession& db) { return readSkillTreeIn(db, charfile); });
 }
 
 SkillLevels getSkills(const std::string& charfile) {
-  if (writeBehindActive()) return loadedCharacter(charfile, false, reportAndRethrow)->skills;
+  if (writeBehindActive()) return loadedCharacter(charfile, reportAndRethrow)->skills;
   return runSkillRead([&](StoreSession& db) {
     SkillLevels levels;
     levels.charfile = charfile;
@@ -393,7 +384,7 @@ std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn sk
 }
 
 void loadCharacterProgress(const std::string& charfile) {
-  if (writeBehindActive()) loadedCharacter(charfile, true, [](const sql::SQLException&) {});
+  if (writeBehindActive()) loadedCharacter(charfile, [](const sql::SQLException&) {});
 }
 
 void refreshSkillCosts() {

@@ -187,7 +187,7 @@ void runStoreOperation(Work&& work) {
 template <typename Work>
 bool runStoreWrite(const char* what, Work work) {
   if (writeBehindActive()) {
-    queueWrite(std::function<void(StoreSession&)>(std::move(work)), false, what);
+    queueWrite(std::function<void(StoreSession&)>(std::move(work)), what);
     return true;
   }
   return runStoreOperation(false, [&](StoreSession& session) {
@@ -201,7 +201,7 @@ bool runStoreWrite(const char* what, Work work) {
 template <typename Work>
 bool runStoreWriteTransaction(const char* what, Work work) {
   if (writeBehindActive()) {
-    queueWrite(std::function<void(StoreSession&)>(std::move(work)), true, what);
+    queueWrite(std::function<void(StoreSession&)>(std::move(work)), what);
     return true;
   }
   return runStoreTransaction(false, [&](StoreSession& session) {

@@ -253,11 +253,10 @@ void enqueue(Task task) {
 bool waitForEmptyQueue(Queue& q, std::unique_lock<std::mutex>& lock) {
   const auto empty = [&] { return q.tasks.empty() && !q.busy; };
   if (empty()) return true;
+  if (q.away) q.tryNow = true;
   q.work.notify_one();  // the server thread waits now anyway
   if (q.away) {
     const uint64_t tries = q.tries;
-    q.tryNow = true;
-    q.work.notify_one();
     q.done.wait(lock, [&] { return empty() || q.tries != tries; });
   }
   q.done.wait(lock, [&] { return empty() || q.away; });
@@ -316,7 +315,7 @@ ConnectionMode& writeBehindConnectionMode() {
   return mode;
 }
 
-void queueWrite(std::function<void(StoreSession&)> work, bool /*transaction*/, const char* what) {
+void queueWrite(std::function<void(StoreSession&)> work, const char* what) {
   enqueue(Task{std::move(work), {}, what});
 }
 

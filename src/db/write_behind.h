@@ -30,11 +30,10 @@ bool writeBehindActive();
 ConnectionMode& writeBehindConnectionMode();
 
 // Queues `work` (which holds its parameters by value) to run on the worker in
-// one transaction (every queued write gets one, so that a try that fails half
-// way leaves nothing; `transaction` says the caller needs it); `what` names
-// the operation in reports. Returns at once, or waits for room when the queue
-// is full.
-void queueWrite(std::function<void(StoreSession&)> work, bool transaction, const char* what);
+// one transaction, so that a try that fails half way leaves nothing; `what`
+// names the operation in reports. Returns at once, or waits for room when the
+// queue is full.
+void queueWrite(std::function<void(StoreSession&)> work, const char* what);
 
 // Queues a read: `read` runs on the worker after everything queued before it
 // and returns what the server thread does with its rows; that runs in
