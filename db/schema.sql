@@ -80,12 +80,14 @@ CREATE TABLE skills_settings (
   required_skill VARCHAR(64) NOT NULL DEFAULT ''
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
--- Open bounties on characters.
+-- Open bounties on characters, one row per character. The table is read
+-- along id, so the rows come in the order they were inserted.
 CREATE TABLE bountyhunt (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   charfile VARCHAR(255) NOT NULL,
   credits BIGINT NOT NULL DEFAULT 0,
   charname VARCHAR(255) NOT NULL DEFAULT '',
-  KEY ix_bountyhunt_charfile (charfile)
+  UNIQUE KEY uq_bountyhunt_charfile (charfile)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
 -- Star systems with their display names and area tax (a decimal integer as
@@ -171,4 +173,5 @@ CREATE TABLE vexa_schema_migrations (
 INSERT INTO vexa_schema_migrations (version, name, applied_at) VALUES
   (1, 'first_tables', NOW()),
   (2, 'active_missions', NOW()),
-  (3, 'ledger', NOW());
+  (3, 'ledger', NOW()),
+  (4, 'bountyhunt_key', NOW());

@@ -6,7 +6,7 @@
 #include <string>
 
 // The highest migration of db/migrations: the schema this build needs.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // What a database records about its schema.
 struct RecordedSchemaVersion {
@@ -19,6 +19,6 @@ struct RecordedSchemaVersion {
 RecordedSchemaVersion readSchemaVersion();
 
 // The console line for a recorded version other than kSchemaVersion, e.g.
-// "database schema 1, VEXA needs 3: run vexa-db migrate\n"; empty when it is
+// "database schema 1, VEXA needs 4: run vexa-db migrate\n"; empty when it is
 // kSchemaVersion or could not be read.
 std::wstring schemaVersionLine(const RecordedSchemaVersion& recorded);

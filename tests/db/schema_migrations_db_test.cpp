@@ -1,6 +1,7 @@
-// vexa-db on the private server: migrating keeps every row, a second run
-// changes nothing, a migration that fails half way is undone, db/schema.sql
-// is every migration applied, and the check finds what is missing.
+// vexa-db on the private server: migrating keeps every row (but merges the
+// bounty rows of a character, in their order), a second run changes nothing,
+// a migration that fails half way is undone, db/schema.sql is every
+// migration applied, and the check finds what is missing.
 #include <cppconn/connection.h>
 #include <cppconn/driver.h>
 #include <unistd.h>
@@ -41,6 +42,7 @@ std::vector<std::string> schemaOf(const sim::DbSettings& database) {
 struct TableRows {
   const char* table;
   const char* insert;
+  const char* columns = "*";  // those of the first version, read back
 };
 const TableRows kFirstVersionRows[] = {
     {"con_test", "INSERT INTO con_test VALUES (7)"},
@@ -53,7 +55,7 @@ const TableRows kFirstVersionRows[] = {
     {"skills", "INSERT INTO skills VALUES ('cf', 2, 1, 0, 1)"},
     {"skills_settings",
      "INSERT INTO skills_settings VALUES ('pvekillreward', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, '')"},
-    {"bountyhunt", "INSERT INTO bountyhunt VALUES ('cf', 25000, 'Ωmega')"},
+    {"bountyhunt", "INSERT INTO bountyhunt VALUES ('cf', 25000, 'Ωmega')", "charfile, credits, charname"},
     {"vexa_systems", "INSERT INTO vexa_systems VALUES (42, 'New York', '150')"},
 };
 
@@ -96,6 +98,22 @@ class SchemaMigrationsTest : public DbTest {
     report = out.str();
     return code;
   }
+  // A new schema that vexa-db took from empty to `version`.
+  sim::DbSettings schemaAtVersion(int version) {
+    const sim::DbSettings made = emptySchema();
+    std::vector<Migration> migrations = builtInMigrations();
+    migrations.resize(static_cast<std::size_t>(version));
+    std::string report;
+    EXPECT_EQ(migrate(made, migrations, report), 0) << report;
+    return made;
+  }
+  // Runs a statement of a case's setup on `at`; it must succeed.
+  static void run(const sim::DbSettings& at, const std::string& statement) {
+    const std::vector<std::string> result = sim::runSql(at, statement);
+    ASSERT_TRUE(result.empty() || result.front().rfind("SQL error", 0) == std::string::npos)
+        << statement << "\n"
+        << result.front();
+  }
   // A folder of its own holding the project's migrations and `more`.
   std::string migrationsWith(const std::string& fileName, const std::string& text) {
     const std::filesystem::path folder =
@@ -109,9 +127,10 @@ class SchemaMigrationsTest : public DbTest {
     std::ofstream(folder / fileName) << text;
     return folder.string();
   }
-  // Every row of `table` of `at`, ordered.
-  static std::vector<std::string> rowsOf(const sim::DbSettings& at, const std::string& table) {
-    return sim::runSql(at, "SELECT * FROM " + table + " ORDER BY 1");
+  // Every row of `table` of `at` (its `columns`), ordered.
+  static std::vector<std::string> rowsOf(const sim::DbSettings& at, const std::string& table,
+                                         const std::string& columns = "*") {
+    return sim::runSql(at, "SELECT " + columns + " FROM " + table + " ORDER BY 1");
   }
 
  private:
@@ -123,7 +142,7 @@ TEST_F(SchemaMigrationsTest, SchemaFileIsEveryMigrationApplied) {
   const sim::DbSettings migrated = emptySchema();
   std::string report;
   ASSERT_EQ(migrate(migrated, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("applied 0003_ledger"), std::string::npos) << report;
+  EXPECT_NE(report.find("applied 0004_bountyhunt_key"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(migrated), schemaOf(database));
 }
 
@@ -134,33 +153,97 @@ TEST_F(SchemaMigrationsTest, FirstVersionWithRowsIsMigratedKeepingEveryRowAndOnl
   std::vector<std::vector<std::string>> before;
   for (const TableRows& rows : kFirstVersionRows) {
     ASSERT_EQ(sim::runSql(old, rows.insert), std::vector<std::string>{"affected: 1"}) << rows.insert;
-    before.push_back(rowsOf(old, rows.table));
+    before.push_back(rowsOf(old, rows.table, rows.columns));
   }
 
   std::string report;
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
   EXPECT_NE(report.find("no version table: the tables are those of version 1"), std::string::npos) << report;
   EXPECT_EQ(report.find("applied 0001"), std::string::npos) << report;
-  EXPECT_NE(report.find("applied 0002_active_missions\napplied 0003_ledger\ndatabase schema 3\n"),
+  EXPECT_NE(report.find("applied 0002_active_missions\napplied 0003_ledger\napplied 0004_bountyhunt_key\n"
+                        "database schema 4\n"),
             std::string::npos)
       << report;
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
-    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table), before[i]) << kFirstVersionRows[i].table;
+    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
+        << kFirstVersionRows[i].table;
   EXPECT_EQ(sim::runSql(old, "SELECT version FROM vexa_schema_migrations ORDER BY version"),
-            (std::vector<std::string>{"1", "2", "3"}));
+            (std::vector<std::string>{"1", "2", "3", "4"}));
 
   const std::vector<std::string> schemaOnce = schemaOf(old);
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("database schema 3: nothing to do"), std::string::npos) << report;
+  EXPECT_NE(report.find("database schema 4: nothing to do"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(old), schemaOnce);
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
-    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table), before[i]) << kFirstVersionRows[i].table;
+    EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
+        << kFirstVersionRows[i].table;
+}
+
+// Bounties as version 3 may hold them: Bob three times with different sums,
+// between the rows of others, and Zed's row changed since it was inserted.
+const char* const kThirdVersionBounties[] = {
+    "INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f_zed', 100, 'Zed'), ('f_bob', 300, "
+    "'Bob'),"
+    " ('f_ann', 50, 'Ann'), ('f_bob', 500, 'Bobby'), ('f_cat', 70, 'Cat'), ('f_bob', 400, 'Bob')",
+    "UPDATE bountyhunt SET credits = 150 WHERE charfile = 'f_zed'",
+};
+// The bounty list's statement: the rows in the table's own order.
+constexpr const char* kBountyList = "SELECT charname, credits FROM bountyhunt";
+
+TEST_F(SchemaMigrationsTest, BountiesOfACharacterAreMergedIntoItsFirstRowKeepingTheOrder) {
+  const sim::DbSettings old = schemaAtVersion(3);
+  for (const char* statement : kThirdVersionBounties) run(old, statement);
+  ASSERT_EQ(sim::runSql(old, kBountyList),
+            (std::vector<std::string>{"Zed | 150", "Bob | 300", "Ann | 50", "Bobby | 500", "Cat | 70",
+                                      "Bob | 400"}));
+
+  std::string report;
+  ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
+  EXPECT_NE(report.find("applied 0004_bountyhunt_key\ndatabase schema 4\n"), std::string::npos) << report;
+  EXPECT_EQ(schemaOf(old), schemaOf(database));
+  // Numbered in the order they were inserted (the merged ones leave gaps);
+  // Bob keeps his first row and name, with the highest of his sums.
+  EXPECT_EQ(sim::runSql(old, "SELECT id, charfile, charname, credits FROM bountyhunt ORDER BY id"),
+            (std::vector<std::string>{"1 | f_zed | Zed | 150", "2 | f_bob | Bob | 500",
+                                      "3 | f_ann | Ann | 50", "5 | f_cat | Cat | 70"}));
+  EXPECT_EQ(sim::runSql(old, kBountyList),
+            (std::vector<std::string>{"Zed | 150", "Bob | 500", "Ann | 50", "Cat | 70"}));
+
+  // From now on one row per character; a new one comes last, a changed one
+  // stays in its place.
+  EXPECT_EQ(
+      sim::runSql(old, "INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f_ann', 1, 'Ann')")
+          .front()
+          .rfind("SQL error: Duplicate entry", 0),
+      0u);
+  run(old, "INSERT INTO bountyhunt (charfile, credits, charname) VALUES ('f_abe', 10, 'Abe')");
+  run(old, "UPDATE bountyhunt SET credits = 200, charname = 'Zedd' WHERE charfile = 'f_zed'");
+  EXPECT_EQ(sim::runSql(old, kBountyList),
+            (std::vector<std::string>{"Zedd | 200", "Bob | 500", "Ann | 50", "Cat | 70", "Abe | 10"}));
+}
+
+TEST_F(SchemaMigrationsTest, BountyKeyIsUndoneToTheShapeOfVersion3) {
+  const sim::DbSettings third = schemaAtVersion(3);
+  const sim::DbSettings fourth = schemaAtVersion(3);
+  for (const char* statement : kThirdVersionBounties) run(fourth, statement);
+  std::string report;
+  ASSERT_EQ(migrate(fourth, builtInMigrations(), report), 0) << report;
+
+  const Migration key = builtInMigrations().back();
+  ASSERT_EQ(key.name, "bountyhunt_key");
+  for (auto undo = key.undo.rbegin(); undo != key.undo.rend(); ++undo) run(fourth, *undo);
+  run(fourth, "DELETE FROM vexa_schema_migrations WHERE version = 4");
+  EXPECT_EQ(schemaOf(fourth), schemaOf(third));
+  // The merged rows stay merged, in their order.
+  EXPECT_EQ(sim::runSql(fourth, "SELECT * FROM bountyhunt"),
+            (std::vector<std::string>{"f_zed | 150 | Zed", "f_bob | 500 | Bob", "f_ann | 50 | Ann",
+                                      "f_cat | 70 | Cat"}));
 }
 
 TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWere) {
   exec("INSERT INTO mp_kills VALUES ('cf', 1, 2, 3, 4, 900)");
   exec("INSERT INTO vexa_systems VALUES (42, 'New York', '150')");
-  const std::string folder = migrationsWith("0004_broken.sql",
+  const std::string folder = migrationsWith("0005_broken.sql",
                                             "ALTER TABLE mp_kills ADD COLUMN streak INT NOT NULL DEFAULT 0;\n"
                                             "CREATE TABLE vexa_broken (\n  id INT NOT NULL PRIMARY KEY\n);\n"
                                             "UPDATE vexa_systems SET tax = '999';\n"
@@ -176,8 +259,8 @@ TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWe
 
   std::string report;
   EXPECT_EQ(migrate(database, loadMigrations(folder), report), 1);
-  EXPECT_NE(report.find("migration 0004_broken failed at its statement 4: "), std::string::npos) << report;
-  EXPECT_NE(report.find("undone: the database stays at version 3\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("migration 0005_broken failed at its statement 4: "), std::string::npos) << report;
+  EXPECT_NE(report.find("undone: the database stays at version 4\n"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(database), schemaBefore);
   EXPECT_EQ(rowsOf(database, "mp_kills"), killsBefore);
   EXPECT_EQ(rowsOf(database, "vexa_systems"), systemsBefore);
@@ -190,15 +273,16 @@ TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
     std::vector<std::string> lines;  // each in the report
   };
   const Case cases[] = {
-      {"DO 0", 0, {"recorded version 3, this build needs 3\n", "consistent\n"}},
+      {"DO 0", 0, {"recorded version 4, this build needs 4\n", "consistent\n"}},
       {"ALTER TABLE mp_kills DROP COLUMN xp", 1, {"missing column mp_kills.xp\n"}},
+      {"ALTER TABLE bountyhunt DROP COLUMN id", 1, {"missing column bountyhunt.id\n"}},
       {"DROP TABLE vexa_ledger", 1, {"missing table vexa_ledger\n"}},
       {"DELETE FROM vexa_schema_migrations WHERE version > 1",
        1,
-       {"recorded version 1, this build needs 3\n"}},
+       {"recorded version 1, this build needs 4\n"}},
       {"DROP TABLE vexa_schema_migrations",
        1,
-       {"no version table (the tables are those of version 3), this build needs 3: run vexa-db migrate\n"}},
+       {"no version table (the tables are those of version 3), this build needs 4: run vexa-db migrate\n"}},
   };
   for (const Case& c : cases) {
     const sim::DbSettings at = emptySchema();
@@ -228,7 +312,7 @@ TEST_F(SchemaMigrationsTest, ProgramReadsTheConfigAndKeepsThePasswordToItself) {
   };
   const Case cases[] = {
       {"check", 1, "missing table con_test"},
-      {"migrate", 0, "database schema 3"},
+      {"migrate", 0, "database schema 4"},
       {"check", 0, "consistent"},
   };
   for (const Case& c : cases) {
