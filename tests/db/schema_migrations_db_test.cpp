@@ -282,7 +282,7 @@ TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
        {"recorded version 1, this build needs 4\n"}},
       {"DROP TABLE vexa_schema_migrations",
        1,
-       {"no version table (the tables are those of version 3), this build needs 4: run vexa-db migrate\n"}},
+       {"no version table (the tables are those of version 4), this build needs 4: run vexa-db migrate\n"}},
   };
   for (const Case& c : cases) {
     const sim::DbSettings at = emptySchema();

@@ -66,31 +66,38 @@ TEST(SchemaMigrations, ModelFollowsTablesAndColumns) {
 
 TEST(SchemaMigrations, VersionOfADatabaseWithoutTheVersionTable) {
   const std::vector<Migration> migrations = builtInMigrations();
-  std::set<std::string> first;
-  for (const auto& entry : schemaAt(migrations, 1)) first.insert(entry.first);
-  const auto with = [](std::set<std::string> tables, std::initializer_list<const char*> more) {
-    tables.insert(more.begin(), more.end());
-    return tables;
+  const SchemaModel first = schemaAt(migrations, 1);
+  // `model` with the tables `more` (their columns left out).
+  const auto with = [](SchemaModel model, std::initializer_list<const char*> more) {
+    for (const char* table : more) model[table];
+    return model;
   };
-  std::set<std::string> firstWithoutKills = first;
+  // `model` with the column `column` of `table`.
+  const auto withColumn = [](SchemaModel model, const char* table, const char* column) {
+    model[table].insert(column);
+    return model;
+  };
+  SchemaModel firstWithoutKills = first;
   firstWithoutKills.erase("mp_kills");
   struct Case {
-    std::set<std::string> tables;
+    SchemaModel present;
     int version;
   };
   const Case cases[] = {
       {{}, 0},
-      {{"someone_elses"}, 0},
+      {{{"someone_elses", {"id"}}}, 0},
       {first, 1},
       {with(first, {"vexa_active_missions"}), 2},
       {with(first, {"vexa_active_missions", "vexa_ledger"}), 3},
+      {schemaAt(migrations, 4), 4},
       {firstWithoutKills, -1},
-      {{"vexa_active_missions"}, -1},
+      {{{"vexa_active_missions", {}}}, -1},
       {with(first, {"vexa_ledger"}), -1},
+      {withColumn(first, "bountyhunt", "id"), -1},
   };
   for (const Case& c : cases) {
     std::string problem;
-    EXPECT_EQ(detectedVersion(c.tables, migrations, problem), c.version) << c.tables.size() << " tables";
+    EXPECT_EQ(detectedVersion(c.present, migrations, problem), c.version) << c.present.size() << " tables";
     EXPECT_EQ(problem.empty(), c.version >= 0) << problem;
   }
 }

@@ -179,6 +179,18 @@ std::set<std::string> tablesCreatedBy(const Migration& migration) {
   return tables;
 }
 
+SchemaModel columnsAddedBy(const Migration& migration) {
+  const std::set<std::string> created = tablesCreatedBy(migration);
+  SchemaModel added;
+  for (const std::string& statement : migration.change) {
+    const std::vector<std::string> words = wordsOf(statement);
+    const std::string table = nameAfter(words, {"ALTER", "TABLE"});
+    if (table.empty() || created.count(table)) continue;
+    for (const std::string& column : alteredColumns(words, "ADD")) added[table].insert(column);
+  }
+  return added;
+}
+
 SchemaModel schemaAt(const std::vector<Migration>& migrations, int version) {
   SchemaModel model;
   for (const Migration& migration : migrations) {

@@ -42,3 +42,7 @@ SchemaModel schemaAt(const std::vector<Migration>& migrations, int version);
 
 // The tables that the one migration creates.
 std::set<std::string> tablesCreatedBy(const Migration& migration);
+
+// The columns that the one migration adds to tables it does not create
+// (ALTER TABLE ... ADD COLUMN), by table.
+SchemaModel columnsAddedBy(const Migration& migration);

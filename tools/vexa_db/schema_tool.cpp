@@ -21,16 +21,6 @@ namespace {
 
 constexpr const char* kVersionTable = "vexa_schema_migrations";
 
-// The tables of the selected schema.
-std::set<std::string> tablesOf(sql::Connection& connection) {
-  std::unique_ptr<sql::Statement> statement(connection.createStatement());
-  std::unique_ptr<sql::ResultSet> rows(statement->executeQuery(
-      "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"));
-  std::set<std::string> tables;
-  while (rows->next()) tables.insert(rows->getString(1));
-  return tables;
-}
-
 // The columns of the selected schema, by table.
 SchemaModel columnsOf(sql::Connection& connection) {
   std::unique_ptr<sql::Statement> statement(connection.createStatement());
@@ -99,20 +89,31 @@ bool apply(sql::Connection& connection, const Migration& migration, const std::s
 
 }  // namespace
 
-int detectedVersion(const std::set<std::string>& tables, const std::vector<Migration>& migrations,
+int detectedVersion(const SchemaModel& present, const std::vector<Migration>& migrations,
                     std::string& problem) {
   int version = 0;
   bool stopped = false;
   for (const Migration& migration : migrations) {
-    const std::set<std::string> created = tablesCreatedBy(migration);
-    std::size_t present = 0;
-    for (const std::string& table : created) present += tables.count(table);
-    if (!stopped && !created.empty() && present == created.size()) {
+    // What the migration makes (its tables and added columns), and how much
+    // of it the database has.
+    std::size_t made = 0, found = 0;
+    for (const std::string& table : tablesCreatedBy(migration)) {
+      ++made;
+      found += present.count(table);
+    }
+    for (const auto& [table, columns] : columnsAddedBy(migration)) {
+      const auto columnsThere = present.find(table);
+      for (const std::string& column : columns) {
+        ++made;
+        found += columnsThere != present.end() && columnsThere->second.count(column);
+      }
+    }
+    if (!stopped && made > 0 && found == made) {
       version = migration.version;
       continue;
     }
     stopped = true;
-    if (present > 0) {
+    if (found > 0) {
       problem = "the tables fit no version: some of those of version " + std::to_string(migration.version) +
                 " exist, but not all of them or not all of an earlier version";
       return -1;
@@ -125,10 +126,10 @@ int migrateDatabase(sql::Connection& connection, const std::vector<Migration>& m
                     const std::string& password, std::ostream& out) {
   const int newest = migrations.empty() ? 0 : migrations.back().version;
   try {
-    const std::set<std::string> tables = tablesOf(connection);
-    if (!tables.count(kVersionTable)) {
+    const SchemaModel present = columnsOf(connection);
+    if (!present.count(kVersionTable)) {
       std::string problem;
-      const int detected = detectedVersion(tables, migrations, problem);
+      const int detected = detectedVersion(present, migrations, problem);
       if (detected < 0) {
         out << "no version table, and " << problem << ": nothing changed\n";
         return 1;
@@ -172,10 +173,8 @@ int checkDatabase(sql::Connection& connection, const std::vector<Migration>& mig
     out << "recorded version " << recorded << ", this build needs " << newest << "\n";
     problems = recorded != newest;
   } else {
-    std::set<std::string> tables;
-    for (const auto& entry : present) tables.insert(entry.first);
     std::string problem;
-    const int detected = detectedVersion(tables, migrations, problem);
+    const int detected = detectedVersion(present, migrations, problem);
     out << "no version table (";
     if (detected < 0) {
       out << problem;

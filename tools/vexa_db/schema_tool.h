@@ -29,9 +29,10 @@ int migrateDatabase(sql::Connection& connection, const std::vector<Migration>& m
 // is not the newest.
 int checkDatabase(sql::Connection& connection, const std::vector<Migration>& migrations, std::ostream& out);
 
-// The version that the tables of a database without the version table show:
-// the highest N such that the tables created by migrations 1 to N all exist
-// and none of a later migration does; -1 (with `problem` set) when the
-// tables fit no version.
-int detectedVersion(const std::set<std::string>& tables, const std::vector<Migration>& migrations,
+// The version that the tables of a database without the version table show
+// (`present`: its tables with their columns): the highest N such that the
+// tables created and the columns added by migrations 1 to N all exist and
+// none of a later migration does; -1 (with `problem` set) when the tables fit
+// no version.
+int detectedVersion(const SchemaModel& present, const std::vector<Migration>& migrations,
                     std::string& problem);
