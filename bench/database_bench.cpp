@@ -21,6 +21,7 @@
 #include "db/ledger_store.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "frame/plugin_reset.h"
 #include "game/world.h"

@@ -7,6 +7,7 @@
 #include "common/plugin_state.h"
 #include "db/account_store.h"
 #include "db/db_text.h"
+#include "db/store_memory.h"
 #include "platform/game.h"
 
 namespace {
@@ -64,7 +65,7 @@ void checkAccountLink(uint clientID) {
   if (const CAccount* account = Players.FindAccountFromClientID(clientID)) {
     const std::string accountName = accountNameOf(*account);
     ensureAccount(accountName);
-    if (getDiscordAccount(accountName).empty())
+    if (getDiscordAccount(accountName).value_or(std::string()).empty())
       PrintUserCmdText(
           clientID,
           L"This ID is not connected to an Discord Account. Please type /register to connect this ID!");
@@ -76,12 +77,12 @@ bool registerAccount(uint clientID, const std::wstring&, const std::wstring&, co
   const CAccount* account = Players.FindAccountFromClientID(clientID);
   if (!account) return true;
   const std::string accountName = accountNameOf(*account);
-  if (!getDiscordAccount(accountName).empty()) {
+  if (!getDiscordAccount(accountName).value_or(std::string()).empty()) {
     PrintUserCmdText(clientID, L"ID is already connected to an Discord-Account!");
     return true;
   }
   const std::string pin = drawFreePin(accountName);
-  if (pin.empty() || !savePin(accountName, pin)) {
+  if (pin.empty() || !kept(savePin(accountName, pin))) {
     PrintUserCmdText(clientID, L"Error: Cant save Pin!");
   } else {
     PrintUserCmdText(clientID, L"Use this PIN with your Launcher: " + stows(pin));

@@ -13,6 +13,7 @@
 #include "common/guards.h"
 #include "common/ledger.h"
 #include "common/player.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "gamedata/universe.h"
 #include "npc/solars.h"
@@ -86,7 +87,7 @@ void answerTax(uint clientID, std::string_view argument) {
   if (argument.empty()) return;
   const auto number = readUnsigned(argument);
   if (!number) return;
-  const int64_t tax = getSystemTax(static_cast<uint32_t>(*number));
+  const int64_t tax = getSystemTax(static_cast<uint32_t>(*number)).value_or(0);
   sendPayload(clientID, kPayloadAreaTax, std::string(kTaxReply) + std::to_string(tax));
 }
 
@@ -114,7 +115,7 @@ void orderBuoy(uint clientID, std::string_view argument) {
     return;
   }
   const uint system = taxedSystem(charName, order->second);
-  const int64_t tax = getSystemTax(system);
+  const int64_t tax = getSystemTax(system).value_or(0);
   int cash = 0;
   if (HkGetCash(charName, cash) != HKE_OK) cash = 0;
   if (tax > cash) {

@@ -14,6 +14,8 @@
 #include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
+#include "db/store_memory.h"
+#include "db/store_writes.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ std::optional<int32_t> readAmount(std::string_view text, AmountError& error) {
 void answerNewTarget(uint clientID) {
   const uint target = targetedPlayer(clientID);
   if (target == 0) return;
-  const bool carries = hasBounty(activeCharacterFile(target));
+  const bool carries = hasBounty(activeCharacterFile(target)).value_or(false);
   sendPayload(clientID, kPayloadBounty, carries ? "TARGETHASBOUNTY" : "TARGETHASNOBOUNTY");
 }
 
@@ -81,7 +83,7 @@ void orderBounty(uint clientID, std::string_view amountText) {
   const std::string detail = "on " + dbText(targetName);
   recordLedger(requesterFile, requester, LedgerKind::BountyOrder, -int64_t{*amount}, 0, detail);
   // The credits are taken first; a bounty the store could not keep gives them back.
-  if (addBounty(targetFile, dbText(targetName), *amount)) return;
+  if (kept(addBounty(targetFile, dbText(targetName), *amount, requesterFile, dbText(requester)))) return;
   const int64_t refunded = payCredits(clientID, requester, *amount);
   if (refunded > 0)
     recordLedger(requesterFile, requester, LedgerKind::BountyRefund, refunded, 0, detail + " not stored");
@@ -95,4 +97,15 @@ void handleBountyRequest(uint clientID, std::string_view text) {
   } else if (text.substr(0, kSetBounty.size()) == kSetBounty) {
     orderBounty(clientID, text.substr(kSetBounty.size()));
   }
+}
+
+void refundRefusedBountyOrder(const WriteRecord& record) {
+  ConPrint(refusedWriteLine(record));
+  const WriteAbout& order = record.about;
+  if (order.payerName.empty() || order.credits <= 0) return;
+  const std::wstring payer = wideFromDb(order.payerName);
+  const int64_t refunded = payCredits(clientOfCharacterFile(order.payerCharfile), payer, order.credits);
+  if (refunded > 0)
+    recordLedger(order.payerCharfile, payer, LedgerKind::BountyRefund, refunded, 0,
+                 "on " + order.charname + " not stored");
 }

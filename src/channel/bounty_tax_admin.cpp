@@ -62,7 +62,7 @@ void taxAdminCommand(AdminReply& reply, AdminArguments arguments) {
   const auto system = findSystem(arguments[0]);
   if (!system) return reply.error(L"system not found");
   const auto [systemID, def] = *system;
-  if (!setSystemTax(systemID, dbText(resourceString(def->strid_name)), *tax))
+  if (!kept(setSystemTax(systemID, dbText(resourceString(def->strid_name)), *tax)))
     return reply.error(L"database error");
   reply.line(formatText(L"area tax of {}: {}", stows(def->nickname), *tax));
   reply.ok();

@@ -1,4 +1,5 @@
 #include "channel/character_requests.h"
+#include "db/store_memory.h"
 
 #include "channel/client_channel.h"
 #include "channel/launcher_text.h"
@@ -28,13 +29,14 @@ constexpr std::string_view kSheetSeparators = ";:";
 void sendCharacterSheet(uint clientID) {
   const std::string charfile = activeCharacterFile(clientID);
   CharacterSheet sheet;
-  sheet.xp = getXp(charfile);
-  sheet.skillTree = getSkillTree(charfile);
-  sheet.levels = getSkills(charfile);
+  sheet.xp = getXp(charfile).value_or(0);
+  sheet.skillTree = getSkillTree(charfile).value_or(std::string());
+  sheet.levels = valueOrEnd(getSkills(charfile));
   const int32_t levels[4] = {sheet.levels.tradecreditsboost, sheet.levels.autotradewaypoint,
                              sheet.levels.pvekillreward, sheet.levels.waypointbot};
   const char* const keys[4] = {"tradecreditsboost", "autotradewaypoint", "pvekillreward", "waypointbot"};
-  for (int i = 0; i < 4; ++i) sheet.nextLevelCost[i] = costForLevel(getSkillSettings(keys[i]), levels[i] + 1);
+  for (int i = 0; i < 4; ++i)
+    sheet.nextLevelCost[i] = costForLevel(valueOrEnd(getSkillSettings(keys[i])), levels[i] + 1);
   sendPayload(clientID, kPayloadCharacter, formatCharacterSheet(sheet));
 }
 

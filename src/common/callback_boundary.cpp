@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "db/progress_store.h"
+#include "db/store_result.h"
 #include "platform/host.h"
 
 namespace {
@@ -20,6 +21,8 @@ std::optional<std::wstring> unexpectedMessage() {
   } catch (const sql::SQLException&) {
     return std::nullopt;
   } catch (const SkillNotFound&) {
+    return std::nullopt;
+  } catch (const StoreReadFailed&) {
     return std::nullopt;
   } catch (const std::exception& error) {
     return stows(error.what());

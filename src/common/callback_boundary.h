@@ -3,9 +3,9 @@
 // as the handler left it, and the callback returns its neutral result.
 //
 // Two kinds of error are expected to end a callback this way and do so
-// quietly: the connector's SQL errors that the skill reads pass on (they have
-// been reported on the standard error stream already) and a skill without a
-// cost row. Any other error is a fault of the plugin: it is counted and named
+// quietly: a failed store read that the callback cannot go on without (the
+// skill reads; reported on the standard error stream already) and a skill
+// without a cost row. Any other error is a fault of the plugin: it is counted and named
 // on the console in one line, "VEXA: error in <callback>: <message>".
 #pragma once
 

@@ -70,6 +70,8 @@ const char* ledgerKindText(LedgerKind kind) {
       return "admin xp";
     case LedgerKind::AdminSkill:
       return "admin skill";
+    case LedgerKind::SkillRefund:
+      return "skill refund";
   }
   return "unknown";
 }
@@ -95,7 +97,7 @@ void recordRewardPaid(const std::string& charfile, const std::wstring& charname,
 
 bool grantXp(const std::string& charfile, const std::wstring& charname, int32_t amount,
              const std::string& detail) {
-  if (!addXp(charfile, amount)) return false;
+  if (!kept(addXp(charfile, amount, dbText(charname)))) return false;
   recordLedger(charfile, charname, LedgerKind::XpGrant, 0, amount, detail);
   return true;
 }

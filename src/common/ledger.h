@@ -21,6 +21,7 @@ enum class LedgerKind {
   AreaTax,        // area tax taken
   AdminXp,        // XP set or changed by an admin
   AdminSkill,     // a skill level set by an admin
+  SkillRefund,    // XP given back for a skill purchase the database refused
 };
 
 // The kind as stored and shown, e.g. "trade reward".

@@ -26,3 +26,10 @@ std::string characterFileOf(const std::wstring& charName) {
 std::string activeCharacterFile(uint clientID) {
   return characterFileOf(activeCharacterName(clientID));
 }
+
+uint clientOfCharacterFile(const std::string& charfile) {
+  if (charfile.empty()) return 0;
+  for (uint client = 1; client <= MAX_CLIENT_ID; ++client)
+    if (isPlayerInGame(client, true) && activeCharacterFile(client) == charfile) return client;
+  return 0;
+}

@@ -20,3 +20,7 @@ std::string activeCharacterFile(uint clientID);
 // The save-file name of a character by name, as the database's text; empty
 // when unknown.
 std::string characterFileOf(const std::wstring& charName);
+
+// The client in game whose character has the save-file name `charfile`; 0
+// when no such character is in game.
+uint clientOfCharacterFile(const std::string& charfile);

@@ -6,8 +6,6 @@
 
 #include "db/connection.h"
 #include "db/db_text.h"
-#include "db/progress_store.h"
-#include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "platform/host.h"
 
@@ -52,17 +50,6 @@ constexpr const char* kUnequalListsLine =
     "Die Listen 'charnames' und 'charfiles' m\xFC"
     "ssen gleich gro\xDF sein.\n";
 
-// The Discord link by account name in write-behind mode; an account without a
-// row keeps the empty text.
-RefreshedValues<std::string, std::string> discordLinks;
-
-// The account's Discord link; empty when none. Throws on a database error.
-std::string readDiscordAccount(const StoreSession& db, const std::string& accountName) {
-  return db.query(statements::kDiscordAccount, {accountName}, [](sql::ResultSet& rows) {
-    return rows.next() ? std::string(rows.getString("discord_account")) : std::string();
-  });
-}
-
 // The type each character's file names ("" for none), in the list's order:
 // read on the server thread before the rows are written.
 std::vector<std::string> fileTypesOf(const std::vector<std::string>& charnames) {
@@ -76,79 +63,82 @@ std::vector<std::string> fileTypesOf(const std::vector<std::string>& charnames) 
   return types;
 }
 
+// The values of a sync record: the account, the number of characters n, then
+// n names, n file names and n types of their files.
+constexpr std::size_t kSyncCount = 1;
+constexpr std::size_t kSyncLists = 2;
+
 // syncCharacters' statements, inside its transaction.
-void rewriteCharacters(const StoreSession& db, const std::string& accountName,
-                       const std::vector<std::string>& charnames, const std::vector<std::string>& charfiles,
-                       const std::vector<std::string>& fileTypes) {
+void rewriteCharacters(const StoreSession& db, const WriteRecord& record) {
+  const std::string& accountName = textValue(record, 0);
+  const auto n = static_cast<std::size_t>(intValue(record, kSyncCount));
+  const auto charname = [&](std::size_t i) -> const std::string& {
+    return textValue(record, kSyncLists + i);
+  };
+  const auto charfile = [&](std::size_t i) -> const std::string& {
+    return textValue(record, kSyncLists + n + i);
+  };
+  const auto fileType = [&](std::size_t i) -> const std::string& {
+    return textValue(record, kSyncLists + 2 * n + i);
+  };
   std::map<std::string, std::string> storedTypes;
-  for (const std::string& charfile : charfiles) {
-    db.query(statements::kStoredSkillTree, {charfile}, [&](sql::ResultSet& rows) {
-      if (rows.next()) storedTypes[charfile] = rows.getString("skilltree");
+  for (std::size_t i = 0; i < n; ++i) {
+    db.query(statements::kStoredSkillTree, {charfile(i)}, [&](sql::ResultSet& rows) {
+      if (rows.next()) storedTypes[charfile(i)] = rows.getString("skilltree");
     });
   }
 
   db.update(statements::kDeleteAccountCharacters, {accountName});
 
-  for (size_t i = 0; i < charnames.size(); ++i) {
-    const std::string& charfile = charfiles[i];
-    auto stored = storedTypes.find(charfile);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto stored = storedTypes.find(charfile(i));
     std::string type = stored != storedTypes.end() ? stored->second : std::string();
-    if (fileTypes[i] == kPveType || fileTypes[i] == kPvpType) type = fileTypes[i];
-    db.update(statements::kInsertCharacter, {charfile, accountName, charnames[i], type});
+    if (fileType(i) == kPveType || fileType(i) == kPvpType) type = fileType(i);
+    db.update(statements::kInsertCharacter, {charfile(i), accountName, charname(i), type});
   }
 }
 
+// The look-up only decides the insert, so both run later in write-behind mode.
+void runEnsureAccount(const StoreSession& db, const WriteRecord& record) {
+  const std::string& accountName = textValue(record, 0);
+  const bool exists =
+      db.query(statements::kFindAccount, {accountName}, [](sql::ResultSet& rows) { return rows.next(); });
+  if (!exists) db.update(statements::kInsertAccount, {accountName});
+}
+
+// The values of a credits record: pairs of credits and character name.
+void runCharacterCredits(const StoreSession& db, const WriteRecord& record) {
+  for (std::size_t i = 0; i + 1 < record.values.size(); i += 2)
+    db.update(statements::kUpdateCredits, {intValue(record, i), textValue(record, i + 1)});
+}
+
+constexpr WriteStatement kWrites[] = {
+    {WriteKind::account, nullptr, runEnsureAccount},
+    {WriteKind::registrationPin, statements::kSavePin, nullptr},
+    {WriteKind::accountCharacters, nullptr, rewriteCharacters},
+    {WriteKind::characterCredits, nullptr, runCharacterCredits},
+};
+
 }  // namespace
 
-void ensureAccount(const std::string& accountName) {
-  // The look-up only decides the insert, so both run later in write-behind
-  // mode.
-  runStoreWrite("an account", [accountName](StoreSession& db) {
-    const bool exists =
-        db.query(statements::kFindAccount, {accountName}, [](sql::ResultSet& rows) { return rows.next(); });
-    if (!exists) db.update(statements::kInsertAccount, {accountName});
+WriteOutcome ensureAccount(const std::string& accountName) {
+  return submitWrite({WriteKind::account, {accountName}, WriteAbout{}});
+}
+
+std::string readDiscordAccountIn(const StoreSession& db, const std::string& accountName) {
+  return db.query(statements::kDiscordAccount, {accountName}, [](sql::ResultSet& rows) {
+    return rows.next() ? std::string(rows.getString("discord_account")) : std::string();
   });
 }
 
-std::string getDiscordAccount(const std::string& accountName) {
-  if (!writeBehindActive())
-    return runStoreOperation(std::string(),
-                             [&](StoreSession& db) { return readDiscordAccount(db, accountName); });
-  if (const std::string* kept = discordLinks.find(accountName)) return *kept;
-  const std::optional<std::string> read =
-      runStoreOperation(std::optional<std::string>(),
-                        [&](StoreSession& db) { return std::optional(readDiscordAccount(db, accountName)); });
-  if (!read) return std::string();
-  discordLinks.set(accountName, *read);
-  return *read;
-}
-
-void refreshDiscordLinks() {
-  if (!writeBehindActive()) return;
-  // Named copies: a lambda cannot capture a structured binding everywhere.
-  auto refresh = discordLinks.startRefresh();
-  std::vector<std::string> accounts = std::move(refresh.first);
-  const auto mark = refresh.second;
-  if (accounts.empty()) return;
-  queueRead(
-      [accounts = std::move(accounts), mark](StoreSession& db) -> std::function<void()> {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (const std::string& accountName : accounts)
-          found.emplace_back(accountName, readDiscordAccount(db, accountName));
-        return
-            [mark, found = std::move(found)]() mutable { discordLinks.applyRefresh(mark, std::move(found)); };
-      },
-      "refreshDiscordLinks");
-}
-
-void forgetDiscordLinks() {
-  discordLinks.forget();
-}
-
-bool savePin(const std::string& accountName, const std::string& pin) {
-  return runStoreWrite("a registration PIN", [accountName, pin](StoreSession& db) {
-    db.update(statements::kSavePin, {accountName, pin});
+StoreRead<std::string> readDiscordAccount(const std::string& accountName) {
+  return runStoreOperation(StoreRead<std::string>(), [&](StoreSession& db) {
+    return StoreRead<std::string>(readDiscordAccountIn(db, accountName));
   });
+}
+
+WriteOutcome savePin(const std::string& accountName, const std::string& pin) {
+  return submitWrite({WriteKind::registrationPin, {accountName, pin}, WriteAbout{}});
 }
 
 PinHolder findPinHolder(const std::string& accountName, const std::string& pin) {
@@ -168,21 +158,31 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
   }
   // The character files are the host's, read here; the stored types are read
   // with the rows they decide (in write-behind mode on the worker).
-  std::vector<std::string> fileTypes = fileTypesOf(charnames);
-  // A type the file decides is the character's type from now on.
-  for (std::size_t i = 0; i < charfiles.size(); ++i)
-    if (fileTypes[i] == kPveType || fileTypes[i] == kPvpType) noteCharacterType(charfiles[i], fileTypes[i]);
-  runStoreWriteTransaction("an account's characters", [accountName, charnames, charfiles,
-                                                       fileTypes = std::move(fileTypes)](StoreSession& db) {
-    rewriteCharacters(db, accountName, charnames, charfiles, fileTypes);
-  });
+  std::vector<DbParam> values{accountName, static_cast<int32_t>(charnames.size())};
+  for (const std::string& charname : charnames) values.emplace_back(charname);
+  for (const std::string& charfile : charfiles) values.emplace_back(charfile);
+  for (std::string& type : fileTypesOf(charnames)) values.emplace_back(std::move(type));
+  submitWrite({WriteKind::accountCharacters, std::move(values), WriteAbout{}});
 }
 
-void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname) {
-  runStoreWrite("the characters' credits", [creditsByCharname](StoreSession& db) {
-    for (const auto& [charname, credits] : creditsByCharname)
-      db.update(statements::kUpdateCredits, {credits, charname});
-  });
+std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const WriteRecord& record) {
+  std::vector<std::pair<std::string, std::string>> decided;
+  const auto n = static_cast<std::size_t>(intValue(record, kSyncCount));
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& type = textValue(record, kSyncLists + 2 * n + i);
+    if (type == kPveType || type == kPvpType)
+      decided.emplace_back(textValue(record, kSyncLists + n + i), type);
+  }
+  return decided;
+}
+
+WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname) {
+  std::vector<DbParam> values;
+  for (const auto& [charname, credits] : creditsByCharname) {
+    values.emplace_back(credits);
+    values.emplace_back(charname);
+  }
+  return submitWrite({WriteKind::characterCredits, std::move(values), WriteAbout{}});
 }
 
 void rebuildCharacterIndex() {
@@ -199,4 +199,8 @@ void rebuildCharacterIndex() {
     statement->execute(statements::kResetCounter);
     ConPrint(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
   });
+}
+
+std::span<const WriteStatement> accountWrites() {
+  return kWrites;
 }

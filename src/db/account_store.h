@@ -1,30 +1,31 @@
 // The store of game accounts, their registration PIN and their characters
 // (tables mp_ids, mpid_connect, mp_chars). Texts are the database's text,
-// UTF-8 (db/db_text.h). In write-behind mode the writes are queued and the
-// Discord link of each account asked for is kept in memory after its first
-// read, read again by refreshDiscordLinks() (the link service sets it).
+// UTF-8 (db/db_text.h). Plain SQL, the same in every connection mode; the
+// Discord link the features read goes through db/store_memory.h.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "db/store_result.h"
+#include "db/store_writes.h"
+
+class StoreSession;
+
 // Creates the account's mp_ids row unless it exists.
-void ensureAccount(const std::string& accountName);
+WriteOutcome ensureAccount(const std::string& accountName);
 
-// The Discord account linked to the game account; empty when none (or on a
-// database error).
-std::string getDiscordAccount(const std::string& accountName);
+// The Discord account linked to the game account; empty when none. Nothing
+// on a database error (reported on the console).
+StoreRead<std::string> readDiscordAccount(const std::string& accountName);
+// The same on an operation's session; throws on a database error.
+std::string readDiscordAccountIn(const StoreSession& db, const std::string& accountName);
 
-// In write-behind mode: queues a re-read of the Discord links kept in memory.
-void refreshDiscordLinks();
-// Drops the Discord links kept in memory; each is read again when next asked for.
-void forgetDiscordLinks();
-
-// Stores the account's registration PIN, replacing an earlier one; false on
-// a database error (in write-behind mode true: queued, so it will be stored).
-bool savePin(const std::string& accountName, const std::string& pin);
+// Stores the account's registration PIN, replacing an earlier one.
+WriteOutcome savePin(const std::string& accountName, const std::string& pin);
 
 // Who, besides one account, holds a registration PIN.
 enum class PinHolder {
@@ -43,8 +44,15 @@ PinHolder findPinHolder(const std::string& accountName, const std::string& pin);
 void syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
                     const std::vector<std::string>& charfiles);
 
+// The character types a sync record decides: each character file with the
+// type its file names ("PLAYER_PVE" or "PLAYER_PVP"); others keep theirs.
+std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const WriteRecord& record);
+
 // Writes each character's cash into every mp_chars row of that name.
-void updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname);
+WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname);
 
 // Renumbers mp_chars from 1; a failure at any step leaves all rows in place.
 void rebuildCharacterIndex();
+
+// The account store's writes.
+std::span<const WriteStatement> accountWrites();

@@ -1,15 +1,27 @@
-// The store of open bounties on characters (table bountyhunt). A character
-// is its character file name; texts are UTF-8 (db/db_text.h). In write-behind
-// mode the whole table is kept in memory (db/bounty_table.h): read when first
-// needed, changed by this store's writes, which are queued, and read again by
-// refreshBounties(); hasBounty, getBountyCredits and listBounties answer from
-// it.
+// The store of open bounties on characters (table bountyhunt, one row per
+// character). A character is its character file name; texts are UTF-8
+// (db/db_text.h). Plain SQL, the same in every connection mode; what the
+// features read goes through db/store_memory.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "db/store_result.h"
+#include "db/store_writes.h"
+
+class StoreSession;
+
+// One row of bountyhunt.
+struct BountyRow {
+  uint64_t id = 0;  // the row's number: the rows' order is the order they were made in
+  std::string charfile;
+  std::string charname;
+  int64_t credits = 0;
+};
 
 // One row of the bounty list.
 struct BountyEntry {
@@ -18,19 +30,24 @@ struct BountyEntry {
   int32_t credits = 0;   // the low 32 bits of the stored sum
 };
 
-// True when the character carries a bounty; false on a database error.
-bool hasBounty(const std::string& charfile);
-// The character's bounty sum; 0 when none (or on a database error).
-int64_t getBountyCredits(const std::string& charfile);
-// Adds to the character's bounty (one row per character), renaming it; false
-// when a database error kept the amount from being stored (in write-behind
-// mode true: queued, so it will be).
-bool addBounty(const std::string& charfile, const std::string& charname, int64_t amount);
-// Every bounty in the order the database gives them; on a database error the
-// entries read before it.
-std::vector<BountyEntry> listBounties();
-// Removes the character's bounty.
-void deleteBounty(const std::string& charfile);
+// The list entry of a row.
+BountyEntry bountyEntryOf(const BountyRow& row);
+
+// Adds to the character's bounty (its row made when it has none), renaming
+// it. The payer is who ordered it, refunded should it be refused; a sum that
+// would leave the 64-bit range is refused.
+WriteOutcome addBounty(const std::string& charfile, const std::string& charname, int64_t amount,
+                       const std::string& payerCharfile = {}, const std::string& payerName = {});
+// Removes the character's bounty once `paid` credits of it were paid out.
+WriteOutcome deleteBounty(const std::string& charfile, const std::string& charname = {}, int64_t paid = 0);
+
+// The character's row; an inner nothing when it carries no bounty. Nothing on
+// a database error (reported on the console).
+StoreRead<std::optional<BountyRow>> readBounty(const std::string& charfile);
+// Every row in the order they were made; nothing on a database error.
+StoreRead<std::vector<BountyRow>> readBounties();
+// The same on an operation's session; throws on a database error.
+std::vector<BountyRow> readBountiesIn(const StoreSession& db);
 
 // One open bounty with its whole sum, for the operators.
 struct BountySum {
@@ -54,8 +71,5 @@ struct ClearedBounty {
 // every mode).
 ClearedBounty clearBounty(const std::string& charfile);
 
-// In write-behind mode: queues a re-read of the table, which replaces the
-// rows in memory except those the store changed after it was queued.
-void refreshBounties();
-// Drops the table kept in memory; the next use reads it again.
-void forgetBounties();
+// The bounty store's writes.
+std::span<const WriteStatement> bountyWrites();

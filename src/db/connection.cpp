@@ -8,6 +8,7 @@
 #include "db/kept_connection.h"
 #include "db/settings.h"
 #include "db/store_operation.h"
+#include "db/write_behind.h"
 #include "platform/host.h"
 
 namespace {
@@ -42,25 +43,7 @@ std::wstring widen(const std::string& text) {
 
 // A new open connection with the current settings, schema selected.
 std::unique_ptr<sql::Connection> connectToServer() {
-  sql::Driver* driver = get_driver_instance();
-  sql::ConnectOptionsMap options;
-  options["hostName"] = sql::SQLString("tcp://" + SQLServerIP + ":" + SQLServerPort);
-  options["userName"] = sql::SQLString(SQLServerUser);
-  options["password"] = sql::SQLString(SQLServerPass);
-  options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
-  options["characterSetResults"] = sql::SQLString(kConnectionCharset);
-  std::unique_ptr<sql::Connection> connection(driver->connect(options));
-  connection->setSchema(SQLServerDatabase);
-  return connection;
-}
-
-// The five settings a connection was opened with.
-struct ConnectionSettings {
-  std::string ip, port, user, password, schema;
-  bool operator==(const ConnectionSettings&) const = default;
-};
-ConnectionSettings currentSettings() {
-  return {SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase};
+  return openConnection(currentConnectionSettings());
 }
 
 // The kept connection and what it was opened with; lent to one operation at a
@@ -103,12 +86,12 @@ class KeptConnectionMode final : public ConnectionMode {
       work(*connection);
       return;
     }
-    if (slot.connection && !(slot.settings == currentSettings())) slot.connection.reset();
+    if (slot.connection && !(slot.settings == currentConnectionSettings())) slot.connection.reset();
     if (slot.connection) {
       slot.connection->beginOperation();
     } else {
       slot.connection = std::make_unique<KeptConnection>(connectToServer(), &connectToServer);
-      slot.settings = currentSettings();
+      slot.settings = currentConnectionSettings();
     }
     slot.lent = true;
     try {
@@ -139,6 +122,23 @@ ConnectionMode& currentConnectionMode() {
   if (SQLWriteBehind) return writeBehindConnectionMode();
   if (SQLKeepConnection) return keptConnectionMode();
   return own;
+}
+
+ConnectionSettings currentConnectionSettings() {
+  return {SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase};
+}
+
+std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settings) {
+  sql::Driver* driver = get_driver_instance();
+  sql::ConnectOptionsMap options;
+  options["hostName"] = sql::SQLString("tcp://" + settings.ip + ":" + settings.port);
+  options["userName"] = sql::SQLString(settings.user);
+  options["password"] = sql::SQLString(settings.password);
+  options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
+  options["characterSetResults"] = sql::SQLString(kConnectionCharset);
+  std::unique_ptr<sql::Connection> connection(driver->connect(options));
+  connection->setSchema(settings.schema);
+  return connection;
 }
 
 std::unique_ptr<sql::Connection> openOwnConnection() {

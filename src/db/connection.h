@@ -32,10 +32,21 @@ using DbStatement = std::unique_ptr<sql::PreparedStatement, DbStatementRelease>;
 using DbPlainStatement = std::unique_ptr<sql::Statement>;
 using DbResult = std::unique_ptr<sql::ResultSet>;
 
-// A new open connection, owned by the caller, to "tcp://" SQLServerIP ":"
-// SQLServerPort with SQLServerUser / SQLServerPass, schema SQLServerDatabase
-// selected. Throws sql::SQLException when the server cannot be reached or
-// refuses.
+// What a connection is opened with: the [SQL] settings of one moment.
+struct ConnectionSettings {
+  std::string ip, port, user, password, schema;
+  bool operator==(const ConnectionSettings&) const = default;
+};
+
+// The settings of this moment (SQLServerIP, SQLServerPort, ...).
+ConnectionSettings currentConnectionSettings();
+
+// A new open connection, owned by the caller, to "tcp://" ip ":" port with
+// user / password, schema selected. Throws sql::SQLException when the server
+// cannot be reached or refuses.
+std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settings);
+
+// The same with the settings of this moment.
 std::unique_ptr<sql::Connection> openOwnConnection();
 
 // Closes the kept connection, if there is one.

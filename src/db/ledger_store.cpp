@@ -45,23 +45,37 @@ std::string ledgerTime() {
   return localTimeText(os::now(), "%Y-%m-%d %H:%M:%S");
 }
 
-// Writes rows[first, first + count) with one statement, at `time`.
-void insertRows(const StoreSession& db, const std::vector<LedgerRow>& rows, std::size_t first,
-                std::size_t count, const std::string& time) {
+// The values of a ledger record: the time, then six per row (charfile,
+// charname, kind, credits, xp, detail).
+constexpr std::size_t kRowValues = 6;
+
+// Writes rows [first, first + count) of the record with one statement.
+void insertRows(const StoreSession& db, const WriteRecord& record, std::size_t first, std::size_t count) {
   DbStatement statement = db.prepare(insertOf(count));
+  const std::string& time = textValue(record, 0);
   unsigned int index = 1;
-  for (std::size_t i = first; i < first + count; ++i) {
-    const LedgerRow& row = rows[i];
+  for (std::size_t row = first; row < first + count; ++row) {
+    const std::size_t at = 1 + row * kRowValues;
     statement->setString(index++, time);
-    statement->setString(index++, row.charfile);
-    statement->setString(index++, cutUtf8(row.charname, kLedgerTextLimit));
-    statement->setString(index++, row.kind);
-    statement->setInt64(index++, row.credits);
-    statement->setInt64(index++, row.xp);
-    statement->setString(index++, cutUtf8(row.detail, kLedgerTextLimit));
+    statement->setString(index++, textValue(record, at));
+    statement->setString(index++, cutUtf8(textValue(record, at + 1), kLedgerTextLimit));
+    statement->setString(index++, textValue(record, at + 2));
+    statement->setInt64(index++, int64Value(record, at + 3));
+    statement->setInt64(index++, int64Value(record, at + 4));
+    statement->setString(index++, cutUtf8(textValue(record, at + 5), kLedgerTextLimit));
   }
   statement->executeUpdate();
 }
+
+void runLedgerLines(const StoreSession& db, const WriteRecord& record) {
+  const std::size_t rows = (record.values.size() - 1) / kRowValues;
+  for (std::size_t first = 0; first < rows; first += kLedgerRowsPerStatement)
+    insertRows(db, record, first, std::min(kLedgerRowsPerStatement, rows - first));
+}
+
+constexpr WriteStatement kWrites[] = {
+    {WriteKind::ledgerLines, nullptr, runLedgerLines},
+};
 
 }  // namespace
 
@@ -75,19 +89,25 @@ std::string cutUtf8(const std::string& text, std::size_t limit) {
   return text;
 }
 
-bool addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
-                   int64_t credits, int64_t xp, const std::string& detail) {
+WriteOutcome addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
+                           int64_t credits, int64_t xp, const std::string& detail) {
   return addLedgerLines({{charfile, charname, kind, credits, xp, detail}});
 }
 
-bool addLedgerLines(const std::vector<LedgerRow>& rows) {
-  if (rows.empty()) return true;
+WriteOutcome addLedgerLines(const std::vector<LedgerRow>& rows) {
+  if (rows.empty()) return WriteOutcome::stored;
   // The time of the change, not of the write (which write-behind mode makes
   // later).
-  return runStoreWrite("ledger lines", [rows, time = ledgerTime()](StoreSession& db) {
-    for (std::size_t first = 0; first < rows.size(); first += kLedgerRowsPerStatement)
-      insertRows(db, rows, first, std::min(kLedgerRowsPerStatement, rows.size() - first), time);
-  });
+  std::vector<DbParam> values{ledgerTime()};
+  for (const LedgerRow& row : rows) {
+    values.emplace_back(row.charfile);
+    values.emplace_back(row.charname);
+    values.emplace_back(row.kind);
+    values.emplace_back(row.credits);
+    values.emplace_back(row.xp);
+    values.emplace_back(row.detail);
+  }
+  return submitWrite({WriteKind::ledgerLines, std::move(values), WriteAbout{}});
 }
 
 std::optional<std::vector<LedgerLine>> lastLedgerLines(const std::string& charfile, int32_t count) {
@@ -104,4 +124,8 @@ std::optional<std::vector<LedgerLine>> lastLedgerLines(const std::string& charfi
     std::reverse(lines.begin(), lines.end());
     return lines;
   });
+}
+
+std::span<const WriteStatement> ledgerWrites() {
+  return kWrites;
 }

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "db/store_result.h"
+#include "db/store_writes.h"
 
 // One row of the ledger as it is read back.
 struct LedgerLine {
@@ -33,15 +37,12 @@ struct LedgerRow {
 // The most rows one statement writes; more take one statement each such group.
 inline constexpr std::size_t kLedgerRowsPerStatement = 8;
 
-// Appends one row; false when a database error kept it out (reported on the
-// console like every store error; in write-behind mode true: queued, so it
-// will be stored, with the time of this call).
-bool addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
-                   int64_t credits, int64_t xp, const std::string& detail);
+// Appends one row, with the time of this call.
+WriteOutcome addLedgerLine(const std::string& charfile, const std::string& charname, const std::string& kind,
+                           int64_t credits, int64_t xp, const std::string& detail);
 // Appends rows in their order, up to kLedgerRowsPerStatement with each
-// statement, in one store operation; false when a database error kept them
-// out (reported; a group written before it stays).
-bool addLedgerLines(const std::vector<LedgerRow>& rows);
+// statement, all of them or none.
+WriteOutcome addLedgerLines(const std::vector<LedgerRow>& rows);
 
 // The character's last `count` rows, oldest first; nothing on a database
 // error (reported on the console).
@@ -49,3 +50,6 @@ std::optional<std::vector<LedgerLine>> lastLedgerLines(const std::string& charfi
 
 // `text` cut after `limit` UTF-8 characters, never inside one.
 std::string cutUtf8(const std::string& text, std::size_t limit);
+
+// The ledger store's writes.
+std::span<const WriteStatement> ledgerWrites();

@@ -114,54 +114,66 @@ void clearPart(const StoreSession& db, const char* clear, const std::string& cha
   db.update(statements::kDeleteIfEmpty, {charfile});
 }
 
+void runClearTrade(const StoreSession& db, const WriteRecord& record) {
+  clearPart(db, statements::kClearTrade, textValue(record, 0));
+}
+
+void runClearPve(const StoreSession& db, const WriteRecord& record) {
+  clearPart(db, statements::kClearPve, textValue(record, 0));
+}
+
+constexpr WriteStatement kWrites[] = {
+    {WriteKind::tradeMission, statements::kStoreTrade, nullptr},
+    {WriteKind::tradeMissionCleared, nullptr, runClearTrade},
+    {WriteKind::pveMission, statements::kStorePve, nullptr},
+    {WriteKind::pveMissionCleared, nullptr, runClearPve},
+    {WriteKind::missionsDeleted, statements::kDelete, nullptr},
+};
+
 }  // namespace
 
-bool storeTradeMission(const std::string& charfile, const std::optional<StoredTradeMission>& mission) {
-  return runStoreWrite("a stored trade mission", [charfile, mission](StoreSession& db) {
-    if (!mission) {
-      clearPart(db, statements::kClearTrade, charfile);
-      return;
-    }
-    const StoredTradeMission& m = *mission;
-    db.update(statements::kStoreTrade,
-              {charfile, m.good, m.offeringBaseId, m.destinationBaseId, m.destinationSystemId,
-               m.destinationBaseNickname, m.jumps, m.reward, m.amount, m.delivered});
-  });
+WriteOutcome storeTradeMission(const std::string& charfile,
+                               const std::optional<StoredTradeMission>& mission) {
+  if (!mission) return submitWrite({WriteKind::tradeMissionCleared, {charfile}, aboutCharacter(charfile)});
+  const StoredTradeMission& m = *mission;
+  return submitWrite({WriteKind::tradeMission,
+                      {charfile, m.good, m.offeringBaseId, m.destinationBaseId, m.destinationSystemId,
+                       m.destinationBaseNickname, m.jumps, m.reward, m.amount, m.delivered},
+                      aboutCharacter(charfile)});
 }
 
-bool storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission) {
-  return runStoreWrite("a stored PvE mission", [charfile, mission](StoreSession& db) {
-    if (!mission) {
-      clearPart(db, statements::kClearPve, charfile);
-      return;
-    }
-    const StoredPveMission& m = *mission;
-    const auto& o = m.orientation.data;
-    const NpcShipArch& a = m.npcArchetype;
-    auto d = [](float value) { return static_cast<double>(value); };
-    db.update(
-        statements::kStorePve,
-        {charfile,         m.holderName, m.kind,        m.systemId,      d(m.position.x), d(m.position.y),
-         d(m.position.z),  d(o[0][0]),   d(o[0][1]),    d(o[0][2]),      d(o[1][0]),      d(o[1][1]),
-         d(o[1][2]),       d(o[2][0]),   d(o[2][1]),    d(o[2][2]),      m.enemyFaction,  a.loadout,
-         a.ship_archetype, a.pilot,      a.state_graph, a.level,         a.npc_class,     m.triggerDistance,
-         m.npcsPerWave,    m.waves,      m.reward,      m.offeringBaseId});
-  });
+WriteOutcome storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission) {
+  if (!mission) return submitWrite({WriteKind::pveMissionCleared, {charfile}, aboutCharacter(charfile)});
+  const StoredPveMission& m = *mission;
+  const auto& o = m.orientation.data;
+  const NpcShipArch& a = m.npcArchetype;
+  auto d = [](float value) { return static_cast<double>(value); };
+  return submitWrite(
+      {WriteKind::pveMission,
+       {charfile,         m.holderName, m.kind,        m.systemId,      d(m.position.x), d(m.position.y),
+        d(m.position.z),  d(o[0][0]),   d(o[0][1]),    d(o[0][2]),      d(o[1][0]),      d(o[1][1]),
+        d(o[1][2]),       d(o[2][0]),   d(o[2][1]),    d(o[2][2]),      m.enemyFaction,  a.loadout,
+        a.ship_archetype, a.pilot,      a.state_graph, a.level,         a.npc_class,     m.triggerDistance,
+        m.npcsPerWave,    m.waves,      m.reward,      m.offeringBaseId},
+       aboutCharacter(charfile)});
 }
 
-std::optional<StoredMissions> loadStoredMissions(const std::string& charfile) {
-  return runStoreOperation(std::optional<StoredMissions>(), [&](StoreSession& db) {
+StoreRead<StoredMissions> loadStoredMissions(const std::string& charfile) {
+  return runStoreOperation(StoreRead<StoredMissions>(), [&](StoreSession& db) {
     return db.query(statements::kLoad, {charfile}, [](sql::ResultSet& rows) {
       StoredMissions stored;
-      if (!rows.next()) return std::optional<StoredMissions>(stored);
+      if (!rows.next()) return StoreRead<StoredMissions>(stored);
       if (!std::string(rows.getString("trade_good")).empty()) stored.trade = readTrade(rows);
       if (!std::string(rows.getString("pve_holder")).empty()) stored.pve = readPve(rows);
-      return std::optional<StoredMissions>(stored);
+      return StoreRead<StoredMissions>(stored);
     });
   });
 }
 
-bool deleteStoredMissions(const std::string& charfile) {
-  return runStoreWrite("a stored mission removal",
-                       [charfile](StoreSession& db) { db.update(statements::kDelete, {charfile}); });
+WriteOutcome deleteStoredMissions(const std::string& charfile) {
+  return submitWrite({WriteKind::missionsDeleted, {charfile}, aboutCharacter(charfile)});
+}
+
+std::span<const WriteStatement> missionWrites() {
+  return kWrites;
 }

@@ -2,13 +2,15 @@
 // vexa_active_missions, one row per character), which survive a restart of
 // the server. A character is its character file name; texts are UTF-8
 // (db/db_text.h). The records hold what a mission needs to be rebuilt: the
-// good by its nickname, not its market line, and no wave progress. In
-// write-behind mode the writes are queued and report true: they will be
-// stored.
+// good by its nickname, not its market line, and no wave progress.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+
+#include "db/store_result.h"
+#include "db/store_writes.h"
 
 #include "gamedata/factions.h"
 #include "platform/game.h"
@@ -49,13 +51,16 @@ struct StoredMissions {
 };
 
 // Keeps the character's trade mission, or forgets it for nothing; the PvE
-// part stays. False when a database error kept it from being stored.
-bool storeTradeMission(const std::string& charfile, const std::optional<StoredTradeMission>& mission);
+// part stays.
+WriteOutcome storeTradeMission(const std::string& charfile, const std::optional<StoredTradeMission>& mission);
 // Keeps the character's PvE mission, or forgets it for nothing; the trade
-// part stays. False when a database error kept it from being stored.
-bool storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission);
+// part stays.
+WriteOutcome storePveMission(const std::string& charfile, const std::optional<StoredPveMission>& mission);
 // What is stored for the character (both parts empty when nothing); nothing
 // on a database error.
-std::optional<StoredMissions> loadStoredMissions(const std::string& charfile);
-// Forgets both of the character's missions; false on a database error.
-bool deleteStoredMissions(const std::string& charfile);
+StoreRead<StoredMissions> loadStoredMissions(const std::string& charfile);
+// Forgets both of the character's missions.
+WriteOutcome deleteStoredMissions(const std::string& charfile);
+
+// The mission store's writes.
+std::span<const WriteStatement> missionWrites();

@@ -1,17 +1,11 @@
 #include "db/progress_store.h"
 
-#include <functional>
 #include <iostream>
 #include <limits>
-#include <map>
-#include <memory>
-#include <stdexcept>
 #include <utility>
 
 #include "db/connection.h"
-#include "db/progress_cache.h"
 #include "db/store_operation.h"
-#include "db/write_behind.h"
 
 namespace {
 
@@ -29,11 +23,13 @@ constexpr const char* kAddPvpDeath =
 constexpr const char* kAddPveDeath =
     "INSERT INTO mp_kills (charfile, pve, pvp, pvp_deaths, pve_deaths, xp) VALUES (?, 0, 0, 0, 1, 0) "
     "ON DUPLICATE KEY UPDATE pve_deaths = pve_deaths + 1";
+// bind: charfile, amount
 constexpr const char* kAddXp =
     "INSERT INTO mp_kills (charfile, pve, pvp, pvp_deaths, pve_deaths, xp) VALUES (?, 0, 0, 0, 0, ?) "
-    "ON DUPLICATE KEY UPDATE xp = xp + ?";
+    "ON DUPLICATE KEY UPDATE xp = xp + VALUES(xp)";
+// bind: charfile, amount
 constexpr const char* kSubtractXp =
-    "INSERT INTO mp_kills (charfile, xp) VALUES (?, ?) ON DUPLICATE KEY UPDATE xp = GREATEST(0, xp - ?)";
+    "INSERT INTO mp_kills (charfile, xp) VALUES (?, 0) ON DUPLICATE KEY UPDATE xp = GREATEST(0, xp - ?)";
 constexpr const char* kGetXp = "SELECT xp FROM mp_kills WHERE charfile = ?";
 constexpr const char* kGetSkillTree = "SELECT skilltree FROM mp_chars WHERE charfile = ?";
 constexpr const char* kGetSkills =
@@ -49,6 +45,7 @@ constexpr const char* kGetKills =
     "SELECT pve, pvp, pvp_deaths, pve_deaths, xp FROM mp_kills WHERE charfile = ?";
 constexpr const char* kAllSkillSettings = "SELECT * FROM skills_settings";
 constexpr const char* kXpForUpdate = "SELECT xp FROM mp_kills WHERE charfile = ? FOR UPDATE";
+// bind: charfile, xp
 constexpr const char* kSetXp =
     "INSERT INTO mp_kills (charfile, xp) VALUES (?, ?) ON DUPLICATE KEY UPDATE xp = VALUES(xp)";
 }  // namespace statements
@@ -78,46 +75,32 @@ constexpr SkillLevelStatements kSkillLevelStatements[] = {
 constexpr const char* kLevelColumns[10] = {"lvl1", "lvl2", "lvl3", "lvl4", "lvl5",
                                            "lvl6", "lvl7", "lvl8", "lvl9", "lvl10"};
 
-// What write-behind mode keeps in memory. Touched only on the server thread.
-struct ProgressCache {
-  std::map<std::string, CharacterProgress> characters;
-  std::optional<std::map<std::string, SkillSettings>> costs;  // nothing until first read
-  uint64_t generation = 0;  // counts forgetProgressCache(); a reading from before it is ignored
-};
+// The values of the skill writes: skillRow binds charfile and the four
+// levels; skillPurchase binds charfile, cost and the four levels.
+constexpr std::size_t kRowLevels = 1;
+constexpr std::size_t kPurchaseCost = 1;
+constexpr std::size_t kPurchaseLevels = 2;
 
-ProgressCache& cache() {
-  static ProgressCache instance;
-  return instance;
+// The character's skill levels, all 0 without a row.
+SkillLevels readSkillsIn(const StoreSession& db, const std::string& charfile) {
+  SkillLevels levels;
+  levels.charfile = charfile;
+  db.query(statements::kGetSkills, {charfile}, [&](sql::ResultSet& rows) {
+    if (!rows.next()) return;
+    levels.tradecreditsboost = rows.getInt("tradecreditsboost");
+    levels.autotradewaypoint = rows.getInt("autotradewaypoint");
+    levels.pvekillreward = rows.getInt("pvekillreward");
+    levels.waypointbot = rows.getInt("waypointbot");
+  });
+  return levels;
 }
 
-// The character in memory in write-behind mode; nothing otherwise or when it
-// has not been read.
-CharacterProgress* characterInMemory(const std::string& charfile) {
-  if (!writeBehindActive()) return nullptr;
-  auto found = cache().characters.find(charfile);
-  return found == cache().characters.end() ? nullptr : &found->second;
-}
-
-// The character's type, "" without an mp_chars row.
 std::string readSkillTreeIn(const StoreSession& db, const std::string& charfile) {
   return db.query(statements::kGetSkillTree, {charfile}, [](sql::ResultSet& rows) {
     return rows.next() ? std::string(rows.getString("skilltree")) : std::string();
   });
 }
 
-// The character's skill levels, all 0 without a row; whether it has one.
-bool readSkillsIn(const StoreSession& db, SkillLevels& levels) {
-  return db.query(statements::kGetSkills, {levels.charfile}, [&](sql::ResultSet& rows) {
-    if (!rows.next()) return false;
-    levels.tradecreditsboost = rows.getInt("tradecreditsboost");
-    levels.autotradewaypoint = rows.getInt("autotradewaypoint");
-    levels.pvekillreward = rows.getInt("pvekillreward");
-    levels.waypointbot = rows.getInt("waypointbot");
-    return true;
-  });
-}
-
-// The four counters of the current mp_kills row.
 KillCounters killCountersOf(sql::ResultSet& rows) {
   KillCounters kills;
   kills.pve = rows.getInt("pve");
@@ -127,72 +110,39 @@ KillCounters killCountersOf(sql::ResultSet& rows) {
   return kills;
 }
 
-// Everything memory keeps of the character, read on the operation's connection.
-CharacterProgress readProgressIn(const StoreSession& db, const std::string& charfile) {
-  CharacterProgress progress;
-  progress.skills.charfile = charfile;
-  db.query(statements::kGetKills, {charfile}, [&](sql::ResultSet& rows) {
-    if (!rows.next()) return;
-    progress.killsRow = true;
-    progress.kills = killCountersOf(rows);
-    progress.xp = rows.getInt64("xp");
-  });
-  progress.skillsRow = readSkillsIn(db, progress.skills);
-  progress.skillTree = readSkillTreeIn(db, charfile);
-  return progress;
+SkillSettings skillSettingsOf(sql::ResultSet& rows) {
+  SkillSettings settings;
+  settings.skillname = rows.getString("skillname");
+  settings.requiredSkill = rows.getString("required_skill");
+  for (size_t level = 0; level < settings.levelCost.size(); ++level)
+    settings.levelCost[level] = rows.getInt(kLevelColumns[level]);
+  return settings;
 }
 
-// The character in memory, read by one store operation when it is not there;
-// nothing when that failed, after `onError` (which reports, and may rethrow).
-template <typename OnError>
-CharacterProgress* loadedCharacter(const std::string& charfile, OnError&& onError) {
-  ProgressCache& memory = cache();
-  auto found = memory.characters.find(charfile);
-  if (found != memory.characters.end()) return &found->second;
-  std::optional<CharacterProgress> read = runStoreOperationOr(
-      [&](const sql::SQLException& error) {
-        onError(error);
-        return std::nullopt;
-      },
-      [&](StoreSession& db) { return std::optional<CharacterProgress>(readProgressIn(db, charfile)); });
-  if (!read) return nullptr;
-  return &memory.characters.emplace(charfile, std::move(*read)).first->second;
-}
-
-// The error handling of most reads: reported on the console.
-void reportError(const sql::SQLException& error) {
-  reportSqlError(error);
-}
-
-// The error handling of the two skill reads: written to standard error and
-// passed on (called within the handler).
-[[noreturn]] void reportAndRethrow(const sql::SQLException& error) {
-  std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
-  throw;
-}
-
-// Runs one counter upsert whose only parameter is the character file name.
-void bumpCounter(const char* statement, KillCounter counter, const std::string& charfile) {
-  if (CharacterProgress* progress = characterInMemory(charfile)) countIn(*progress, counter);
-  runStoreWrite("a kill counter",
-                [statement, charfile](StoreSession& db) { db.update(statement, {charfile}); });
-}
-
-// Runs `work` as one of the two skill reads, which report a database error on
-// standard error and pass it on.
+// The skill reads write a database error on standard error.
 template <typename Work>
 auto runSkillRead(Work&& work) {
   using Result = decltype(work(std::declval<StoreSession&>()));
-  return runStoreOperationOr([](const sql::SQLException& error) -> Result { reportAndRethrow(error); },
-                             std::forward<Work>(work));
+  return runStoreOperationOr(
+      [](const sql::SQLException& error) -> StoreRead<Result> {
+        reportSkillReadError(error);
+        return std::nullopt;
+      },
+      [&](StoreSession& db) -> StoreRead<Result> { return work(db); });
 }
 
-// The XP subtraction, on the operation's connection.
-void subtractXpIn(const StoreSession& db, const std::string& charfile, int32_t amount) {
-  db.update(statements::kSubtractXp, {charfile, 0, amount});
+// The four levels bound from `first` on, in column order.
+SkillLevels levelsAt(const WriteRecord& record, std::size_t first) {
+  SkillLevels levels;
+  levels.charfile = textValue(record, 0);
+  levels.tradecreditsboost = intValue(record, first);
+  levels.autotradewaypoint = intValue(record, first + 1);
+  levels.pvekillreward = intValue(record, first + 2);
+  levels.waypointbot = intValue(record, first + 3);
+  return levels;
 }
 
-// The skill row's update, else its insert, on the operation's connection.
+// The skill row's update, else its insert.
 void saveSkillsIn(const StoreSession& db, const SkillLevels& levels) {
   const int updated =
       db.update(statements::kUpdateSkills, {levels.tradecreditsboost, levels.autotradewaypoint,
@@ -202,8 +152,37 @@ void saveSkillsIn(const StoreSession& db, const SkillLevels& levels) {
                                           levels.pvekillreward, levels.waypointbot});
 }
 
+void runSkillRow(const StoreSession& db, const WriteRecord& record) {
+  saveSkillsIn(db, levelsAt(record, kRowLevels));
+}
+
+void runSkillPurchase(const StoreSession& db, const WriteRecord& record) {
+  db.update(statements::kSubtractXp, {textValue(record, 0), intValue(record, kPurchaseCost)});
+  saveSkillsIn(db, levelsAt(record, kPurchaseLevels));
+}
+
+constexpr WriteStatement kWrites[] = {
+    {WriteKind::pveKill, statements::kAddPveKill, nullptr},
+    {WriteKind::pvpKill, statements::kAddPvpKill, nullptr},
+    {WriteKind::pvpDeath, statements::kAddPvpDeath, nullptr},
+    {WriteKind::pveDeath, statements::kAddPveDeath, nullptr},
+    {WriteKind::xpGain, statements::kAddXp, nullptr},
+    {WriteKind::xpLoss, statements::kSubtractXp, nullptr},
+    {WriteKind::skillRow, nullptr, runSkillRow},
+    {WriteKind::skillPurchase, nullptr, runSkillPurchase},
+    {WriteKind::xpSet, statements::kSetXp, nullptr},
+};
+
+WriteOutcome count(WriteKind kind, const std::string& charfile) {
+  return submitWrite({kind, {charfile}, aboutCharacter(charfile)});
+}
+
+std::vector<DbParam> levelValues(const SkillLevels& levels) {
+  return {levels.tradecreditsboost, levels.autotradewaypoint, levels.pvekillreward, levels.waypointbot};
+}
+
 // Reads the character's XP (0 without a row), gives it to `next` and stores
-// what that returns, in one transaction; memory keeps what was committed.
+// what that returns, in one transaction.
 template <typename Next>
 std::optional<XpUpdate> updateXp(const std::string& charfile, Next&& next) {
   const std::optional<XpUpdate> update =
@@ -216,131 +195,116 @@ std::optional<XpUpdate> updateXp(const std::string& charfile, Next&& next) {
         db.update(statements::kSetXp, {charfile, update.after});
         return update;
       });
-  if (update)
-    if (CharacterProgress* progress = characterInMemory(charfile)) setXpIn(*progress, update->after);
+  if (update) noteCommittedWrite({WriteKind::xpSet, {charfile, update->after}, aboutCharacter(charfile)});
   return update;
 }
 
-// Every row of skills_settings by its key.
+}  // namespace
+
+WriteOutcome addPveKill(const std::string& charfile) {
+  return count(WriteKind::pveKill, charfile);
+}
+WriteOutcome addPvpKill(const std::string& charfile) {
+  return count(WriteKind::pvpKill, charfile);
+}
+WriteOutcome addPvpDeath(const std::string& charfile) {
+  return count(WriteKind::pvpDeath, charfile);
+}
+WriteOutcome addPveDeath(const std::string& charfile) {
+  return count(WriteKind::pveDeath, charfile);
+}
+
+WriteOutcome addXp(const std::string& charfile, int32_t amount, const std::string& charname) {
+  return submitWrite({WriteKind::xpGain, {charfile, amount}, aboutCharacter(charfile, charname, 0, amount)});
+}
+
+WriteOutcome subtractXp(const std::string& charfile, int32_t amount) {
+  return submitWrite(
+      {WriteKind::xpLoss, {charfile, amount}, aboutCharacter(charfile, {}, 0, -int64_t{amount})});
+}
+
+WriteOutcome saveSkills(const SkillLevels& levels) {
+  std::vector<DbParam> values{levels.charfile};
+  for (DbParam& level : levelValues(levels)) values.push_back(std::move(level));
+  return submitWrite({WriteKind::skillRow, std::move(values), aboutCharacter(levels.charfile)});
+}
+
+WriteOutcome buySkillLevel(const SkillLevels& levels, int32_t cost, const std::string& charname) {
+  std::vector<DbParam> values{levels.charfile, cost};
+  for (DbParam& level : levelValues(levels)) values.push_back(std::move(level));
+  return submitWrite({WriteKind::skillPurchase, std::move(values),
+                      aboutCharacter(levels.charfile, charname, 0, -int64_t{cost})});
+}
+
+StoreRead<KillCounters> readKillCounters(const std::string& charfile) {
+  return runStoreOperation(StoreRead<KillCounters>(), [&](StoreSession& db) {
+    return StoreRead<KillCounters>(db.query(statements::kGetKills, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? killCountersOf(rows) : KillCounters{};
+    }));
+  });
+}
+
+StoreRead<int64_t> readXp(const std::string& charfile) {
+  return runStoreOperation(StoreRead<int64_t>(), [&](StoreSession& db) {
+    return StoreRead<int64_t>(db.query(statements::kGetXp, {charfile}, [](sql::ResultSet& rows) {
+      return rows.next() ? static_cast<int64_t>(rows.getInt64("xp")) : int64_t{0};
+    }));
+  });
+}
+
+StoreRead<std::string> readSkillTree(const std::string& charfile) {
+  return runStoreOperation(StoreRead<std::string>(), [&](StoreSession& db) {
+    return StoreRead<std::string>(readSkillTreeIn(db, charfile));
+  });
+}
+
+StoreRead<SkillLevels> readSkills(const std::string& charfile) {
+  return runSkillRead([&](StoreSession& db) { return readSkillsIn(db, charfile); });
+}
+
+StoreRead<std::optional<SkillSettings>> readSkillSettings(const std::string& skillname) {
+  return runSkillRead([&](StoreSession& db) {
+    return db.query(statements::kGetSkillSettings, {skillname}, [&](sql::ResultSet& rows) {
+      return rows.next() ? std::optional<SkillSettings>(skillSettingsOf(rows)) : std::nullopt;
+    });
+  });
+}
+
 std::map<std::string, SkillSettings> readAllSkillSettingsIn(const StoreSession& db) {
   return db.query(statements::kAllSkillSettings, {}, [](sql::ResultSet& rows) {
     std::map<std::string, SkillSettings> all;
     while (rows.next()) {
-      SkillSettings settings;
-      settings.skillname = rows.getString("skillname");
-      settings.requiredSkill = rows.getString("required_skill");
-      for (size_t level = 0; level < settings.levelCost.size(); ++level)
-        settings.levelCost[level] = rows.getInt(kLevelColumns[level]);
+      SkillSettings settings = skillSettingsOf(rows);
       all.emplace(settings.skillname, std::move(settings));
     }
     return all;
   });
 }
 
-}  // namespace
-
-void addPveKill(const std::string& charfile) {
-  bumpCounter(statements::kAddPveKill, KillCounter::pveKill, charfile);
-}
-void addPvpKill(const std::string& charfile) {
-  bumpCounter(statements::kAddPvpKill, KillCounter::pvpKill, charfile);
-}
-void addPvpDeath(const std::string& charfile) {
-  bumpCounter(statements::kAddPvpDeath, KillCounter::pvpDeath, charfile);
-}
-void addPveDeath(const std::string& charfile) {
-  bumpCounter(statements::kAddPveDeath, KillCounter::pveDeath, charfile);
+StoreRead<std::map<std::string, SkillSettings>> readAllSkillSettings() {
+  return runSkillRead([](StoreSession& db) { return readAllSkillSettingsIn(db); });
 }
 
-KillCounters getKillCounters(const std::string& charfile) {
-  if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
-    return progress ? progress->kills : KillCounters{};
-  }
-  return runStoreOperation(KillCounters{}, [&](StoreSession& db) {
-    return db.query(statements::kGetKills, {charfile},
-                    [](sql::ResultSet& rows) { return rows.next() ? killCountersOf(rows) : KillCounters{}; });
+CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::string& charfile) {
+  CharacterProgress progress;
+  db.query(statements::kGetKills, {charfile}, [&](sql::ResultSet& rows) {
+    if (!rows.next()) return;
+    progress.kills = killCountersOf(rows);
+    progress.xp = rows.getInt64("xp");
+  });
+  progress.skills = readSkillsIn(db, charfile);
+  progress.skillTree = readSkillTreeIn(db, charfile);
+  return progress;
+}
+
+StoreRead<CharacterProgress> readCharacterProgress(const std::string& charfile) {
+  return runStoreOperation(StoreRead<CharacterProgress>(), [&](StoreSession& db) {
+    return StoreRead<CharacterProgress>(readCharacterProgressIn(db, charfile));
   });
 }
 
-bool addXp(const std::string& charfile, int32_t amount) {
-  if (CharacterProgress* progress = characterInMemory(charfile)) addXpIn(*progress, amount);
-  return runStoreWrite("an XP gain", [charfile, amount](StoreSession& db) {
-    db.update(statements::kAddXp, {charfile, amount, amount});
-  });
-}
-
-void subtractXp(const std::string& charfile, int32_t amount) {
-  if (CharacterProgress* progress = characterInMemory(charfile)) subtractXpIn(*progress, amount);
-  runStoreWrite("an XP loss", [charfile, amount](StoreSession& db) { subtractXpIn(db, charfile, amount); });
-}
-
-int64_t getXp(const std::string& charfile) {
-  if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
-    return progress ? progress->xp : 0;
-  }
-  return runStoreOperation(int64_t{0}, [&](StoreSession& db) {
-    return db.query(statements::kGetXp, {charfile}, [](sql::ResultSet& rows) {
-      return rows.next() ? static_cast<int64_t>(rows.getInt64("xp")) : int64_t{0};
-    });
-  });
-}
-
-std::string getSkillTree(const std::string& charfile) {
-  if (writeBehindActive()) {
-    const CharacterProgress* progress = loadedCharacter(charfile, reportError);
-    return progress ? progress->skillTree : std::string();
-  }
-  return runStoreOperation(std::string(), [&](StoreSession& db) { return readSkillTreeIn(db, charfile); });
-}
-
-SkillLevels getSkills(const std::string& charfile) {
-  if (writeBehindActive()) return loadedCharacter(charfile, reportAndRethrow)->skills;
-  return runSkillRead([&](StoreSession& db) {
-    SkillLevels levels;
-    levels.charfile = charfile;
-    readSkillsIn(db, levels);
-    return levels;
-  });
-}
-
-void saveSkills(const SkillLevels& levels) {
-  if (CharacterProgress* progress = characterInMemory(levels.charfile)) saveSkillsIn(*progress, levels);
-  runStoreWrite("a skill row", [levels](StoreSession& db) { saveSkillsIn(db, levels); });
-}
-
-bool buySkillLevel(const SkillLevels& levels, int32_t cost) {
-  if (CharacterProgress* progress = characterInMemory(levels.charfile)) {
-    subtractXpIn(*progress, cost);
-    saveSkillsIn(*progress, levels);
-  }
-  return runStoreWriteTransaction("a skill purchase", [levels, cost](StoreSession& db) {
-    subtractXpIn(db, levels.charfile, cost);
-    saveSkillsIn(db, levels);
-  });
-}
-
-SkillSettings getSkillSettings(const std::string& skillname) {
-  if (writeBehindActive()) {
-    ProgressCache& memory = cache();
-    if (!memory.costs) memory.costs = runSkillRead(readAllSkillSettingsIn);
-    auto found = memory.costs->find(skillname);
-    if (found == memory.costs->end()) throw SkillNotFound(skillname);
-    return found->second;
-  }
-  return runSkillRead([&](StoreSession& db) {
-    return db.query(statements::kGetSkillSettings, {skillname}, [&](sql::ResultSet& rows) {
-      if (!rows.next()) throw SkillNotFound(skillname);
-      SkillSettings settings;
-      settings.skillname = skillname;
-      settings.requiredSkill = rows.getString("required_skill");
-      for (size_t level = 0; level < settings.levelCost.size(); ++level) {
-        settings.levelCost[level] = rows.getInt(kLevelColumns[level]);
-      }
-      return settings;
-    });
-  });
+void reportSkillReadError(const sql::SQLException& error) {
+  std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
 }
 
 int32_t costForLevel(const SkillSettings& settings, int32_t level) {
@@ -379,34 +343,33 @@ std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn sk
         return before.value_or(0);
       });
   if (before)
-    if (CharacterProgress* progress = characterInMemory(charfile)) setSkillLevelIn(*progress, skill, level);
+    noteCommittedWrite(
+        {WriteKind::skillLevelSet, {charfile, static_cast<int32_t>(skill), level}, aboutCharacter(charfile)});
   return before;
 }
 
-void loadCharacterProgress(const std::string& charfile) {
-  if (writeBehindActive()) loadedCharacter(charfile, [](const sql::SQLException&) {});
+SkillLevels skillLevelsOf(const WriteRecord& record) {
+  return levelsAt(record, record.kind == WriteKind::skillPurchase ? kPurchaseLevels : kRowLevels);
 }
 
-void refreshSkillCosts() {
-  if (!writeBehindActive()) return;
-  const uint64_t generation = cache().generation;
-  queueRead(
-      [generation](StoreSession& db) -> std::function<void()> {
-        auto costs = std::make_shared<std::map<std::string, SkillSettings>>(readAllSkillSettingsIn(db));
-        return [generation, costs] {
-          if (cache().generation == generation) cache().costs = std::move(*costs);
-        };
-      },
-      "the skill costs");
+void applySkillLevelSet(const WriteRecord& record, SkillLevels& levels) {
+  const int32_t level = intValue(record, 2);
+  switch (static_cast<SkillColumn>(intValue(record, 1))) {
+    case SkillColumn::tradecreditsboost:
+      levels.tradecreditsboost = level;
+      return;
+    case SkillColumn::autotradewaypoint:
+      levels.autotradewaypoint = level;
+      return;
+    case SkillColumn::pvekillreward:
+      levels.pvekillreward = level;
+      return;
+    case SkillColumn::waypointbot:
+      levels.waypointbot = level;
+      return;
+  }
 }
 
-void noteCharacterType(const std::string& charfile, const std::string& type) {
-  if (CharacterProgress* progress = characterInMemory(charfile)) progress->skillTree = type;
-}
-
-void forgetProgressCache() {
-  ProgressCache& memory = cache();
-  memory.characters.clear();
-  memory.costs.reset();
-  ++memory.generation;
+std::span<const WriteStatement> progressWrites() {
+  return kWrites;
 }

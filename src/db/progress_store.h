@@ -1,23 +1,27 @@
 // The store of kill counters, experience points and skills (tables mp_kills,
 // skills, skills_settings, and the character type in mp_chars). A character
-// is its character file name; texts are UTF-8 (db/db_text.h).
-//
-// In write-behind mode (db/write_behind.h) the writes are queued, and the
-// reads are served from memory: a character's counters, XP, skill levels and
-// type are read by one store operation when it is selected or first asked for
-// and then kept, changed by this store's own writes as the database changes
-// them; the skill costs are read as a whole table and read again by
-// refreshSkillCosts(). The other modes read the database every time.
+// is its character file name; texts are UTF-8 (db/db_text.h). Plain SQL, the
+// same in every connection mode: reads give their value or nothing (a
+// database error, reported), writes are records run by db/store_writes.h.
+// What the features read goes through db/store_memory.h, which serves these
+// reads from memory in write-behind mode.
 #pragma once
-
-#include <cppconn/exception.h>
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "db/store_result.h"
+#include "db/store_writes.h"
+
+class StoreSession;
+namespace sql {
+class SQLException;
+}
 
 // The skill row of one character.
 struct SkillLevels {
@@ -42,12 +46,6 @@ struct SkillSettings {
   std::string requiredSkill;            // carried; no rule uses it
 };
 
-// Counters: each adds 1, creating the character's row when needed.
-void addPveKill(const std::string& charfile);
-void addPvpKill(const std::string& charfile);
-void addPvpDeath(const std::string& charfile);
-void addPveDeath(const std::string& charfile);
-
 // The four counters of a character's mp_kills row.
 struct KillCounters {
   int32_t pve = 0;
@@ -56,35 +54,54 @@ struct KillCounters {
   int32_t pveDeaths = 0;
 };
 
-// The character's counters; all 0 when it has no row (or on a database error).
-KillCounters getKillCounters(const std::string& charfile);
+// Everything of one character's progress: its counters and XP, its skill
+// levels and its type; each 0 or empty without a row.
+struct CharacterProgress {
+  KillCounters kills;
+  int64_t xp = 0;
+  SkillLevels skills;
+  std::string skillTree;
+};
 
-// Adds XP; a new row starts with the amount. False when a database error
-// kept it from being stored.
-bool addXp(const std::string& charfile, int32_t amount);
+// The four skills as the columns of their levels.
+enum class SkillColumn { tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot };
+
+// Writes. Counters add 1, creating the character's row when needed.
+WriteOutcome addPveKill(const std::string& charfile);
+WriteOutcome addPvpKill(const std::string& charfile);
+WriteOutcome addPvpDeath(const std::string& charfile);
+WriteOutcome addPveDeath(const std::string& charfile);
+// Adds XP; a new row starts with the amount. `charname` names the character
+// when the write is refused.
+WriteOutcome addXp(const std::string& charfile, int32_t amount, const std::string& charname = {});
 // Subtracts XP, never below 0; a new row starts at 0.
-void subtractXp(const std::string& charfile, int32_t amount);
-// The character's XP; 0 when it has no row (or on a database error).
-int64_t getXp(const std::string& charfile);
-
-// The character's type as stored ("PLAYER_PVE", "PLAYER_PVP", ...); empty
-// when it has no row (or on a database error).
-std::string getSkillTree(const std::string& charfile);
-
-// The character's skill levels, all 0 without a row. A database error is
-// written to standard error and thrown on (sql::SQLException).
-SkillLevels getSkills(const std::string& charfile);
+WriteOutcome subtractXp(const std::string& charfile, int32_t amount);
 // Updates the character's skill row, inserting it when there is none.
-void saveSkills(const SkillLevels& levels);
-// A skill purchase: subtractXp(levels.charfile, cost) and saveSkills(levels)
-// in one transaction. True when both are committed; on a database error
-// nothing changes, the error is reported on the console and it is false.
-bool buySkillLevel(const SkillLevels& levels, int32_t cost);
+WriteOutcome saveSkills(const SkillLevels& levels);
+// A skill purchase: the cost subtracted and `levels` saved, both or neither.
+WriteOutcome buySkillLevel(const SkillLevels& levels, int32_t cost, const std::string& charname = {});
 
-// The costs of a skill. Throws SkillNotFound ("Skill not found: <key>")
-// when it has no row; a database error is written to standard error and
-// thrown on (sql::SQLException).
-SkillSettings getSkillSettings(const std::string& skillname);
+// Reads; nothing on a database error, reported on the console.
+StoreRead<KillCounters> readKillCounters(const std::string& charfile);
+StoreRead<int64_t> readXp(const std::string& charfile);
+// The type as stored ("PLAYER_PVE", "PLAYER_PVP", ...); empty without a row.
+StoreRead<std::string> readSkillTree(const std::string& charfile);
+// The two skill reads report a database error on standard error instead.
+StoreRead<SkillLevels> readSkills(const std::string& charfile);
+// The costs of a skill; an inner nothing when it has no row.
+StoreRead<std::optional<SkillSettings>> readSkillSettings(const std::string& skillname);
+// Every row of skills_settings by its key (standard error on a database error).
+StoreRead<std::map<std::string, SkillSettings>> readAllSkillSettings();
+// The same on an operation's session; throws on a database error.
+std::map<std::string, SkillSettings> readAllSkillSettingsIn(const StoreSession& db);
+// All of the character's progress in one operation.
+StoreRead<CharacterProgress> readCharacterProgress(const std::string& charfile);
+// The same on an operation's session; throws on a database error.
+CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::string& charfile);
+
+// How the skill reads report a database error: "SQL Exception: <message>"
+// on standard error, the password masked.
+void reportSkillReadError(const sql::SQLException& error);
 
 // The cost of `level` (1..10); 0 for any other level. No database.
 int32_t costForLevel(const SkillSettings& settings, int32_t level);
@@ -95,36 +112,21 @@ struct XpUpdate {
   int64_t after = 0;
 };
 
-// Sets the character's XP to `xp` (0 or more), creating its row; nothing on a
-// database error (reported on the console), when no XP changed.
+// Admin changes, at once in every mode (they wait for the queue): nothing on a
+// database error (reported on the console), when nothing changed.
+// Sets the character's XP to `xp` (0 or more), creating its row.
 std::optional<XpUpdate> setXp(const std::string& charfile, int64_t xp);
 // Changes the character's XP by `amount`, never below 0 and never past the
-// 64-bit range (it stops at either end), creating its row; nothing on a
-// database error (reported on the console), when no XP changed.
+// 64-bit range (it stops at either end), creating its row.
 std::optional<XpUpdate> changeXp(const std::string& charfile, int64_t amount);
-
-// The four skills as the columns of their levels.
-enum class SkillColumn { tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot };
-
-// Sets one skill level of the character without spending XP, creating its
-// skill row (the other levels 0) when it has none; the level before, or
-// nothing on a database error (reported on the console), when no level changed.
+// Sets one skill level without spending XP, creating the skill row (the other
+// levels 0) when there is none; the level before.
 std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn skill, int32_t level);
 
-// In write-behind mode, reads the character's progress into memory unless it
-// is there (one store operation); nothing in the other modes. A database
-// error is not reported here: the next read of the character tries again and
-// reports it.
-void loadCharacterProgress(const std::string& charfile);
+// The skill levels the record of a skill write leaves (skillRow,
+// skillPurchase), or the level an admin's skillLevelSet sets in `levels`.
+SkillLevels skillLevelsOf(const WriteRecord& record);
+void applySkillLevelSet(const WriteRecord& record, SkillLevels& levels);
 
-// In write-behind mode, queues a new reading of the skill costs; the costs in
-// memory are replaced when it has been read. Nothing in the other modes.
-void refreshSkillCosts();
-
-// The character's type as its mp_chars row is written again with it (a sync
-// of the account's characters): memory follows, when it holds the character.
-void noteCharacterType(const std::string& charfile, const std::string& type);
-
-// Drops every character and the skill costs from memory, so that the next
-// read reads the database; a reading of the costs queued before is ignored.
-void forgetProgressCache();
+// The progress store's writes.
+std::span<const WriteStatement> progressWrites();

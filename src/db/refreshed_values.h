@@ -1,6 +1,7 @@
 // Values of a table kept in memory per key, for write-behind mode: filled by
-// the first read of a key, changed by the plugin's own writes, and read again
-// now and then through the queue, because other programs change them too. A
+// the first read of a key (or of the whole table), changed by the plugin's own
+// writes, and read again now and then through the queue, because other
+// programs change them too. A
 // re-read never undoes a local change made after the re-read was queued:
 // every local write and every first read of a key takes the next number of a
 // sequence, and a re-read queued at number S applies its value for a key only
@@ -19,12 +20,19 @@ class RefreshedValues {
   // Where a re-read stands: the sequence number when it was queued.
   struct Mark {
     uint64_t sequence = 0;
+    uint64_t forgotten = 0;  // forget() calls before it
   };
 
   // The value kept for `key`, if any.
   const Value* find(const Key& key) const {
     auto found = values_.find(key);
     return found == values_.end() ? nullptr : &found->second.value;
+  }
+
+  // All keys kept, with their values, in key order.
+  template <typename Visit>
+  void forEach(Visit&& visit) const {
+    for (const auto& [key, entry] : values_) visit(key, entry.value);
   }
 
   // Keeps `value` for `key`: what a read just found or a local write made.
@@ -39,7 +47,7 @@ class RefreshedValues {
     std::vector<Key> keys;
     keys.reserve(values_.size());
     for (const auto& [key, entry] : values_) keys.push_back(key);
-    return {std::move(keys), Mark{sequence_}};
+    return {std::move(keys), Mark{sequence_, forgotten_}};
   }
 
   // Takes what a re-read marked `mark` found, key by key, unless the key
@@ -54,9 +62,30 @@ class RefreshedValues {
     }
   }
 
+  // Takes what a re-read of the whole table marked `mark` found: as
+  // applyRefresh() for the keys kept, and besides every key found that is not
+  // kept is kept now, and every key kept that was not found gets `absent` —
+  // except where the key changed here after the mark. Ignored when the values
+  // were forgotten after the mark.
+  void applyWholeRefresh(const Mark& mark, std::vector<std::pair<Key, Value>> found, const Value& absent) {
+    if (mark.forgotten != forgotten_) return;
+    std::map<Key, Value> read;
+    for (auto& [key, value] : found) read.insert_or_assign(std::move(key), std::move(value));
+    for (auto& [key, entry] : values_) {
+      if (entry.sequence > mark.sequence) continue;
+      auto it = read.find(key);
+      entry.value = it == read.end() ? absent : std::move(it->second);
+    }
+    for (auto& [key, value] : read)
+      if (!values_.count(key)) values_.emplace(key, Entry{std::move(value), mark.sequence});
+  }
+
   // Drops every value, so that each key is read again when next needed; a
   // re-read still under way changes none of them.
-  void forget() { values_.clear(); }
+  void forget() {
+    values_.clear();
+    ++forgotten_;
+  }
 
  private:
   struct Entry {
@@ -65,4 +94,5 @@ class RefreshedValues {
   };
   std::map<Key, Entry> values_;
   uint64_t sequence_ = 0;
+  uint64_t forgotten_ = 0;
 };

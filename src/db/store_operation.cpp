@@ -22,6 +22,11 @@ void bindParams(sql::PreparedStatement& statement, DbParams params) {
   for (const DbParam& param : params) std::visit(Binder{statement, index++}, param);
 }
 
+void bindParams(sql::PreparedStatement& statement, const std::vector<DbParam>& params) {
+  unsigned int index = 1;
+  for (const DbParam& param : params) std::visit(Binder{statement, index++}, param);
+}
+
 int StoreSession::update(const char* statement, DbParams params) const {
   DbStatement prepared = prepare(statement);
   bindParams(*prepared, params);

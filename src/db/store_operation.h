@@ -8,12 +8,10 @@
 // The connection modes are the implementations of ConnectionMode: one new
 // connection per operation, the kept connection (SQLKeepConnection) and the
 // write-behind queue (SQLWriteBehind, db/write_behind.h), chosen in
-// currentConnectionMode() by their settings. An operation that only writes
-// says so (runStoreWrite, runStoreWriteTransaction): write-behind queues it,
-// so its work holds its parameters by value, and its caller learns no more
-// than that it was queued. Every other operation runs when it is called; in
-// write-behind mode it first waits for what is queued, so that it sees every
-// earlier write.
+// currentConnectionMode() by their settings. The writes that write-behind
+// queues are records, run through db/store_writes.h; every operation here
+// runs when it is called, and in write-behind mode it first waits for what is
+// queued, so that it sees every earlier write.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -29,8 +27,10 @@
 #include <utility>
 #include <variant>
 
+#include <vector>
+
 #include "db/connection.h"
-#include "db/write_behind.h"
+#include "db/write_record.h"
 
 // How store operations reach the database.
 class ConnectionMode {
@@ -72,13 +72,12 @@ ConnectionMode& currentConnectionMode();
 // The kept connection's mode, whatever the settings say.
 ConnectionMode& keptConnectionMode();
 
-// One parameter of a statement, bound by its type: setString, setInt,
-// setUInt, setInt64 or setDouble.
-using DbParam = std::variant<std::string, int32_t, uint32_t, int64_t, double>;
+// The parameters of a statement (DbParam, db/write_record.h), bound by type.
 using DbParams = std::initializer_list<DbParam>;
 
 // Binds `params` to the statement's parameters 1, 2, ... in their order.
 void bindParams(sql::PreparedStatement& statement, DbParams params);
+void bindParams(sql::PreparedStatement& statement, const std::vector<DbParam>& params);
 
 // What an operation's work has at hand: its connection and its statements.
 class StoreSession {
@@ -178,34 +177,4 @@ template <typename Work>
 void runStoreOperation(Work&& work) {
   runStoreOperationOr([](const sql::SQLException& error) { reportSqlError(error); },
                       [&](StoreSession& session) { work(session); });
-}
-
-// Runs `work` (StoreSession& -> void), an operation that only writes, as one
-// store operation. In write-behind mode it is queued and true is returned at
-// once, so `work` must hold its parameters by value; otherwise it runs now and
-// the result is false when a database error (reported on the console) ended it.
-template <typename Work>
-bool runStoreWrite(const char* what, Work work) {
-  if (writeBehindActive()) {
-    queueWrite(std::function<void(StoreSession&)>(std::move(work)), what);
-    return true;
-  }
-  return runStoreOperation(false, [&](StoreSession& session) {
-    work(session);
-    return true;
-  });
-}
-
-// The same as one transaction: all its statements are committed together, or
-// none is.
-template <typename Work>
-bool runStoreWriteTransaction(const char* what, Work work) {
-  if (writeBehindActive()) {
-    queueWrite(std::function<void(StoreSession&)>(std::move(work)), what);
-    return true;
-  }
-  return runStoreTransaction(false, [&](StoreSession& session) {
-    work(session);
-    return true;
-  });
 }

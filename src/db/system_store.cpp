@@ -8,7 +8,6 @@
 
 #include "db/connection.h"
 #include "db/db_text.h"
-#include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "gamedata/resource_strings.h"
 #include "platform/game.h"
@@ -40,32 +39,9 @@ int64_t parseTax(const std::string& text) {
   }
 }
 
-// The stored tax texts by system in write-behind mode; a system without a row
-// keeps the empty text.
-RefreshedValues<uint32_t, std::string> taxTexts;
-
-// The stored tax text of the system; empty when it has no row. Throws on a
-// database error.
-std::string readTaxText(const StoreSession& db, uint32_t systemID) {
-  return db.query(statements::kSystemTax, {systemID}, [](sql::ResultSet& rows) {
-    return rows.next() ? std::string(rows.getString("tax")) : std::string();
-  });
-}
-
-// The system's tax text: in write-behind mode from memory once read, else
-// from the database. No row, and a failed read, count as an empty tax; a
-// failed read is not kept.
-std::string taxText(uint32_t systemID) {
-  if (!writeBehindActive())
-    return runStoreOperation(std::string(), [&](StoreSession& db) { return readTaxText(db, systemID); });
-  if (const std::string* kept = taxTexts.find(systemID)) return *kept;
-  const std::optional<std::string> read =
-      runStoreOperation(std::optional<std::string>(),
-                        [&](StoreSession& db) { return std::optional(readTaxText(db, systemID)); });
-  if (!read) return std::string();
-  taxTexts.set(systemID, *read);
-  return *read;
-}
+constexpr WriteStatement kWrites[] = {
+    {WriteKind::areaTax, statements::kSetSystemTax, nullptr},
+};
 
 }  // namespace
 
@@ -84,8 +60,19 @@ void registerSystems() {
   });
 }
 
-int64_t getSystemTax(uint32_t systemID) {
-  const std::string tax = taxText(systemID);
+std::string readSystemTaxTextIn(const StoreSession& db, uint32_t systemID) {
+  return db.query(statements::kSystemTax, {systemID}, [](sql::ResultSet& rows) {
+    return rows.next() ? std::string(rows.getString("tax")) : std::string();
+  });
+}
+
+StoreRead<std::string> readSystemTaxText(uint32_t systemID) {
+  return runStoreOperation(StoreRead<std::string>(), [&](StoreSession& db) {
+    return StoreRead<std::string>(readSystemTaxTextIn(db, systemID));
+  });
+}
+
+int64_t taxOfText(const std::string& tax) {
   if (tax.empty()) return 0;
   try {
     return parseTax(tax);
@@ -95,30 +82,22 @@ int64_t getSystemTax(uint32_t systemID) {
   }
 }
 
-bool setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
-  const std::string text = std::to_string(tax);
-  if (writeBehindActive()) taxTexts.set(systemID, text);
-  return runStoreWrite("an area tax", [systemID, name, text](StoreSession& db) {
-    db.update(statements::kSetSystemTax, {systemID, name, text});
-  });
+std::string taxText(int64_t tax) {
+  return std::to_string(tax);
 }
 
-void refreshSystemTaxes() {
-  if (!writeBehindActive()) return;
-  // Named copies: a lambda cannot capture a structured binding everywhere.
-  auto refresh = taxTexts.startRefresh();
-  std::vector<uint32_t> systems = std::move(refresh.first);
-  const auto mark = refresh.second;
-  if (systems.empty()) return;
-  queueRead(
-      [systems = std::move(systems), mark](StoreSession& db) -> std::function<void()> {
-        std::vector<std::pair<uint32_t, std::string>> found;
-        for (uint32_t systemID : systems) found.emplace_back(systemID, readTaxText(db, systemID));
-        return [mark, found = std::move(found)]() mutable { taxTexts.applyRefresh(mark, std::move(found)); };
-      },
-      "refreshSystemTaxes");
+WriteOutcome setSystemTax(uint32_t systemID, const std::string& name, int64_t tax) {
+  return submitWrite({WriteKind::areaTax, {systemID, name, taxText(tax)}, WriteAbout{}});
 }
 
-void forgetSystemTaxes() {
-  taxTexts.forget();
+uint32_t taxRecordSystem(const WriteRecord& record) {
+  return unsignedValue(record, 0);
+}
+
+const std::string& taxRecordText(const WriteRecord& record) {
+  return textValue(record, 2);
+}
+
+std::span<const WriteStatement> systemWrites() {
+  return kWrites;
 }

@@ -6,6 +6,7 @@
 #include "common/callback_boundary.h"
 #include "common/player.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "frame/admin_commands.h"
 #include "frame/commands.h"
 #include "frame/patches.h"

@@ -1,6 +1,6 @@
 #include "frame/plugin.h"
 
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "frame/hooks.h"
 

@@ -7,8 +7,9 @@
 #include "common/plugin_state.h"
 #include "db/connection.h"
 #include "db/settings.h"
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
+#include "frame/refusals.h"
 #include "frame/settings.h"
 #include "frame/timers.h"
 #include "gamedata/game_data.h"
@@ -40,6 +41,7 @@ void resetPluginKeepingGameData() {
   stopWriteBehind();
   forgetStoreCaches();
   resetStoreCacheTimer();
+  installRefusalHandlers();
   resetPluginRegistries();
   resetPluginState();
   resetGuards();

@@ -11,7 +11,7 @@
 #include "db/progress_store.h"
 #include "db/schema_version.h"
 #include "db/settings.h"
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "db/write_behind.h"
 #include "frame/plugin.h"

@@ -4,6 +4,7 @@
 
 #include "db/write_behind.h"
 #include "frame/patches.h"
+#include "frame/refusals.h"
 #include "gamedata/game_data.h"
 #include "missions/route_planner.h"
 #include "platform/host.h"
@@ -17,6 +18,7 @@ bool startUp(int reason) {
   if (reason != kProcessAttach || started) return true;
   ConPrint(std::wstring(L"Starting >VEXA< Server\n"));
   started = true;
+  installRefusalHandlers();
 
   ConPrint(std::wstring(L"Patching - "));
   applyLoadTimePatches();

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "channel/client_channel.h"
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 #include "frame/plugin.h"
 #include "missions/pve_waves.h"
 #include "navigation/waypoints.h"

@@ -8,6 +8,7 @@
 #include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
+#include "db/store_memory.h"
 #include "missions/mission_names.h"
 #include "missions/mission_state.h"
 #include "platform/game.h"
@@ -75,7 +76,7 @@ void sendMissionList(uint clientID) {
   if (const CharacterMissions* missions = findMissions(activeCharacterFile(clientID)))
     appendOffers(text, *missions, baseID);
   int n = 0;
-  for (const BountyEntry& bounty : listBounties()) {
+  for (const BountyEntry& bounty : listBounties().value_or(std::vector<BountyEntry>())) {
     ItemWriter(text)
         .field("MissionID", "PVP" + std::to_string(++n))
         .field("Type", bounty.kind)

@@ -12,6 +12,7 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "missions/pve_presence.h"
 #include "missions/stored_missions.h"
 #include "navigation/mission_guidance.h"
@@ -80,7 +81,7 @@ std::optional<std::vector<Payment>> readPayments(const std::list<GROUP_MEMBER>& 
   try {
     for (const GROUP_MEMBER& member : members) {
       const std::string charfile = characterFileOf(member.wscCharname);
-      payments.push_back({member, charfile, getSkills(charfile).pvekillreward});
+      payments.push_back({member, charfile, valueOrEnd(getSkills(charfile)).pvekillreward});
     }
   } catch (const std::exception&) {
     return std::nullopt;
@@ -103,7 +104,8 @@ void pay(const Payment& payment, int reward, const std::string& detail) {
   const int64_t paid = payCredits(clientID, name, amount);
   recordRewardPaid(payment.charfile, name, LedgerKind::PveReward, LedgerKind::PveBonus, paid, reward, detail);
   grantXp(payment.charfile, name, kPveCompletionXp, "pve mission: " + detail);
-  PrintUserCmdText(clientID, formatText(L"Earned 500 XP! Current XP: {}", getXp(payment.charfile)));
+  PrintUserCmdText(clientID,
+                   formatText(L"Earned 500 XP! Current XP: {}", getXp(payment.charfile).value_or(0)));
 }
 
 // The holder's offer leaves the board it was offered on; the offers behind it

@@ -9,6 +9,7 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "missions/mission_board.h"
 #include "missions/mission_state.h"
 #include "missions/stored_missions.h"
@@ -105,7 +106,7 @@ void completeTradeMission(uint clientID) {
   CharacterMissions& missions = *found;
   const TradeMission done = missions.activeTrade;
 
-  const int level = getSkills(charfile).tradecreditsboost;  // throws before anything is paid
+  const int level = valueOrEnd(getSkills(charfile)).tradecreditsboost;  // ends before anything is paid
   PrintUserCmdText(clientID, formatText(L"Mission completed! Reward: {} Credits.", done.reward));
   int total = done.reward;
   if (level > 0) {
@@ -123,7 +124,7 @@ void completeTradeMission(uint clientID) {
   recordRewardPaid(charfile, name, LedgerKind::TradeReward, LedgerKind::TradeBonus, paid, done.reward,
                    detail);
   grantXp(charfile, name, kTradeXp, "trade mission: " + detail);
-  PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile)));
+  PrintUserCmdText(clientID, formatText(L"Earned 1000 XP! Current XP: {}", getXp(charfile).value_or(0)));
   updateBoards(clientID, missions, done);
   missions.activeTrade = {};
   keepTradeMission(charfile, missions.activeTrade);

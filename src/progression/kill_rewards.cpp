@@ -10,6 +10,7 @@
 #include "db/bounty_store.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "npc/npc_registry.h"
 #include "progression/pvp_xp_guards.h"
 #include "util/text_format.h"
@@ -21,14 +22,14 @@ namespace {
 // rest stays on the victim as bounty.
 void payBounty(uint killerID, const std::string& killerFile, const std::wstring& killerName,
                const std::string& victimFile, const std::wstring& victimName) {
-  const int64_t bounty = getBountyCredits(victimFile);
+  const int64_t bounty = getBountyCredits(victimFile).value_or(0);
   const Payout payout = addCashUpToLimit(killerName, bounty);
   if (payout.paid > 0)
     recordLedger(killerFile, killerName, LedgerKind::BountyPayout, payout.paid, 0,
                  "bounty on " + dbText(victimName));
   PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(payout.paid))));
   tellOverLimit(killerID, payout);
-  deleteBounty(victimFile);
+  deleteBounty(victimFile, dbText(victimName), payout.paid);
   if (bounty > payout.paid) addBounty(victimFile, dbText(victimName), bounty - payout.paid);
 }
 
@@ -52,9 +53,10 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   addPvpKill(killerFile);
   if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
     grantXp(killerFile, killerName, kPvpKillXp, "kill of " + dbText(victimName));
-    PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile)));
+    PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile).value_or(0)));
   }
-  if (hasBounty(victimFile)) payBounty(killerID, killerFile, killerName, victimFile, victimName);
+  if (hasBounty(victimFile).value_or(false))
+    payBounty(killerID, killerFile, killerName, victimFile, victimName);
 }
 
 void npcDestroyed(const DamageList* blow, CShip* ship) {
@@ -70,10 +72,10 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
       const std::wstring killerName = activeCharacterName(killerID);
       const std::string killerFile = characterFileOf(killerName);
       addPveKill(killerFile);
-      const int32_t level = getSkills(killerFile).pvekillreward;
+      const int32_t level = valueOrEnd(getSkills(killerFile)).pvekillreward;
       const int32_t xpAmount = npcKillXp(level);
       grantXp(killerFile, killerName, xpAmount, "npc kill");
-      const int64_t xp = getXp(killerFile);
+      const int64_t xp = getXp(killerFile).value_or(0);
       std::wstring message = formatText(L"Earned {} XP! Current XP: {}.", xpAmount, xp);
       const int32_t bonus = level > 0 ? level * 1000 : 0;
       if (bonus > 0)

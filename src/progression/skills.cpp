@@ -4,6 +4,8 @@
 #include "common/player.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
+#include "db/store_writes.h"
 #include "navigation/best_path.h"
 #include "platform/game.h"
 #include "util/text_format.h"
@@ -18,14 +20,17 @@ struct AllSkillSettings {
   SkillSettings waypointBot;
 };
 
-AllSkillSettings readAllSkillSettings() {
+AllSkillSettings costsOfAllSkills() {
   AllSkillSettings all;
-  all.tradeCreditsBoost = getSkillSettings("tradecreditsboost");
-  all.autoTradeWaypoint = getSkillSettings("autotradewaypoint");
-  all.pveKillReward = getSkillSettings("pvekillreward");
-  all.waypointBot = getSkillSettings("waypointbot");
+  all.tradeCreditsBoost = valueOrEnd(getSkillSettings("tradecreditsboost"));
+  all.autoTradeWaypoint = valueOrEnd(getSkillSettings("autotradewaypoint"));
+  all.pveKillReward = valueOrEnd(getSkillSettings("pvekillreward"));
+  all.waypointBot = valueOrEnd(getSkillSettings("waypointbot"));
   return all;
 }
+
+// The answer to a purchase the store could not make.
+constexpr const wchar_t* kUpgradeFailed = L"Skill upgrade failed, nothing was spent. Please try again later.";
 
 void reply(uint clientID, const std::wstring& text) {
   PrintUserCmdText(clientID, text);
@@ -50,10 +55,16 @@ const UpgradeRule kWaypointBot{&SkillLevels::waypointbot, L"Waypoint Bot", true,
 // Reads levels and XP afresh and spends the next level's cost when the XP
 // cover it (a 64-bit comparison): XP and level are written together or not at
 // all. A skill with levels ends at its last cost row; past it nothing is sold.
+// XP that cannot be read sell nothing.
 void upgradeSkill(const std::string& charfile, uint clientID, const SkillSettings& settings,
                   const UpgradeRule& rule) {
-  SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
+  SkillLevels levels = valueOrEnd(getSkills(charfile));
+  const StoreRead<int64_t> readXp = getXp(charfile);
+  if (!readXp) {
+    reply(clientID, kUpgradeFailed);
+    return;
+  }
+  const int64_t xp = *readXp;
   int32_t& level = levels.*rule.level;
   const std::wstring skill = formatText(L"Skill '{}'", rule.name);
   if (rule.onOff && level > 0) {
@@ -69,8 +80,8 @@ void upgradeSkill(const std::string& charfile, uint clientID, const SkillSetting
   if (xp >= static_cast<int64_t>(cost)) {
     level = newLevel;
     const std::wstring name = activeCharacterName(clientID);
-    if (!buySkillLevel(levels, cost)) {
-      reply(clientID, L"Skill upgrade failed, nothing was spent. Please try again later.");
+    if (!kept(buySkillLevel(levels, cost, dbText(name)))) {
+      reply(clientID, kUpgradeFailed);
       return;
     }
     recordLedger(charfile, name, LedgerKind::SkillPurchase, 0, -int64_t{cost},
@@ -128,9 +139,9 @@ void printSkillList(uint clientID, const SkillLevels& levels, int64_t xp, const 
 
 void charCommand(uint clientID) {
   const std::string charfile = activeCharacterFile(clientID);
-  const std::string skillTree = getSkillTree(charfile);
-  const int64_t xp = getXp(charfile);
-  const SkillLevels levels = getSkills(charfile);
+  const std::string skillTree = getSkillTree(charfile).value_or(std::string());
+  const int64_t xp = getXp(charfile).value_or(0);
+  const SkillLevels levels = valueOrEnd(getSkills(charfile));
   reply(clientID, skillTree == "PLAYER_PVE" ? L"This is a PVE Character" : L"This is a PVP Character");
   reply(clientID, formatText(L"Current XP: {}", xp));
   if (levels.tradecreditsboost > 0)
@@ -144,9 +155,9 @@ void charCommand(uint clientID) {
 
 void skillCommand(uint clientID, const std::wstring& argument) {
   const std::string charfile = activeCharacterFile(clientID);
-  const SkillLevels levels = getSkills(charfile);
-  const int64_t xp = getXp(charfile);
-  const AllSkillSettings settings = readAllSkillSettings();
+  const SkillLevels levels = valueOrEnd(getSkills(charfile));
+  const int64_t xp = getXp(charfile).value_or(0);
+  const AllSkillSettings settings = costsOfAllSkills();
   if (argument == L"PVE1") {
     upgradeTradeCreditsBoost(charfile, clientID, settings.tradeCreditsBoost);
   } else if (argument == L"PVE2") {
@@ -161,7 +172,7 @@ void skillCommand(uint clientID, const std::wstring& argument) {
 }
 
 void sendTradeWaypoint(uint clientID, uint targetBaseID) {
-  if (getSkills(activeCharacterFile(clientID)).autotradewaypoint == 0) return;
+  if (valueOrEnd(getSkills(activeCharacterFile(clientID))).autotradewaypoint == 0) return;
   uint currentBaseID = 0;
   pub::Player::GetBase(clientID, currentBaseID);
   if (currentBaseID == 0) return;
@@ -184,4 +195,12 @@ bool charUserCommand(uint clientID, const std::wstring&, const std::wstring&, co
 bool skillUserCommand(uint clientID, const std::wstring&, const std::wstring& arguments, const wchar_t*) {
   skillCommand(clientID, arguments);
   return true;
+}
+
+void answerRefusedSkillPurchase(const WriteRecord& record) {
+  ConPrint(refusedWriteLine(record));
+  const WriteAbout& purchase = record.about;
+  if (const uint clientID = clientOfCharacterFile(purchase.charfile)) reply(clientID, kUpgradeFailed);
+  recordLedger(purchase.charfile, wideFromDb(purchase.charname), LedgerKind::SkillRefund, 0, -purchase.xp,
+               "not stored");
 }

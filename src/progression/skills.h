@@ -21,5 +21,13 @@ void skillCommand(uint clientID, const std::wstring& argument);
 void sendTradeWaypoint(uint clientID, uint targetBaseID);
 
 // The command-table handlers of "/char" and "/skill".
-bool charUserCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments, const wchar_t* usage);
-bool skillUserCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments, const wchar_t* usage);
+bool charUserCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments,
+                     const wchar_t* usage);
+bool skillUserCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments,
+                      const wchar_t* usage);
+
+struct WriteRecord;
+
+// Answers a queued skill purchase that the database refused: the player
+// reads that nothing was spent, and the ledger gives the XP back.
+void answerRefusedSkillPurchase(const WriteRecord& record);

@@ -1,5 +1,5 @@
 // Little-endian fields of the byte layouts the plugin writes and reads
-// (the best-path block, the personality record): each encode writes exactly
+// (the best-path block, the personality record, the store's write records): each encode writes exactly
 // the bytes its decode reads back, whatever the byte order of the machine.
 #pragma once
 
@@ -15,6 +15,11 @@ inline void encodeFixed16(unsigned char* dst, uint16_t value) {
 // Writes `value` into dst[0..3], low byte first.
 inline void encodeFixed32(unsigned char* dst, uint32_t value) {
   for (int i = 0; i < 4; ++i) dst[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Writes `value` into dst[0..7], low byte first.
+inline void encodeFixed64(unsigned char* dst, uint64_t value) {
+  for (int i = 0; i < 8; ++i) dst[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 // Writes the IEEE-754 bits of `value` into dst[0..3], low byte first.
@@ -34,6 +39,13 @@ inline uint16_t decodeFixed16(const unsigned char* src) {
 inline uint32_t decodeFixed32(const unsigned char* src) {
   uint32_t value = 0;
   for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(src[i]) << (8 * i);
+  return value;
+}
+
+// The value encodeFixed64 wrote at src[0..7].
+inline uint64_t decodeFixed64(const unsigned char* src) {
+  uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value |= static_cast<uint64_t>(src[i]) << (8 * i);
   return value;
 }
 

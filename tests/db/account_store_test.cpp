@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "db/account_store.h"
+#include "db/store_memory.h"
 #include "db_test.h"
 #include "game/world.h"
 #include "output/text.h"
@@ -51,9 +52,9 @@ TEST_F(AccountStoreTest, DiscordAccountIsReadFromTheAccountRow) {
 }
 
 TEST_P(AccountStoreModes, SecondPinReplacesTheFirst) {
-  EXPECT_TRUE(savePin("acc01", "1111"));
-  EXPECT_TRUE(savePin("acc01", "2222"));
-  EXPECT_TRUE(savePin("acc02", "3333"));
+  EXPECT_TRUE(kept(savePin("acc01", "1111")));
+  EXPECT_TRUE(kept(savePin("acc01", "2222")));
+  EXPECT_TRUE(kept(savePin("acc02", "3333")));
   EXPECT_EQ(sql("SELECT id_name, PIN FROM mpid_connect ORDER BY id_name"),
             (std::vector<std::string>{"acc01 | 2222", "acc02 | 3333"}));
 }
@@ -138,8 +139,8 @@ TEST_P(AccountStoreModes, CreditsGoToEveryRowOfThatNameInNameOrder) {
             (std::vector<std::string>{"f1 | 900", "f2 | 900", "f3 | -7"}));
 }
 
-// The updates run one by one: a failing one keeps the earlier ones.
-TEST_F(AccountStoreTest, FailedCreditsUpdateKeepsTheEarlierOnes) {
+// The updates are one write: a failing one keeps none, as in write-behind mode.
+TEST_F(AccountStoreTest, FailedCreditsUpdateChangesNoRow) {
   exec(
       "INSERT INTO mp_chars (charfile, mp_id, charname) VALUES ('f1', 'a', 'Alpha'), ('f2', 'a', 'Boom'), "
       "('f3', 'a', 'Zulu')");
@@ -147,7 +148,7 @@ TEST_F(AccountStoreTest, FailedCreditsUpdateKeepsTheEarlierOnes) {
   updateCharacterCredits({{"Alpha", 10}, {"Boom", 20}, {"Zulu", 30}});
   EXPECT_EQ(console(), "SQLException: refused Boom\n");
   EXPECT_EQ(sql("SELECT charname, credits FROM mp_chars ORDER BY charfile"),
-            (std::vector<std::string>{"Alpha | 10", "Boom | 0", "Zulu | 0"}));
+            (std::vector<std::string>{"Alpha | 0", "Boom | 0", "Zulu | 0"}));
 }
 
 TEST_F(AccountStoreTest, RebuildNumbersTheRowsFromOneAndResetsTheCounter) {
@@ -191,7 +192,7 @@ TEST_P(AccountStoreModes, QuotesBackslashesAndNonAsciiRoundTrip) {
   const std::string name = "J\xC3\xA4ger \xE2\x82\xAC O'Neil\\";
   character(fromUtf8(name), "file'1\\", "PLAYER_PVP");
   ensureAccount(account);
-  EXPECT_TRUE(savePin(account, "12'34"));
+  EXPECT_TRUE(kept(savePin(account, "12'34")));
   syncCharacters(account, {name}, {"file'1\\"});
   updateCharacterCredits({{name, 42}});
 

@@ -11,6 +11,7 @@
 #include "db/bounty_store.h"
 #include "db/character_summary.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "db_test.h"
 
@@ -119,7 +120,7 @@ TEST_F(AdminStoreTest, TaxIsStoredAsItsNumberAndCreatesAMissingRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    EXPECT_TRUE(setSystemTax(c.system, "Eight", c.tax));
+    EXPECT_TRUE(kept(setSystemTax(c.system, "Eight", c.tax)));
     EXPECT_EQ(value("SELECT nickname, tax FROM vexa_systems WHERE system_id = " + std::to_string(c.system)),
               c.row);
     EXPECT_EQ(getSystemTax(c.system), c.tax);

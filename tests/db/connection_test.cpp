@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
 #include "db_test.h"
 #include "frame/plugin_reset.h"
 
@@ -79,7 +80,7 @@ TEST_F(ConnectionTest, PasswordGivenAsSchemaIsCutOutOfEveryReport) {
   EXPECT_NE(console().find("'***'"), std::string::npos) << console();
   EXPECT_EQ(console().find(database.password), std::string::npos) << console();
 
-  EXPECT_THROW(getSkills("pilot"), sql::SQLException);
+  EXPECT_EQ(getSkills("pilot"), std::nullopt);
   EXPECT_NE(standardError().find("SQL Exception: "), std::string::npos);
   EXPECT_NE(standardError().find("'***'"), std::string::npos) << standardError();
   EXPECT_EQ(standardError().find(database.password), std::string::npos) << standardError();

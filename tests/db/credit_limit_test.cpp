@@ -11,6 +11,7 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "db/bounty_store.h"
+#include "db/store_memory.h"
 #include "frame/plugin.h"
 #include "game/world.h"
 #include "host/plugin_host.h"

@@ -1,6 +1,6 @@
 // Every store operation with the database out of reach or a table missing:
-// one "SQLException: " console line each and the operation's result on
-// failure.
+// one "SQLException: " console line each; a read gives nothing ("failed"), a
+// write is refused.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "db/bounty_store.h"
 #include "db/connection.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "db_test.h"
 
@@ -24,21 +25,28 @@ struct Operation {
 std::string text(bool value) {
   return value ? "true" : "false";
 }
-std::string text(int64_t value) {
-  return std::to_string(value);
+std::string text(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::stored:
+      return "stored";
+    case WriteOutcome::queued:
+      return "queued";
+    case WriteOutcome::refused:
+      return "refused";
+  }
+  return "?";
+}
+template <typename T>
+std::string text(const StoreRead<T>& read) {
+  return read ? "read" : "failed";
 }
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all = {
       {"testDbConnection", "con_test", [] { return text(testDbConnection()); }, "false"},
-      {"ensureAccount", "mp_ids",
-       [] {
-         ensureAccount("acc");
-         return std::string();
-       },
-       ""},
-      {"getDiscordAccount", "mp_ids", [] { return getDiscordAccount("acc"); }, ""},
-      {"savePin", "mpid_connect", [] { return text(savePin("acc", "1234")); }, "false"},
+      {"ensureAccount", "mp_ids", [] { return text(ensureAccount("acc")); }, "refused"},
+      {"getDiscordAccount", "mp_ids", [] { return text(getDiscordAccount("acc")); }, "failed"},
+      {"savePin", "mpid_connect", [] { return text(savePin("acc", "1234")); }, "refused"},
       {"findPinHolder", "mpid_connect",
        [] { return text(findPinHolder("acc", "1234") == PinHolder::unknown); }, "true"},
       {"syncCharacters", "mp_chars",
@@ -49,76 +57,34 @@ const std::vector<Operation>& operations() {
        ""},
       {"updateCharacterCredits", "mp_chars",
        [] {
-         updateCharacterCredits({{"One", 1}});
-         return std::string();
+         return text(updateCharacterCredits({{"One", 1}}));
        },
-       ""},
+       "refused"},
       {"rebuildCharacterIndex", "mp_chars",
        [] {
          rebuildCharacterIndex();
          return std::string();
        },
        ""},
-      {"addPveKill", "mp_kills",
-       [] {
-         addPveKill("f");
-         return std::string();
-       },
-       ""},
-      {"addPvpKill", "mp_kills",
-       [] {
-         addPvpKill("f");
-         return std::string();
-       },
-       ""},
-      {"addPvpDeath", "mp_kills",
-       [] {
-         addPvpDeath("f");
-         return std::string();
-       },
-       ""},
-      {"addPveDeath", "mp_kills",
-       [] {
-         addPveDeath("f");
-         return std::string();
-       },
-       ""},
-      {"addXp", "mp_kills",
-       [] {
-         addXp("f", 5);
-         return std::string();
-       },
-       ""},
-      {"subtractXp", "mp_kills",
-       [] {
-         subtractXp("f", 5);
-         return std::string();
-       },
-       ""},
-      {"getXp", "mp_kills", [] { return text(getXp("f")); }, "0"},
-      {"getSkillTree", "mp_chars", [] { return getSkillTree("f"); }, ""},
+      {"addPveKill", "mp_kills", [] { return text(addPveKill("f")); }, "refused"},
+      {"addPvpKill", "mp_kills", [] { return text(addPvpKill("f")); }, "refused"},
+      {"addPvpDeath", "mp_kills", [] { return text(addPvpDeath("f")); }, "refused"},
+      {"addPveDeath", "mp_kills", [] { return text(addPveDeath("f")); }, "refused"},
+      {"addXp", "mp_kills", [] { return text(addXp("f", 5)); }, "refused"},
+      {"subtractXp", "mp_kills", [] { return text(subtractXp("f", 5)); }, "refused"},
+      {"getXp", "mp_kills", [] { return text(getXp("f")); }, "failed"},
+      {"getSkillTree", "mp_chars", [] { return text(getSkillTree("f")); }, "failed"},
       {"saveSkills", "skills",
        [] {
-         saveSkills({"f", 1, 1, 1, 1});
-         return std::string();
+         return text(saveSkills({"f", 1, 1, 1, 1}));
        },
-       ""},
-      {"hasBounty", "bountyhunt", [] { return text(hasBounty("f")); }, "false"},
-      {"getBountyCredits", "bountyhunt", [] { return text(getBountyCredits("f")); }, "0"},
-      {"addBounty", "bountyhunt",
-       [] {
-         addBounty("f", "F", 5);
-         return std::string();
-       },
-       ""},
-      {"listBounties", "bountyhunt", [] { return std::to_string(listBounties().size()); }, "0"},
-      {"deleteBounty", "bountyhunt",
-       [] {
-         deleteBounty("f");
-         return std::string();
-       },
-       ""},
-      {"getSystemTax", "vexa_systems", [] { return text(getSystemTax(7)); }, "0"},
+       "refused"},
+      {"hasBounty", "bountyhunt", [] { return text(hasBounty("f")); }, "failed"},
+      {"getBountyCredits", "bountyhunt", [] { return text(getBountyCredits("f")); }, "failed"},
+      {"addBounty", "bountyhunt", [] { return text(addBounty("f", "F", 5)); }, "refused"},
+      {"listBounties", "bountyhunt", [] { return text(listBounties()); }, "failed"},
+      {"deleteBounty", "bountyhunt", [] { return text(deleteBounty("f")); }, "refused"},
+      {"getSystemTax", "vexa_systems", [] { return text(getSystemTax(7)); }, "failed"},
   };
   return all;
 }

@@ -16,6 +16,7 @@
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "db_test.h"
 #include "frame/settings.h"
@@ -64,7 +65,8 @@ std::string storeScript(DbTest& test) {
   out << "test " << testDbConnection() << testDbConnection() << "\n";  // a read whose rows are never read
   ensureAccount("acct");
   ensureAccount("acct");
-  out << "pin " << savePin("acct", "1234") << " discord [" << getDiscordAccount("acct") << "]\n";
+  out << "pin " << kept(savePin("acct", "1234")) << " discord [" << getDiscordAccount("acct").value_or("?")
+      << "]\n";
   syncCharacters("acct", {"Alpha", "Beta"}, {"alpha01", "beta01"});
   updateCharacterCredits({{"Alpha", 500}, {"Beta", 700}});
   addPveKill("alpha01");
@@ -73,27 +75,30 @@ std::string storeScript(DbTest& test) {
   addPveDeath("alpha01");
   addXp("alpha01", 900);
   subtractXp("alpha01", 300);
-  out << "xp " << getXp("alpha01") << " tree [" << getSkillTree("alpha01") << "]\n";
+  out << "xp " << getXp("alpha01").value_or(-1) << " tree [" << getSkillTree("alpha01").value_or("?")
+      << "]\n";
   SkillLevels levels;
   levels.charfile = "alpha01";
   levels.tradecreditsboost = 2;
   levels.waypointbot = 1;
   saveSkills(levels);
-  const SkillLevels read = getSkills("alpha01");
+  const SkillLevels read = getSkills("alpha01").value();
   out << "skills " << read.tradecreditsboost << read.autotradewaypoint << read.pvekillreward
-      << read.waypointbot << " cost " << costForLevel(getSkillSettings("tradecreditsboost"), 1) << "\n";
-  out << "bounty " << addBounty("beta01", "Beta", 5000) << hasBounty("beta01") << " "
-      << getBountyCredits("beta01");
-  for (const BountyEntry& entry : listBounties())
+      << read.waypointbot << " cost " << costForLevel(getSkillSettings("tradecreditsboost").value(), 1)
+      << "\n";
+  out << "bounty " << kept(addBounty("beta01", "Beta", 5000)) << hasBounty("beta01").value_or(false) << " "
+      << getBountyCredits("beta01").value_or(-1);
+  const std::vector<BountyEntry> listed = listBounties().value();
+  for (const BountyEntry& entry : listed)
     out << " " << entry.kind << ":" << entry.charname << ":" << entry.credits;
   deleteBounty("beta01");
-  out << " after " << hasBounty("beta01") << "\n";
-  out << "tax " << getSystemTax(12345) << "\n";
+  out << " after " << hasBounty("beta01").value_or(true) << "\n";
+  out << "tax " << getSystemTax(12345).value_or(-1) << "\n";
   // A refused statement, and the operations after it.
   test.refuseRow("mp_kills", "charfile", "refused01");
   addXp("refused01", 10);
   addXp("alpha01", 1);
-  out << "xp " << getXp("alpha01") << " refused " << getXp("refused01") << "\n";
+  out << "xp " << getXp("alpha01").value_or(-1) << " refused " << getXp("refused01").value_or(-1) << "\n";
   rebuildCharacterIndex();
   out << test.sql("SELECT id, charfile, mp_id, charname, credits, skilltree FROM mp_chars ORDER BY id")
              .size();
@@ -178,13 +183,13 @@ TEST_F(KeptConnectionTest, AServerThatStaysAwayIsReportedOnceAsWithoutTheKeptCon
   kill(keptId());
   exec("DROP DATABASE `" + database.schema + "`");
   clearOutput();
-  EXPECT_EQ(getXp("alpha01"), 0);
+  EXPECT_EQ(getXp("alpha01"), std::nullopt);
   const std::string kept = console();
   EXPECT_EQ(kept, "SQLException: Unknown database '" + database.schema + "'\n");
 
   SQLKeepConnection = false;
   clearOutput();
-  EXPECT_EQ(getXp("alpha01"), 0);
+  EXPECT_EQ(getXp("alpha01"), std::nullopt);
   EXPECT_EQ(console(), kept);
 }
 

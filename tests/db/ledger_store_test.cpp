@@ -34,7 +34,7 @@ TEST_P(LedgerStoreModes, LongNamesAndDetailsAreCutAfterWholeCharacters) {
     SCOPED_TRACE(c.what);
     sql("DELETE FROM vexa_ledger");
     const std::string text = repeated(c.character, 300);
-    EXPECT_TRUE(addLedgerLine("f1", text, "trade reward", 5, 0, text));
+    EXPECT_TRUE(kept(addLedgerLine("f1", text, "trade reward", 5, 0, text)));
     EXPECT_EQ(value("SELECT CHAR_LENGTH(charname) FROM vexa_ledger"), "255");
     EXPECT_EQ(value("SELECT detail FROM vexa_ledger"), repeated(c.character, 255));
     EXPECT_EQ(console(), "");
@@ -79,7 +79,7 @@ TEST_P(LedgerStoreModes, RowsWrittenTogetherAreAllKeptInTheirOrder) {
       rows.push_back({"f1", "One", "xp grant", 0, static_cast<int64_t>(i), "line " + std::to_string(i)});
       expected.push_back(std::to_string(i) + " | line " + std::to_string(i));
     }
-    EXPECT_TRUE(addLedgerLines(rows));
+    EXPECT_TRUE(kept(addLedgerLines(rows)));
     EXPECT_EQ(sql("SELECT xp, detail FROM vexa_ledger ORDER BY id"), expected);
   }
   EXPECT_EQ(console(), "");
@@ -87,7 +87,7 @@ TEST_P(LedgerStoreModes, RowsWrittenTogetherAreAllKeptInTheirOrder) {
 
 TEST_F(LedgerStoreTest, AWriteOrReadTheDatabaseRefusesIsReported) {
   sql("DROP TABLE vexa_ledger");
-  EXPECT_FALSE(addLedgerLine("f1", "One", "xp grant", 0, 1, ""));
+  EXPECT_EQ(addLedgerLine("f1", "One", "xp grant", 0, 1, ""), WriteOutcome::refused);
   EXPECT_FALSE(lastLedgerLines("f1", 20));
   EXPECT_NE(console().find("SQLException: "), std::string::npos) << console();
 }

@@ -19,7 +19,7 @@
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
@@ -362,7 +362,7 @@ TEST_P(WriteBehindOutage, KillsBountiesAndTheirXpMadeWhileTheDatabaseIsDownAreSt
   EXPECT_EQ(askNewTarget(kBob), (Lines{"54 \"TARGETHASBOUNTY\""}));
   // The carrier is destroyed: the bounty in memory is paid.
   EXPECT_EQ(after("cash", [] { destroy(kCarol, kBob); }), (Lines{"Bob +1500 = 10000"}));
-  const int64_t xpInMemory = getXp(bob);
+  const int64_t xpInMemory = getXp(bob).value_or(0);
   EXPECT_GT(xpInMemory, 50);
   settleWriteBehind();  // returns once the worker found the database away
   EXPECT_EQ(errorsReported(), errors);

@@ -15,6 +15,7 @@
 #include "connection_modes.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
@@ -31,11 +32,11 @@ class ProgressCacheTest : public DbTest {
   void SetUp() override {
     DbTest::SetUp();
     SQLWriteBehind = true;
-    forgetProgressCache();
+    forgetStoreCaches();
   }
   void TearDown() override {
     settleWriteBehind();
-    forgetProgressCache();
+    forgetStoreCaches();
     DbTest::TearDown();
   }
 
@@ -61,13 +62,13 @@ class ProgressCacheTest : public DbTest {
 
 // The character as the store serves it, in the layout of storedRows().
 std::string servedRows(const std::string& charfile) {
-  const KillCounters kills = getKillCounters(charfile);
-  const SkillLevels skills = getSkills(charfile);
+  const KillCounters kills = getKillCounters(charfile).value();
+  const SkillLevels skills = getSkills(charfile).value();
   const auto field = [](auto value) { return std::to_string(value); };
   return field(kills.pve) + " | " + field(kills.pvp) + " | " + field(kills.pvpDeaths) + " | " +
-         field(kills.pveDeaths) + " | " + field(getXp(charfile)) + " / " + field(skills.tradecreditsboost) +
-         " | " + field(skills.autotradewaypoint) + " | " + field(skills.pvekillreward) + " | " +
-         field(skills.waypointbot);
+         field(kills.pveDeaths) + " | " + field(getXp(charfile).value()) + " / " +
+         field(skills.tradecreditsboost) + " | " + field(skills.autotradewaypoint) + " | " +
+         field(skills.pvekillreward) + " | " + field(skills.waypointbot);
 }
 
 constexpr const char* kPilot = "pilot";
@@ -131,7 +132,7 @@ TEST_F(ProgressCacheTest, MemoryHoldsWhatTheDatabaseHoldsAfterEveryWrite) {
     SCOPED_TRACE(start.what);
     exec("DELETE FROM mp_kills");
     exec("DELETE FROM skills");
-    forgetProgressCache();
+    forgetStoreCaches();
     if (*start.setup) exec(start.setup);
     loadCharacterProgress(kPilot);
     if (start.first) start.first();
@@ -151,19 +152,20 @@ struct BehindCase {
   std::function<std::string()> read;
 };
 const BehindCase kBehind[] = {
-    {"xp", "UPDATE mp_kills SET xp = 1", [] { return std::to_string(getXp(kPilot)); }},
-    {"a counter", "UPDATE mp_kills SET pvp = 9", [] { return std::to_string(getKillCounters(kPilot).pvp); }},
+    {"xp", "UPDATE mp_kills SET xp = 1", [] { return std::to_string(getXp(kPilot).value()); }},
+    {"a counter", "UPDATE mp_kills SET pvp = 9",
+     [] { return std::to_string(getKillCounters(kPilot).value().pvp); }},
     {"a skill level", "UPDATE skills SET pvekillreward = 9",
-     [] { return std::to_string(getSkills(kPilot).pvekillreward); }},
-    {"the type", "UPDATE mp_chars SET skilltree = 'PLAYER_PVP'", [] { return getSkillTree(kPilot); }},
+     [] { return std::to_string(getSkills(kPilot).value().pvekillreward); }},
+    {"the type", "UPDATE mp_chars SET skilltree = 'PLAYER_PVP'", [] { return getSkillTree(kPilot).value(); }},
     {"a skill cost", "UPDATE skills_settings SET lvl1 = 9 WHERE skillname = 'pvekillreward'",
-     [] { return std::to_string(costForLevel(getSkillSettings("pvekillreward"), 1)); }},
+     [] { return std::to_string(costForLevel(getSkillSettings("pvekillreward").value(), 1)); }},
 };
 
 TEST_F(ProgressCacheTest, AValueReadOnceIsKeptUntilForgotten) {
   for (const BehindCase& c : kBehind) {
     SCOPED_TRACE(c.what);
-    forgetProgressCache();
+    forgetStoreCaches();
     exec("DELETE FROM mp_kills");
     exec("DELETE FROM skills");
     exec("DELETE FROM mp_chars");
@@ -176,7 +178,7 @@ TEST_F(ProgressCacheTest, AValueReadOnceIsKeptUntilForgotten) {
     const std::string before = c.read();
     exec(c.change);
     EXPECT_EQ(c.read(), before);
-    forgetProgressCache();
+    forgetStoreCaches();
     EXPECT_NE(c.read(), before);
   }
 }
@@ -209,7 +211,7 @@ TEST_F(ProgressCacheTest, TheCharacterIsReadWhenSelectedAndItsTypeAgainAfterTheA
 }
 
 TEST_F(ProgressCacheTest, ANewReadingOfTheCostsReplacesThemUnlessTheMemoryWasForgottenMeanwhile) {
-  const auto cost = [] { return costForLevel(getSkillSettings("tradecreditsboost"), 2); };
+  const auto cost = [] { return costForLevel(getSkillSettings("tradecreditsboost").value(), 2); };
   exec("UPDATE skills_settings SET lvl2 = 10 WHERE skillname = 'tradecreditsboost'");
   EXPECT_EQ(cost(), 10);
   EXPECT_THROW(getSkillSettings("flying"), SkillNotFound);
@@ -219,12 +221,12 @@ TEST_F(ProgressCacheTest, ANewReadingOfTheCostsReplacesThemUnlessTheMemoryWasFor
   refreshSkillCosts();
   settleWriteBehind();
   EXPECT_EQ(cost(), 20);
-  EXPECT_EQ(costForLevel(getSkillSettings("flying"), 1), 5);
+  EXPECT_EQ(costForLevel(getSkillSettings("flying").value(), 1), 5);
 
   refreshSkillCosts();
   exec("UPDATE skills_settings SET lvl2 = 30 WHERE skillname = 'tradecreditsboost'");
   exec("DELETE FROM skills_settings WHERE skillname = 'flying'");
-  forgetProgressCache();
+  forgetStoreCaches();
   settleWriteBehind();
   EXPECT_EQ(cost(), 30);
   EXPECT_THROW(getSkillSettings("flying"), SkillNotFound);
@@ -280,7 +282,7 @@ class SkillPurchaseInEveryMode : public ProgressCacheTest,
     exec("DELETE FROM skills");
     exec("DELETE FROM mp_kills");
     exec("INSERT INTO mp_kills (charfile, xp) VALUES ('" + charfile_ + "', " + std::to_string(xp) + ")");
-    forgetProgressCache();
+    forgetStoreCaches();
   }
 
   std::unique_ptr<testing_support::SampleServer> server_;

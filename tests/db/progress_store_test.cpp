@@ -7,6 +7,7 @@
 
 #include "connection_modes.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "db_test.h"
 
@@ -17,11 +18,11 @@ class ProgressStoreTest : public DbTest, public ::testing::WithParamInterface<Co
   void SetUp() override {
     DbTest::SetUp();
     useConnectionMode(GetParam());
-    forgetProgressCache();
+    forgetStoreCaches();
   }
   void TearDown() override {
     settleWriteBehind();
-    forgetProgressCache();
+    forgetStoreCaches();
     DbTest::TearDown();
   }
 };
@@ -37,7 +38,7 @@ std::string killsRow(const DbTest& test, const std::string& charfile) {
 
 TEST_P(ProgressStoreTest, EachCounterCreatesTheRowAndThenCounts) {
   static const struct {
-    void (*bump)(const std::string&);
+    WriteOutcome (*bump)(const std::string&);
     const char* once;
     const char* twice;
   } cases[] = {
@@ -109,7 +110,7 @@ TEST_P(ProgressStoreTest, SkillTreeIsTheStoredTypeOrEmpty) {
 }
 
 TEST_P(ProgressStoreTest, SkillsWithoutARowAreZeroAndCreateNone) {
-  const SkillLevels levels = getSkills("pilot");
+  const SkillLevels levels = getSkills("pilot").value();
   EXPECT_EQ(levels.charfile, "pilot");
   EXPECT_EQ(levels.tradecreditsboost, 0);
   EXPECT_EQ(levels.autotradewaypoint, 0);
@@ -129,7 +130,7 @@ TEST_P(ProgressStoreTest, SaveSkillsInsertsThenUpdates) {
   EXPECT_EQ(
       sql("SELECT charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot FROM skills"),
       std::vector<std::string>{"pilot | 3 | 1 | 2 | 1"});
-  const SkillLevels read = getSkills("pilot");
+  const SkillLevels read = getSkills("pilot").value();
   EXPECT_EQ(read.tradecreditsboost, 3);
   EXPECT_EQ(read.autotradewaypoint, 1);
   EXPECT_EQ(read.pvekillreward, 2);
@@ -147,18 +148,18 @@ TEST_P(ProgressStoreTest, SkillSettingsAreReadFromTheSeed) {
   exec(
       "INSERT INTO skills_settings (skillname, lvl1, lvl2, lvl3, lvl4, lvl5, lvl6, lvl7, lvl8, lvl9, lvl10, "
       "required_skill) VALUES ('testskill', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 'tradecreditsboost')");
-  const SkillSettings settings = getSkillSettings("testskill");
+  const SkillSettings settings = getSkillSettings("testskill").value();
   EXPECT_EQ(settings.skillname, "testskill");
   EXPECT_EQ(settings.requiredSkill, "tradecreditsboost");
   for (int32_t level = 1; level <= 10; ++level) EXPECT_EQ(costForLevel(settings, level), level);
   for (const char* key : {"tradecreditsboost", "autotradewaypoint", "pvekillreward", "waypointbot"}) {
-    EXPECT_GT(costForLevel(getSkillSettings(key), 1), 0) << key;
+    EXPECT_GT(costForLevel(getSkillSettings(key).value(), 1), 0) << key;
   }
 }
 
 TEST_P(ProgressStoreTest, MissingSkillRaisesSkillNotFound) {
   try {
-    getSkillSettings("flying");
+    getSkillSettings("flying").value();
     FAIL() << "no error raised";
   } catch (const sql::SQLException&) {
     FAIL() << "a database error instead of the missing skill";
@@ -182,19 +183,19 @@ TEST(CostForLevelTest, LevelsOutsideOneToTenCostNothing) {
 
 // The two skill reads pass a database error on to the caller after writing
 // it to the standard error stream, not the console.
-TEST_P(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow) {
+TEST_P(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndFail) {
   static const struct {
     const char* name;
-    void (*read)();
+    bool (*read)();  // whether it gave a value
   } cases[] = {
-      {"getSkills", [] { getSkills("pilot"); }},
-      {"getSkillSettings", [] { getSkillSettings("tradecreditsboost"); }},
+      {"getSkills", [] { return getSkills("pilot").has_value(); }},
+      {"getSkillSettings", [] { return getSkillSettings("tradecreditsboost").has_value(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     useClosedPort();
     clearOutput();
-    EXPECT_THROW(c.read(), sql::SQLException);
+    EXPECT_FALSE(c.read());
     EXPECT_EQ(standardError().rfind("SQL Exception: Can't connect to server on '127.0.0.1'", 0), 0u)
         << standardError();
     EXPECT_EQ(standardError().back(), '\n');
@@ -204,7 +205,7 @@ TEST_P(ProgressStoreTest, SkillReadsWriteDatabaseErrorsToStandardErrorAndRethrow
     pointAtDatabase();
     exec("RENAME TABLE skills TO skills_away, skills_settings TO skills_settings_away");
     clearOutput();
-    EXPECT_THROW(c.read(), sql::SQLException);
+    EXPECT_FALSE(c.read());
     EXPECT_NE(standardError().find("doesn't exist"), std::string::npos) << standardError();
     exec("RENAME TABLE skills_away TO skills, skills_settings_away TO skills_settings");
   }
@@ -216,7 +217,7 @@ TEST_P(ProgressStoreTest, NonAsciiCharacterFilesRoundTrip) {
   addPveKill(charfile);
   saveSkills({charfile, 2, 0, 0, 0});
   EXPECT_EQ(getXp(charfile), 7);
-  EXPECT_EQ(getSkills(charfile).tradecreditsboost, 2);
+  EXPECT_EQ(getSkills(charfile).value().tradecreditsboost, 2);
   settleWriteBehind();
   EXPECT_EQ(value("SELECT charfile FROM mp_kills"), "j\xC3\xA4ger'\\");
   EXPECT_EQ(getXp("jager'\\"), 0);  // compared exactly, not folded

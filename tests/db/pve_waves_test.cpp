@@ -8,6 +8,7 @@
 
 #include "common/player.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db_test.h"
 #include "frame/plugin_reset.h"
 #include "game/world.h"

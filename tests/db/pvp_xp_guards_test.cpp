@@ -9,6 +9,7 @@
 #include "common/player.h"
 #include "db/bounty_store.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db_test.h"
 #include "game/world.h"
 #include "output/transcript.h"
@@ -105,14 +106,14 @@ TEST_F(PvpXpGuards, AKillWithoutXpStillPaysTheBounty) {
   guards.pvpXpSameGroup = false;
   guards.pvpXpCooldown = 600;
   const int cashBefore = sim::character(L"Alice")->cash;
-  ASSERT_TRUE(addBounty(file(2), "Bob", 7000));
+  ASSERT_TRUE(kept(addBounty(file(2), "Bob", 7000)));
   const std::size_t from = sim::transcript().size();
   kill(1, 2);
   std::vector<std::string> lines;
   for (const sim::Event* e : sim::transcript().eventsFrom(from, "chat 1")) lines.push_back(e->text);
   EXPECT_EQ(lines, std::vector<std::string>{"Payed 7,000Credits"});
   EXPECT_EQ(sim::character(L"Alice")->cash, cashBefore + 7000);
-  EXPECT_FALSE(hasBounty(file(2)));
+  EXPECT_EQ(hasBounty(file(2)), false);
   EXPECT_EQ(getXp(file(1)), 0);
   EXPECT_EQ(kills(1), "1");
   EXPECT_EQ(value("SELECT pvp_deaths FROM mp_kills WHERE charfile = '" + file(2) + "'"), "1");

@@ -1,6 +1,6 @@
 #include "store_modes.h"
 
-#include "db/store_caches.h"
+#include "db/store_memory.h"
 
 void useStoreMode(StoreMode mode) {
   useConnectionMode(mode);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "db/store_memory.h"
 #include "db/system_store.h"
 #include "db_test.h"
 #include "game/world.h"

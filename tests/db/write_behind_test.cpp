@@ -1,8 +1,10 @@
 // The write-behind queue on a server of its own, which the cases shut down
-// and start again: writes are stored in the order they were made, kept and
-// tried again through an outage, never dropped by a full queue, and a stop
+// and start again: writes are stored in the order they were made, several
+// waiting ones in one transaction, kept and tried again through an outage,
+// never dropped by a full queue; a refused one takes no other with it; a stop
 // waits a bounded time and names what it could not store. What reads waits
-// for the queue, and fails at once while the database is away.
+// for the queue, and fails at once while the database is away. The writes are
+// ledger lines, whose rows keep the order they were stored in.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/ledger_store.h"
 #include "db/settings.h"
 #include "db/store_operation.h"
 #include "db/write_behind.h"
@@ -43,9 +46,12 @@ class WriteBehind : public ::testing::Test {
       }
     }
     database_ = server_->settings();
-    sim::runSql(database_, "DROP TABLE IF EXISTS entries");
-    sim::runSql(database_,
-                "CREATE TABLE entries (n INT NOT NULL PRIMARY KEY AUTO_INCREMENT, v INT NOT NULL)");
+    sim::runSql(database_, "DROP TABLE IF EXISTS vexa_ledger");
+    sim::runSql(
+        database_,
+        "CREATE TABLE vexa_ledger (id BIGINT NOT NULL PRIMARY KEY AUTO_INCREMENT, logged_at DATETIME, "
+        "charfile VARCHAR(255), charname VARCHAR(255), kind VARCHAR(32), credits BIGINT, xp BIGINT, "
+        "detail VARCHAR(255))");
     SQLServerIP = database_.host;
     SQLServerPort = database_.port;
     SQLServerUser = database_.user;
@@ -66,17 +72,16 @@ class WriteBehind : public ::testing::Test {
   std::string console() const { return sim::transcript().consoleText().substr(from_); }
   // The values of the table in the order they were stored.
   Lines entries() const {
-    return sim::runSql(database_, "SELECT v FROM " + database_.schema + ".entries ORDER BY n");
+    return sim::runSql(database_, "SELECT xp FROM " + database_.schema + ".vexa_ledger ORDER BY id");
   }
 
   static void queueEntry(int v) {
-    EXPECT_TRUE(runStoreWrite(
-        "test entry", [v](StoreSession& db) { db.update("INSERT INTO entries (v) VALUES (?)", {v}); }));
+    EXPECT_EQ(addLedgerLine("e", "E", "test", 0, v, ""), WriteOutcome::queued);
   }
   // A read through the store: the number of rows, or -1 on a database error.
   static int countEntries() {
     return runStoreOperation(-1, [](StoreSession& db) {
-      return db.query("SELECT COUNT(*) AS c FROM entries", {},
+      return db.query("SELECT COUNT(*) AS c FROM vexa_ledger", {},
                       [](sql::ResultSet& rows) { return rows.next() ? rows.getInt("c") : -2; });
     });
   }
@@ -139,18 +144,41 @@ TEST_F(WriteBehind, AFullQueueMakesTheNextWriteWaitAndDropsNothing) {
             1);
 }
 
-TEST_F(WriteBehind, AWriteTheServerRefusesIsReportedAndTheQueueGoesOn) {
-  queueEntry(1);
-  EXPECT_TRUE(runStoreWrite("test refused", [](StoreSession& db) {
-    db.update("INSERT INTO entries (v) VALUES (?)", {2});
-    db.update("INSERT INTO no_such_table (v) VALUES (?)", {3});
-  }));
-  queueEntry(4);
+// Writes that wait together are committed together.
+TEST_F(WriteBehind, WaitingWritesAreCommittedInFewTransactions) {
+  queueEntry(0);
   settleWriteBehind();
-  // The refused write is one transaction: its first statement is not kept.
+  server_->halt();
+  for (int v = 1; v <= 50; ++v) queueEntry(v);
+  settleWriteBehind();  // the worker has found the database away
+  server_->resume();
+  settleWriteBehind();
+  EXPECT_EQ(entries().size(), 51u);
+  EXPECT_EQ(writeBehindWritesCommitted(), 51u);
+  // One for the first, one or two for the fifty that waited.
+  EXPECT_LE(writeBehindCommits(), 3u);
+}
+
+TEST_F(WriteBehind, AWriteTheServerRefusesIsReportedAndTheQueueGoesOn) {
+  sim::runSql(database_,
+              "CREATE TRIGGER refuse_boom BEFORE INSERT ON vexa_ledger FOR EACH ROW IF NEW.detail = 'boom' "
+              "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused boom'; END IF");
+  server_->halt();
+  queueEntry(1);
+  // Nine rows: the first statement writes eight, the second is refused.
+  std::vector<LedgerRow> rows(9, LedgerRow{"e", "E", "test", 0, 2, ""});
+  rows.back().detail = "boom";
+  EXPECT_EQ(addLedgerLines(rows), WriteOutcome::queued);
+  queueEntry(4);
+  // All three wait, and are tried as one batch when the server is back.
+  settleWriteBehind();
+  server_->resume();
+  settleWriteBehind();
+  // The refused write is one transaction: its first statement is not kept;
+  // the others of its batch are.
   EXPECT_EQ(entries(), (Lines{"1", "4"}));
-  EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
-  EXPECT_NE(console().find("no_such_table"), std::string::npos);
+  EXPECT_EQ(occurrences(console(), "SQLException: refused boom"), 1);
+  EXPECT_EQ(occurrences(console(), "VEXA: the database refused ledger lines; it is not stored\n"), 1);
 }
 
 TEST_F(WriteBehind, AStopWaitsABoundedTimeAndNamesWhatItCouldNotStore) {
@@ -161,10 +189,10 @@ TEST_F(WriteBehind, AStopWaitsABoundedTimeAndNamesWhatItCouldNotStore) {
   queueEntry(3);
   writeBehindStopTime = std::chrono::milliseconds(300);
   stopWriteBehind();
-  EXPECT_EQ(
-      occurrences(console(),
-                  "VEXA: 2 writes of the write queue could not be stored before the stop: test entry (2)\n"),
-      1);
+  EXPECT_EQ(occurrences(
+                console(),
+                "VEXA: 2 writes of the write queue could not be stored before the stop: ledger lines (2)\n"),
+            1);
   EXPECT_EQ(queuedStoreOperations(), 0u);
 
   // With the database there, a stop writes everything first.

@@ -59,6 +59,29 @@ TEST(Coding, Fixed32IsLowByteFirstAndRoundTrips) {
   }
 }
 
+TEST(Coding, Fixed64IsLowByteFirstAndRoundTrips) {
+  static const struct {
+    uint64_t value;
+    std::array<unsigned char, 8> bytes;
+  } cases[] = {
+      {0x0000000000000000, {0, 0, 0, 0, 0, 0, 0, 0}},
+      {0x0000000000000001, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {0x0000000100000000, {0, 0, 0, 0, 1, 0, 0, 0}},
+      {0x0102030405060708, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {0x8000000000000000, {0, 0, 0, 0, 0, 0, 0, 0x80}},
+      {0xFFFFFFFFFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    std::array<unsigned char, 10> buffer;
+    buffer.fill(0xAA);
+    encodeFixed64(buffer.data() + 1, c.value);
+    EXPECT_EQ(buffer[0], 0xAA) << c.value;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(buffer[1 + i], c.bytes[i]) << c.value << " byte " << i;
+    EXPECT_EQ(buffer[9], 0xAA) << c.value;
+    EXPECT_EQ(decodeFixed64(buffer.data() + 1), c.value);
+  }
+}
+
 TEST(Coding, Float32KeepsEveryBitLowByteFirst) {
   static const struct {
     float value;

@@ -1,0 +1,62 @@
+// The path of every store write. A write is a WriteRecord (db/write_record.h)
+// whose kind names an entry of its store's table of write statements; the
+// entry says how the record's values are bound and run. submitWrite() runs
+// it now in the modes that wait, or hands it to the write-behind queue, and
+// tells what the memory of write-behind mode must follow.
+#pragma once
+
+#include <span>
+
+#include "db/store_result.h"
+#include "db/write_record.h"
+
+class StoreSession;
+
+// One write of a store's table: one statement bound with the record's values
+// in order, or, for a write of several statements, a function that runs them
+// on the operation's session (then all of them in one transaction).
+struct WriteStatement {
+  WriteKind kind;
+  const char* statement;  // null when `run` does the work
+  void (*run)(const StoreSession& db, const WriteRecord& record);
+};
+
+// Runs the record's statements on `db`; throws what the connector throws, and
+// std::invalid_argument for a record that does not match its kind.
+void applyWrite(const StoreSession& db, const WriteRecord& record);
+
+// True when the record's write runs more than one statement.
+bool writeNeedsTransaction(WriteKind kind);
+
+// Runs or queues the write as the connection mode says. In the modes that
+// wait it runs now: stored, or refused (the error reported on the console).
+// In write-behind mode the write observer sees it first and it is queued.
+WriteOutcome submitWrite(WriteRecord record);
+
+// What the memory of write-behind mode follows: every write queued, at the
+// moment it is queued, and every change committed outside the queue
+// (noteCommittedWrite); and every queued write the database refused, which
+// memory must no longer assume.
+struct WriteObserver {
+  void (*written)(const WriteRecord& record) = nullptr;
+  void (*refused)(const WriteRecord& record) = nullptr;
+};
+void setWriteObserver(WriteObserver observer);
+
+// Tells the observer of a write that ran outside the queue and was committed
+// (an admin's change, which waits for its outcome in every mode).
+void noteCommittedWrite(const WriteRecord& record);
+
+// What answers a write of `kind` that write-behind mode queued and the
+// database then refused for good; called on the server thread. Without one,
+// the console names the write, the character and the amount.
+using RefusalHandler = void (*)(const WriteRecord& record);
+void setRefusalHandler(WriteKind kind, RefusalHandler handler);
+
+// Answers a refused write: the observer forgets what it assumed, then the
+// handler answers (on the server thread).
+void answerRefusedWrite(const WriteRecord& record);
+
+// The console line of a refused write without a handler of its own, e.g.
+// "VEXA: the database refused an XP gain for Alice (500 XP); it is not stored\n".
+std::wstring refusedWriteLine(const WriteRecord& record);

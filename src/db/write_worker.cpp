@@ -1,0 +1,309 @@
+#include "db/write_worker.h"
+
+#include <cppconn/driver.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "db/kept_connection.h"
+#include "db/secret_mask.h"
+#include "db/store_operation.h"
+#include "db/store_writes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Client and server error numbers after which the same operation may succeed
+// later: no connection could be made (2002, 2003, 2005), too many connections
+// (1040), the login was refused (1045, the password may be mended), a lock
+// wait timed out or a deadlock was found (1205, 1213), the server is read-only
+// for a fail-over (1290).
+constexpr int kRetryErrors[] = {1040, 1045, 1205, 1213, 1290, 2002, 2003, 2005};
+
+bool worthRetrying(const sql::SQLException& error) {
+  if (isConnectionGone(error)) return true;
+  return std::find(std::begin(kRetryErrors), std::end(kRetryErrors), error.getErrorCode()) !=
+         std::end(kRetryErrors);
+}
+
+// The pauses between two tries while the database is away; shorter while a
+// stop waits for the queue.
+constexpr std::chrono::milliseconds kFirstRetry{250};
+constexpr std::chrono::milliseconds kLongestRetry{4000};
+constexpr std::chrono::milliseconds kRetryWhileStopping{250};
+
+// One queued operation: a write, or a read whose continuation comes back.
+struct Task {
+  std::optional<WriteRecord> write;
+  QueuedRead read;
+  const char* what = "";
+};
+
+// What one try of the first tasks came to.
+enum class Outcome { done, retry, refused };
+
+}  // namespace
+
+// Everything the thread and the server thread share, guarded by `mutex`. The
+// thread holds it too, so that a worker let go at an unload never outlives
+// what it uses.
+struct WriteWorker::Core {
+  Core(ConnectionSettings connectionSettings, std::size_t queueLimit)
+      : settings(std::move(connectionSettings)), limit(queueLimit) {}
+
+  const ConnectionSettings settings;
+  const std::size_t limit;
+
+  mutable std::mutex mutex;
+  std::condition_variable work;  // the thread waits here
+  std::condition_variable done;  // the server thread waits here
+  std::deque<Task> tasks;        // the first `busy` are in the thread's hands
+  std::size_t busy = 0;
+  std::size_t alone = 0;  // the next this many writes go one per transaction
+  bool idle = false;      // the thread waits for tasks (a new one must wake it)
+  bool stopping = false;
+  bool abandon = false;   // end now, leaving the queue as it is
+  bool finished = false;  // the thread has left its work
+  bool tryNow = false;    // the next try comes without its pause
+  uint64_t tries = 0;
+  std::optional<std::string> away;  // the error that keeps the database away
+  Clock::time_point nextTry;
+  std::chrono::milliseconds pause = kFirstRetry;
+  std::vector<WorkerReport> reports;
+  std::size_t commits = 0;
+  std::size_t writesCommitted = 0;
+
+  std::unique_ptr<sql::Connection> connection;  // the thread's only
+
+  void run();
+  // Runs the first `count` tasks, all writes or one read, outside the lock.
+  Outcome tryFirst(std::size_t count, std::string& error, std::function<void()>& continuation);
+  // True when the thread has something to do now.
+  bool due() const {
+    if (abandon) return true;
+    if (tasks.empty()) return stopping;
+    return !away || tryNow || Clock::now() >= nextTry;
+  }
+  // How many of the first tasks the next try takes.
+  std::size_t nextBatch() const {
+    if (!tasks.front().write) return 1;
+    if (alone > 0) return 1;
+    std::size_t count = 0;
+    while (count < tasks.size() && count < kBatchLimit && tasks[count].write) ++count;
+    return count;
+  }
+};
+
+Outcome WriteWorker::Core::tryFirst(std::size_t count, std::string& error,
+                                    std::function<void()>& continuation) {
+  try {
+    if (!connection) connection = openConnection(settings);
+    StoreSession session(*connection);
+    if (!tasks.front().write) {
+      continuation = tasks.front().read(session);
+      return Outcome::done;
+    }
+    // A batch that fails half way leaves nothing behind, so its next try
+    // starts from where the first began.
+    DbTransaction transaction(*connection);
+    for (std::size_t i = 0; i < count; ++i) applyWrite(session, *tasks[i].write);
+    transaction.commit();
+    return Outcome::done;
+  } catch (const sql::SQLException& caught) {
+    connection.reset();
+    error = withoutSecret(caught);
+    return worthRetrying(caught) ? Outcome::retry : Outcome::refused;
+  } catch (const std::exception& caught) {
+    connection.reset();
+    error = std::string(tasks.front().what) + ": " + caught.what();
+    return Outcome::refused;
+  }
+}
+
+void WriteWorker::Core::run() {
+  sql::Driver* driver = get_driver_instance();
+  driver->threadInit();
+  std::unique_lock lock(mutex);
+  for (;;) {
+    idle = tasks.empty() && !stopping && !abandon;
+    if (away && !tasks.empty() && !tryNow && !abandon)
+      work.wait_until(lock, nextTry, [&] { return due(); });
+    else
+      work.wait(lock, [&] { return due(); });
+    idle = false;
+    if (abandon || (tasks.empty() && stopping)) break;
+    if (tasks.empty() || (away && !tryNow && Clock::now() < nextTry)) continue;
+
+    tryNow = false;
+    busy = nextBatch();
+    const std::size_t count = busy;
+    const bool isRead = !tasks.front().write;
+    lock.unlock();
+    std::string error;
+    std::function<void()> continuation;
+    const Outcome outcome = tryFirst(count, error, continuation);
+    lock.lock();
+    busy = 0;
+    ++tries;
+
+    if (outcome == Outcome::retry) {
+      if (!away) reports.push_back({WorkerReport::Kind::databaseAway, error, tasks.size(), {}, {}});
+      away = std::move(error);
+      nextTry = Clock::now() + (stopping ? kRetryWhileStopping : pause);
+      pause = std::min(pause * 2, kLongestRetry);
+      done.notify_all();
+      continue;
+    }
+    if (away) {
+      reports.push_back({WorkerReport::Kind::databaseBack, {}, tasks.size(), {}, {}});
+      away.reset();
+      pause = kFirstRetry;
+    }
+    if (outcome == Outcome::refused && count > 1) {
+      // One of them was refused: each is tried alone, so that only it is lost.
+      alone = count;
+      done.notify_all();
+      continue;
+    }
+    if (outcome == Outcome::refused) {
+      if (isRead)
+        reports.push_back({WorkerReport::Kind::readFailed, std::move(error), 0, {}, {}});
+      else
+        reports.push_back(
+            {WorkerReport::Kind::refused, std::move(error), 0, std::move(*tasks.front().write), {}});
+    } else if (isRead) {
+      reports.push_back({WorkerReport::Kind::readDone, {}, 0, {}, std::move(continuation)});
+    } else {
+      ++commits;
+      writesCommitted += count;
+    }
+    alone = alone > count ? alone - count : 0;
+    tasks.erase(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(count));
+    done.notify_all();
+  }
+  lock.unlock();
+  connection.reset();
+  driver->threadEnd();
+  lock.lock();
+  finished = true;
+  done.notify_all();
+}
+
+WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit)
+    : core_(std::make_shared<Core>(std::move(settings), limit)),
+      // The thread shares the core: it stays valid while the thread runs.
+      thread_([core = core_] { core->run(); }) {}
+
+WriteWorker::~WriteWorker() {
+  stop(std::chrono::milliseconds(0));
+}
+
+bool WriteWorker::write(WriteRecord record) {
+  Core& c = *core_;
+  std::unique_lock lock(c.mutex);
+  const bool full = c.tasks.size() >= c.limit;
+  if (full) c.done.wait(lock, [&] { return c.tasks.size() < c.limit || c.finished; });
+  c.tasks.push_back(Task{std::move(record), {}, ""});
+  // Only a waiting thread is woken: a busy one finds the task when its try ends.
+  if (c.idle) {
+    c.idle = false;
+    c.work.notify_one();
+  }
+  return full;
+}
+
+void WriteWorker::read(QueuedRead read, const char* what) {
+  Core& c = *core_;
+  std::lock_guard lock(c.mutex);
+  c.tasks.push_back(Task{std::nullopt, std::move(read), what});
+  if (c.idle) {
+    c.idle = false;
+    c.work.notify_one();
+  }
+}
+
+bool WriteWorker::settle() {
+  Core& c = *core_;
+  std::unique_lock lock(c.mutex);
+  const auto empty = [&] { return c.tasks.empty() || c.finished; };
+  if (empty()) return c.tasks.empty();
+  if (c.away) {
+    // One more try now, and its outcome is waited for.
+    c.tryNow = true;
+    c.work.notify_one();
+    const uint64_t tries = c.tries;
+    c.done.wait(lock, [&] { return empty() || c.tries != tries; });
+  }
+  c.done.wait(lock, [&] { return empty() || c.away.has_value(); });
+  return c.tasks.empty();
+}
+
+std::string WriteWorker::awayError() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->away.value_or(std::string());
+}
+
+std::vector<WorkerReport> WriteWorker::takeReports() {
+  std::lock_guard lock(core_->mutex);
+  return std::exchange(core_->reports, {});
+}
+
+std::size_t WriteWorker::waiting() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->tasks.size();
+}
+
+WorkerState WriteWorker::state() const {
+  std::lock_guard lock(core_->mutex);
+  if (core_->finished) return WorkerState::stopped;
+  if (core_->stopping) return WorkerState::stopping;
+  return core_->away ? WorkerState::waitingForDatabase : WorkerState::running;
+}
+
+std::size_t WriteWorker::commits() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->commits;
+}
+
+std::size_t WriteWorker::writesCommitted() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->writesCommitted;
+}
+
+std::vector<WriteRecord> WriteWorker::stop(std::chrono::milliseconds time, bool join) {
+  Core& c = *core_;
+  std::unique_lock lock(c.mutex);
+  if (!c.finished) {
+    c.stopping = true;
+    c.tryNow = true;
+    c.work.notify_one();
+    c.done.wait_until(lock, Clock::now() + time,
+                      [&] { return (c.tasks.empty() && c.busy == 0) || c.finished; });
+    // A try under way ends first; then the thread ends.
+    c.abandon = true;
+    c.work.notify_one();
+  }
+  if (thread_.joinable()) {
+    if (join) {
+      lock.unlock();
+      thread_.join();
+      lock.lock();
+    } else {
+      c.done.wait_for(lock, std::chrono::seconds(1), [&] { return c.finished; });
+      thread_.detach();
+    }
+  }
+  std::vector<WriteRecord> left;
+  if (c.busy == 0) {
+    for (Task& task : c.tasks)
+      if (task.write) left.push_back(std::move(*task.write));
+    c.tasks.clear();
+  }
+  return left;
+}

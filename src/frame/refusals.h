@@ -1,0 +1,6 @@
+// The table of what answers a queued write that the database refused for
+// good, by the write's kind; a kind without a row is named on the console.
+#pragma once
+
+// Gives the store every row of the table (at start-up and at every reset).
+void installRefusalHandlers();
