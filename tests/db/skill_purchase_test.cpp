@@ -1,16 +1,19 @@
 // A skill purchase spends the XP and writes the level together or not at
 // all: with either write refused by the server, "/skill" and the launcher's
-// level-up leave XP and levels as they were and say so, with a connection per
-// operation and with the kept connection; once the server takes the writes
-// again, the same purchase goes through and later writes are committed as
-// before.
+// level-up leave XP and levels as they were and say so, in every connection
+// mode (in write-behind mode when the refusal comes back from the worker,
+// after the purchase was answered); once the server takes the writes again,
+// the same purchase goes through and later writes are committed as before.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "common/player.h"
+#include "connection_modes.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
+#include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
 #include "host/plugin_host.h"
@@ -24,13 +27,13 @@ using Lines = std::vector<std::string>;
 constexpr uint kAlice = 1;
 constexpr int kStartXp = 5000;
 
-class SkillPurchase : public DbTest, public ::testing::WithParamInterface<bool> {
+class SkillPurchase : public DbTest, public ::testing::WithParamInterface<ConnectionModeCase> {
  protected:
   void SetUp() override {
     DbTest::SetUp();
     server_ = std::make_unique<SampleServer>();
     pointAtDatabase();
-    SQLKeepConnection = GetParam();
+    useConnectionMode(GetParam());
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA");
     pluginEnabled = true;
     SampleServer::play(kAlice, "alice", L"Alice");
@@ -57,12 +60,15 @@ class SkillPurchase : public DbTest, public ::testing::WithParamInterface<bool> 
       exec(std::string("DROP TRIGGER IF EXISTS ") + name);
   }
 
+  static bool writeBehind() { return GetParam() == ConnectionModeCase::writeBehind; }
+
   std::unique_ptr<SampleServer> server_;
   std::string charfile_;
 };
 
 // The four skills as "/skill" and the launcher name them, and a first purchase.
 struct Skill {
+  int32_t SkillLevels::*level;
   const wchar_t* identifier;
   const char* launcherName;
   const char* bought;  // the success line
@@ -70,11 +76,14 @@ struct Skill {
   const char* row;  // the skill row after it
 };
 const Skill kSkills[] = {
-    {L"PVE1", "Trade Credits Boost", "Skill 'Trade Credits Boost' upgraded to level 1.", 1000,
-     "1 | 0 | 0 | 0"},
-    {L"PVE2", "Auto Trade Waypoint", "Skill 'Trade AutoWaypoint' Enabled.", 2500, "0 | 1 | 0 | 0"},
-    {L"PVE3", "PVE Kill Reward", "Skill 'PVE Kill Reward Boost' upgraded to level 1.", 1000, "0 | 0 | 1 | 0"},
-    {L"PVE4", "WayPoint Bot", "Skill 'Waypoint Bot' upgraded to level 1.", 2500, "0 | 0 | 0 | 1"},
+    {&SkillLevels::tradecreditsboost, L"PVE1", "Trade Credits Boost",
+     "Skill 'Trade Credits Boost' upgraded to level 1.", 1000, "1 | 0 | 0 | 0"},
+    {&SkillLevels::autotradewaypoint, L"PVE2", "Auto Trade Waypoint", "Skill 'Trade AutoWaypoint' Enabled.",
+     2500, "0 | 1 | 0 | 0"},
+    {&SkillLevels::pvekillreward, L"PVE3", "PVE Kill Reward",
+     "Skill 'PVE Kill Reward Boost' upgraded to level 1.", 1000, "0 | 0 | 1 | 0"},
+    {&SkillLevels::waypointbot, L"PVE4", "WayPoint Bot", "Skill 'Waypoint Bot' upgraded to level 1.", 2500,
+     "0 | 0 | 0 | 1"},
 };
 
 // The two ways a player buys a skill.
@@ -117,15 +126,28 @@ TEST_P(SkillPurchase, ARefusedWriteSpendsNothingAndTheSamePurchaseWorksOnceTheWr
              std::to_string(kStartXp) + ")");
         if (refusal.skillRow) exec("INSERT INTO skills (charfile) VALUES ('" + charfile_ + "')");
         const Lines skillsBefore = skillRows();
+        forgetStoreCaches();  // the rows were changed behind the plugin's back
         refuseRow(refusal.table, "charfile", charfile_, refusal.event);
         clearOutput();
 
         way.buy(skill);
-        EXPECT_EQ(SampleServer::chat(kAlice),
-                  (Lines{"Skill upgrade failed, nothing was spent. Please try again later."}));
+        const std::string failed = "Skill upgrade failed, nothing was spent. Please try again later.";
+        if (writeBehind()) {
+          // Answered at once; the refusal comes back from the worker.
+          settleWriteBehind();
+          EXPECT_EQ(SampleServer::chat(kAlice), (Lines{skill.bought, failed}));
+          EXPECT_EQ(console(), "SQLException: refused " + charfile_ +
+                                   "\nVEXA: the database refused a skill purchase for Alice (-" +
+                                   std::to_string(skill.cost) + " XP); it is not stored\n");
+        } else {
+          EXPECT_EQ(SampleServer::chat(kAlice), (Lines{failed}));
+          EXPECT_EQ(console(), "SQLException: refused " + charfile_ + "\n");
+        }
+        // What memory serves is what the database holds.
+        EXPECT_EQ(getXp(charfile_), kStartXp);
+        EXPECT_EQ(getSkills(charfile_).value().*skill.level, 0);
         EXPECT_EQ(killsRow(), "3 | " + std::to_string(kStartXp));
         EXPECT_EQ(skillRows(), skillsBefore);
-        EXPECT_EQ(console(), "SQLException: refused " + charfile_ + "\n");
         EXPECT_EQ(standardError(), "");
 
         dropTriggers();
@@ -136,6 +158,7 @@ TEST_P(SkillPurchase, ARefusedWriteSpendsNothingAndTheSamePurchaseWorksOnceTheWr
         EXPECT_EQ(skillRows(), (Lines{skill.row}));
         // The next write is committed on its own, as every write outside a purchase.
         addXp(charfile_, 7);
+        settleWriteBehind();
         EXPECT_EQ(killsRow(), "3 | " + std::to_string(kStartXp - skill.cost + 7));
         EXPECT_EQ(console(), "");
         EXPECT_EQ(standardError(), "");
@@ -144,9 +167,6 @@ TEST_P(SkillPurchase, ARefusedWriteSpendsNothingAndTheSamePurchaseWorksOnceTheWr
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Connections, SkillPurchase, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "KeptConnection" : "ConnectionPerOperation";
-                         });
+INSTANTIATE_TEST_SUITE_P(Connections, SkillPurchase, allConnectionModes(), connectionModeCaseName);
 
 }  // namespace
