@@ -31,7 +31,7 @@ constexpr WriteStatement kWrites[] = {
 };
 
 BountyRow rowOf(sql::ResultSet& rows) {
-  return {rows.getUInt64("id"), rows.getString("charfile"), rows.getString("charname"),
+  return {static_cast<uint64_t>(rows.getInt64("id")), rows.getString("charfile"), rows.getString("charname"),
           rows.getInt64("credits")};
 }
 

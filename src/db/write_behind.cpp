@@ -20,6 +20,10 @@ std::chrono::milliseconds writeBehindStopTime{10000};
 
 namespace {
 
+// Set once the slot is gone at the process's end; a library unload after it
+// finds nothing to stop.
+bool slotGone = false;
+
 // The worker of the moment, if one runs; touched by the server thread only.
 struct WorkerSlot {
   // The connector's driver is made first, so that it outlives the worker at
@@ -28,20 +32,15 @@ struct WorkerSlot {
   WorkerSlot() { (void)get_driver_instance(); }
   WorkerSlot(const WorkerSlot&) = delete;
   WorkerSlot& operator=(const WorkerSlot&) = delete;
-  ~WorkerSlot();
+  // Ends the thread where it is; a library unload after it finds nothing to stop.
+  ~WorkerSlot() {
+    worker.reset();
+    slotGone = true;
+  }
 
   std::unique_ptr<WriteWorker> worker;
   bool fullSaid = false;  // the console was told that the queue is full
 };
-
-// Set once the slot is gone at the process's end; a library unload after it
-// finds nothing to stop.
-bool slotGone = false;
-
-WorkerSlot::~WorkerSlot() {
-  worker.reset();  // ends the thread where it is
-  slotGone = true;
-}
 
 WorkerSlot& slot() {
 #ifdef _WIN32

@@ -55,6 +55,20 @@ std::wstring milliseconds(int64_t nanos) {
   return formatText(L"{}.{} ms", tenths / 10, tenths % 10);
 }
 
+const wchar_t* workerStateName(WorkerState state) {
+  switch (state) {
+    case WorkerState::running:
+      return L"running";
+    case WorkerState::waitingForDatabase:
+      return L"waiting for the database";
+    case WorkerState::stopping:
+      return L"stopping";
+    case WorkerState::stopped:
+      return L"stopped";
+  }
+  return L"?";
+}
+
 void reportDatabase(AdminReply& reply) {
   if (!databaseReady) {
     reply.line(L"database: not configured (no complete [SQL] section)");
@@ -62,9 +76,13 @@ void reportDatabase(AdminReply& reply) {
   }
   reply.line(L"database: " + stows(databaseAddress()));
   reply.line(L"connection mode: " + stows(connectionModeName()));
-  if (writeBehindActive())
+  if (writeBehindActive()) {
     reply.line(formatText(L"write queue: {} operations waiting", queuedStoreOperations()) +
                (writeBehindWaitsForDatabase() ? L", tried again until the database answers" : L""));
+    reply.line(formatText(L"write worker: {}, {} writes in {} commits since it started",
+                          workerStateName(writeBehindState()), writeBehindWritesCommitted(),
+                          writeBehindCommits()));
+  }
   const DatabasePing ping = pingDatabase();
   if (ping.answered) {
     reply.line(L"database answers: yes");
