@@ -21,6 +21,10 @@
 // other benchmarks take, --benchmark_min_time=S makes a check run (one
 // sample a row) and the others are ignored.
 //
+// Then the worker's throughput, with group commit and with one transaction
+// per write, side by side at each latency (two rounds):
+//   worker<TAB>how<TAB>latency_ms<TAB>writes/s<TAB>commits
+//
 // Prints one line per callback and mode:
 //   callback<TAB>mode<TAB>latency_ms<TAB>p50_us<TAB>p99_us<TAB>samples<TAB>budget
 // where budget is "exempt" for the rows the 100 µs budget does not cover
@@ -409,6 +413,21 @@ bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options
   return errors == 0;
 }
 
+// The worker's throughput at the current settings: `count` XP gains queued at
+// once and stored, with up to `batch` writes per transaction; one line.
+void measureWorker(const char* how, std::size_t batch, int latency, std::size_t count) {
+  WriteWorker worker(currentConnectionSettings(), count + 1, batch);
+  const Clock::time_point start = Clock::now();
+  for (std::size_t i = 0; i < count; ++i)
+    worker.write({WriteKind::xpGain, {"bench" + std::to_string(i % 50), int32_t{1}}, aboutCharacter("bench")});
+  const bool stored = worker.settle();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("worker\t%s\t%d\t%.0f writes/s\t%zu writes in %zu commits%s\n", how, latency,
+              static_cast<double>(count) / seconds, worker.writesCommitted(), worker.commits(),
+              stored ? "" : "\tnot all stored");
+  std::fflush(stdout);
+}
+
 bool parse(int argc, char** argv, Options& options) {
   constexpr std::string_view kMinTime = "--benchmark_min_time=";
   for (int i = 1; i < argc; ++i) {
@@ -472,6 +491,19 @@ int main(int argc, char** argv) {
         for (const Callback& row : rows)
           if (options.only.empty() || row.name.find(options.only) != std::string::npos)
             clean = sampleRow(row, mode, latency, options) && clean;
+      }
+    }
+    // The worker alone, side by side: writes per second with group commit and
+    // with one transaction per write.
+    std::printf("# worker\thow\tlatency_ms\tthroughput\tcommits\n");
+    const std::size_t writes = options.samples == 1 ? 20 : 2000;
+    for (int latency : {0, 1}) {
+      stopWriteBehind();
+      writeSettings(kModes[0], database.host, latency ? std::to_string(proxy.port()) : database.port);
+      OnLoadSettings();
+      for (int round = 0; round < 2; ++round) {
+        measureWorker("batched", WriteWorker::kBatchLimit, latency, writes);
+        measureWorker("one per transaction", 1, latency, latency ? writes / 10 : writes);
       }
     }
     stopWriteBehind();

@@ -54,11 +54,12 @@ enum class Outcome { done, retry, refused };
 // thread holds it too, so that a worker let go at an unload never outlives
 // what it uses.
 struct WriteWorker::Core {
-  Core(ConnectionSettings connectionSettings, std::size_t queueLimit)
-      : settings(std::move(connectionSettings)), limit(queueLimit) {}
+  Core(ConnectionSettings connectionSettings, std::size_t queueLimit, std::size_t writesPerCommit)
+      : settings(std::move(connectionSettings)), limit(queueLimit), batchLimit(writesPerCommit) {}
 
   const ConnectionSettings settings;
   const std::size_t limit;
+  const std::size_t batchLimit;
 
   mutable std::mutex mutex;
   std::condition_variable work;  // the thread waits here
@@ -95,7 +96,7 @@ struct WriteWorker::Core {
     if (!tasks.front().write) return 1;
     if (alone > 0) return 1;
     std::size_t count = 0;
-    while (count < tasks.size() && count < kBatchLimit && tasks[count].write) ++count;
+    while (count < tasks.size() && count < batchLimit && tasks[count].write) ++count;
     return count;
   }
 };
@@ -195,8 +196,8 @@ void WriteWorker::Core::run() {
   done.notify_all();
 }
 
-WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit)
-    : core_(std::make_shared<Core>(std::move(settings), limit)),
+WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit, std::size_t batchLimit)
+    : core_(std::make_shared<Core>(std::move(settings), limit, std::max<std::size_t>(batchLimit, 1))),
       // The thread shares the core: it stays valid while the thread runs.
       thread_([core = core_] { core->run(); }) {}
 

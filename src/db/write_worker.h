@@ -53,8 +53,9 @@ struct WorkerReport {
 class WriteWorker {
  public:
   // Starts the thread; it connects with `settings` when it first has work.
-  // `limit` bounds the queue: a write beyond it waits for room.
-  WriteWorker(ConnectionSettings settings, std::size_t limit);
+  // `limit` bounds the queue: a write beyond it waits for room. One
+  // transaction takes at most `batchLimit` writes.
+  WriteWorker(ConnectionSettings settings, std::size_t limit, std::size_t batchLimit = kBatchLimit);
   WriteWorker(const WriteWorker&) = delete;
   WriteWorker& operator=(const WriteWorker&) = delete;
   // Ends the thread at once (what is queued stays unwritten) unless stopped.
@@ -88,7 +89,7 @@ class WriteWorker {
   // its work (at most a second more) and then let go: it owns what it uses.
   std::vector<WriteRecord> stop(std::chrono::milliseconds time, bool join = true);
 
-  // The most writes one transaction takes.
+  // The most writes one transaction takes, unless the worker is told fewer.
   static constexpr std::size_t kBatchLimit = 64;
 
  private:
