@@ -2,7 +2,11 @@
 
 #include <cppconn/driver.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "db/db_text.h"
 #include "db/kept_connection.h"
@@ -40,7 +44,53 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
-// A new open connection with the current settings, schema selected.
+using Clock = std::chrono::steady_clock;
+
+// A database error whose message names the time limit that ended it.
+class TimeLimitError final : public sql::SQLException {
+ public:
+  using sql::SQLException::SQLException;
+};
+
+// The connector's errors of a wait that ran out while connecting: no TCP
+// connection made (2002 from MariaDB's client library, 2003 from MySQL's), or
+// no answer on it (2013, also during the log-in).
+constexpr int kConnectWaitErrors[] = {2002, 2003, 2013};
+// The same on an open connection: no answer to a statement (2013), or the
+// server did not take what was sent (2006).
+constexpr int kReadWaitErrors[] = {2006, 2013};
+// How much earlier than its limit the connector may give up a wait.
+constexpr std::chrono::milliseconds kLimitSlack{100};
+
+// Runs `step` and passes on its database error. An error of `waitErrors` that
+// came when `limit` had passed is the limit's: its message then ends with
+// " (no answer within SETTING = N s)". An error that names a limit already
+// is passed on as it is.
+template <typename Step, std::size_t N>
+auto withinLimit(const char* setting, std::chrono::seconds limit, const int (&waitErrors)[N], Step&& step) {
+  const Clock::time_point start = Clock::now();
+  try {
+    return step();
+  } catch (const TimeLimitError&) {
+    throw;
+  } catch (const sql::SQLException& error) {
+    const bool waitError =
+        std::find(std::begin(waitErrors), std::end(waitErrors), error.getErrorCode()) != std::end(waitErrors);
+    if (!waitError || Clock::now() - start < limit - kLimitSlack) throw;
+    throw TimeLimitError(std::string(error.what()) + " (no answer within " + setting + " = " +
+                             std::to_string(limit.count()) + " s)",
+                         error.getSQLState(), error.getErrorCode());
+  }
+}
+
+// Runs an operation's `work` on `connection`; an answer that did not come
+// within SQLReadTimeout is named in its error.
+void runWithinReadLimit(const std::function<void(sql::Connection&)>& work, sql::Connection& connection) {
+  withinLimit("SQLReadTimeout", SQLReadTimeout, kReadWaitErrors, [&] { work(connection); });
+}
+
+// A new open connection with the current settings and time limits, schema
+// selected.
 std::unique_ptr<sql::Connection> connectToServer() {
   sql::Driver* driver = get_driver_instance();
   sql::ConnectOptionsMap options;
@@ -49,18 +99,26 @@ std::unique_ptr<sql::Connection> connectToServer() {
   options["password"] = sql::SQLString(SQLServerPass);
   options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
   options["characterSetResults"] = sql::SQLString(kConnectionCharset);
-  std::unique_ptr<sql::Connection> connection(driver->connect(options));
-  connection->setSchema(SQLServerDatabase);
+  // The connector takes these as int; the settings keep them in range.
+  options["OPT_CONNECT_TIMEOUT"] = static_cast<int>(SQLConnectTimeout.count());
+  options["OPT_READ_TIMEOUT"] = static_cast<int>(SQLReadTimeout.count());
+  options["OPT_WRITE_TIMEOUT"] = static_cast<int>(SQLReadTimeout.count());
+  std::unique_ptr<sql::Connection> connection(withinLimit(
+      "SQLConnectTimeout", SQLConnectTimeout, kConnectWaitErrors, [&] { return driver->connect(options); }));
+  withinLimit("SQLReadTimeout", SQLReadTimeout, kReadWaitErrors,
+              [&] { connection->setSchema(SQLServerDatabase); });
   return connection;
 }
 
-// The five settings a connection was opened with.
+// The five settings and the two time limits a connection was opened with.
 struct ConnectionSettings {
   std::string ip, port, user, password, schema;
+  std::chrono::seconds connectTimeout, readTimeout;
   bool operator==(const ConnectionSettings&) const = default;
 };
 ConnectionSettings currentSettings() {
-  return {SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase};
+  return {SQLServerIP,       SQLServerPort,     SQLServerUser, SQLServerPass,
+          SQLServerDatabase, SQLConnectTimeout, SQLReadTimeout};
 }
 
 // The kept connection and what it was opened with; lent to one operation at a
@@ -86,7 +144,7 @@ class OwnConnectionMode final : public ConnectionMode {
   void run(const std::function<void(sql::Connection&)>& work) override {
     closeKeptConnection();
     const std::unique_ptr<sql::Connection> connection = connectToServer();
-    work(*connection);
+    runWithinReadLimit(work, *connection);
   }
   void runTransaction(const std::function<void(sql::Connection&)>& work) override {
     run([&](sql::Connection& connection) { runInTransaction(connection, work); });
@@ -100,7 +158,7 @@ class KeptConnectionMode final : public ConnectionMode {
     KeptSlot& slot = keptSlot();
     if (slot.lent) {
       const std::unique_ptr<sql::Connection> connection = connectToServer();
-      work(*connection);
+      runWithinReadLimit(work, *connection);
       return;
     }
     if (slot.connection && !(slot.settings == currentSettings())) slot.connection.reset();
@@ -112,7 +170,7 @@ class KeptConnectionMode final : public ConnectionMode {
     }
     slot.lent = true;
     try {
-      work(*slot.connection);
+      runWithinReadLimit(work, *slot.connection);
     } catch (...) {
       slot.lent = false;
       slot.connection.reset();

@@ -6,8 +6,10 @@
 // operation's first exchange when the server has gone away meanwhile; it is
 // closed when an operation ends by an error, so that nothing of a failed
 // operation (an open transaction, a temporary table) reaches the next one; an
-// operation inside another one gets a connection of its own. And the one way
-// a caught database error is reported.
+// operation inside another one gets a connection of its own. Every
+// connection waits at most SQLConnectTimeout to be made and SQLReadTimeout for
+// each answer; an operation that met a limit names it in its error. And the
+// one way a caught database error is reported.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -34,8 +36,10 @@ using DbResult = std::unique_ptr<sql::ResultSet>;
 
 // A new open connection, owned by the caller, to "tcp://" SQLServerIP ":"
 // SQLServerPort with SQLServerUser / SQLServerPass, schema SQLServerDatabase
-// selected. Throws sql::SQLException when the server cannot be reached or
-// refuses.
+// selected, waiting at most SQLConnectTimeout for the connection and
+// SQLReadTimeout for each answer on it. Throws sql::SQLException when the
+// server cannot be reached or refuses; when it did not answer within a limit,
+// the message ends with " (no answer within SETTING = N s)".
 std::unique_ptr<sql::Connection> openOwnConnection();
 
 // Closes the kept connection, if there is one.
