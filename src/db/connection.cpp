@@ -2,7 +2,11 @@
 
 #include <cppconn/driver.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "db/db_text.h"
 #include "db/kept_connection.h"
@@ -41,7 +45,53 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
-// A new open connection with the current settings, schema selected.
+using Clock = std::chrono::steady_clock;
+
+// A database error whose message names the time limit that ended it.
+class TimeLimitError final : public sql::SQLException {
+ public:
+  using sql::SQLException::SQLException;
+};
+
+// The connector's errors of a wait that ran out while connecting: no TCP
+// connection made (2002 from MariaDB's client library, 2003 from MySQL's), or
+// no answer on it (2013, also during the log-in).
+constexpr int kConnectWaitErrors[] = {2002, 2003, 2013};
+// The same on an open connection: no answer to a statement (2013), or the
+// server did not take what was sent (2006).
+constexpr int kReadWaitErrors[] = {2006, 2013};
+// How much earlier than its limit the connector may give up a wait.
+constexpr std::chrono::milliseconds kLimitSlack{100};
+
+// Runs `step` and passes on its database error. An error of `waitErrors` that
+// came when `limit` had passed is the limit's: its message then ends with
+// " (no answer within SETTING = N s)". An error that names a limit already
+// is passed on as it is.
+template <typename Step, std::size_t N>
+auto withinLimit(const char* setting, std::chrono::seconds limit, const int (&waitErrors)[N], Step&& step) {
+  const Clock::time_point start = Clock::now();
+  try {
+    return step();
+  } catch (const TimeLimitError&) {
+    throw;
+  } catch (const sql::SQLException& error) {
+    const bool waitError =
+        std::find(std::begin(waitErrors), std::end(waitErrors), error.getErrorCode()) != std::end(waitErrors);
+    if (!waitError || Clock::now() - start < limit - kLimitSlack) throw;
+    throw TimeLimitError(std::string(error.what()) + " (no answer within " + setting + " = " +
+                             std::to_string(limit.count()) + " s)",
+                         error.getSQLState(), error.getErrorCode());
+  }
+}
+
+// Runs an operation's `work` on `connection`; an answer that did not come
+// within SQLReadTimeout is named in its error.
+void runWithinReadLimit(const std::function<void(sql::Connection&)>& work, sql::Connection& connection) {
+  withinLimit("SQLReadTimeout", SQLReadTimeout, kReadWaitErrors, [&] { work(connection); });
+}
+
+// A new open connection with the current settings and time limits, schema
+// selected.
 std::unique_ptr<sql::Connection> connectToServer() {
   return openConnection(currentConnectionSettings());
 }
@@ -69,7 +119,7 @@ class OwnConnectionMode final : public ConnectionMode {
   void run(const std::function<void(sql::Connection&)>& work) override {
     closeKeptConnection();
     const std::unique_ptr<sql::Connection> connection = connectToServer();
-    work(*connection);
+    runWithinReadLimit(work, *connection);
   }
   void runTransaction(const std::function<void(sql::Connection&)>& work) override {
     run([&](sql::Connection& connection) { runInTransaction(connection, work); });
@@ -83,7 +133,7 @@ class KeptConnectionMode final : public ConnectionMode {
     KeptSlot& slot = keptSlot();
     if (slot.lent) {
       const std::unique_ptr<sql::Connection> connection = connectToServer();
-      work(*connection);
+      runWithinReadLimit(work, *connection);
       return;
     }
     if (slot.connection && !(slot.settings == currentConnectionSettings())) slot.connection.reset();
@@ -95,7 +145,7 @@ class KeptConnectionMode final : public ConnectionMode {
     }
     slot.lent = true;
     try {
-      work(*slot.connection);
+      runWithinReadLimit(work, *slot.connection);
     } catch (...) {
       slot.lent = false;
       slot.connection.reset();
@@ -125,7 +175,8 @@ ConnectionMode& currentConnectionMode() {
 }
 
 ConnectionSettings currentConnectionSettings() {
-  return {SQLServerIP, SQLServerPort, SQLServerUser, SQLServerPass, SQLServerDatabase};
+  return {SQLServerIP,       SQLServerPort,     SQLServerUser, SQLServerPass,
+          SQLServerDatabase, SQLConnectTimeout, SQLReadTimeout};
 }
 
 std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settings) {
@@ -136,8 +187,15 @@ std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settin
   options["password"] = sql::SQLString(settings.password);
   options["OPT_CHARSET_NAME"] = sql::SQLString(kConnectionCharset);
   options["characterSetResults"] = sql::SQLString(kConnectionCharset);
-  std::unique_ptr<sql::Connection> connection(driver->connect(options));
-  connection->setSchema(settings.schema);
+  // The connector takes these as int; the settings keep them in range.
+  options["OPT_CONNECT_TIMEOUT"] = static_cast<int>(settings.connectTimeout.count());
+  options["OPT_READ_TIMEOUT"] = static_cast<int>(settings.readTimeout.count());
+  options["OPT_WRITE_TIMEOUT"] = static_cast<int>(settings.readTimeout.count());
+  std::unique_ptr<sql::Connection> connection(withinLimit("SQLConnectTimeout", settings.connectTimeout,
+                                                          kConnectWaitErrors,
+                                                          [&] { return driver->connect(options); }));
+  withinLimit("SQLReadTimeout", settings.readTimeout, kReadWaitErrors,
+              [&] { connection->setSchema(settings.schema); });
   return connection;
 }
 

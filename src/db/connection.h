@@ -6,8 +6,10 @@
 // operation's first exchange when the server has gone away meanwhile; it is
 // closed when an operation ends by an error, so that nothing of a failed
 // operation (an open transaction, a temporary table) reaches the next one; an
-// operation inside another one gets a connection of its own. And the one way
-// a caught database error is reported.
+// operation inside another one gets a connection of its own. Every
+// connection waits at most SQLConnectTimeout to be made and SQLReadTimeout for
+// each answer; an operation that met a limit names it in its error. And the
+// one way a caught database error is reported.
 #pragma once
 
 #include <cppconn/connection.h>
@@ -16,6 +18,7 @@
 #include <cppconn/resultset.h>
 #include <cppconn/statement.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -35,15 +38,19 @@ using DbResult = std::unique_ptr<sql::ResultSet>;
 // What a connection is opened with: the [SQL] settings of one moment.
 struct ConnectionSettings {
   std::string ip, port, user, password, schema;
+  std::chrono::seconds connectTimeout{0}, readTimeout{0};
   bool operator==(const ConnectionSettings&) const = default;
 };
 
-// The settings of this moment (SQLServerIP, SQLServerPort, ...).
+// The settings of this moment (SQLServerIP, SQLServerPort, ...,
+// SQLConnectTimeout, SQLReadTimeout).
 ConnectionSettings currentConnectionSettings();
 
 // A new open connection, owned by the caller, to "tcp://" ip ":" port with
-// user / password, schema selected. Throws sql::SQLException when the server
-// cannot be reached or refuses.
+// user / password, schema selected, waiting at most connectTimeout for the
+// connection and readTimeout for each answer on it. Throws sql::SQLException
+// when the server cannot be reached or refuses; when it did not answer within
+// a limit, the message ends with " (no answer within SETTING = N s)".
 std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settings);
 
 // The same with the settings of this moment.

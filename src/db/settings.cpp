@@ -10,6 +10,8 @@ std::string SQLServerDatabase;
 bool SQLKeepConnection = false;
 bool SQLWriteBehind = false;
 std::size_t SQLWriteQueueLimit = kDefaultWriteQueueLimit;
+std::chrono::seconds SQLConnectTimeout = kDefaultConnectTimeout;
+std::chrono::seconds SQLReadTimeout = kDefaultReadTimeout;
 
 void resetDatabaseSettings() {
   SQLServerIP.clear();
@@ -20,6 +22,8 @@ void resetDatabaseSettings() {
   SQLKeepConnection = false;
   SQLWriteBehind = false;
   SQLWriteQueueLimit = kDefaultWriteQueueLimit;
+  SQLConnectTimeout = kDefaultConnectTimeout;
+  SQLReadTimeout = kDefaultReadTimeout;
 }
 
 std::string databaseAddress() {

@@ -3,6 +3,7 @@
 // checks them (a wrong value shows up as a database error).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -25,8 +26,27 @@ extern bool SQLWriteBehind;
 extern std::size_t SQLWriteQueueLimit;
 constexpr std::size_t kDefaultWriteQueueLimit = 100000;
 
+// SQLConnectTimeout of [SQL]: the longest wait for a new connection to be
+// made and logged in (the connector's OPT_CONNECT_TIMEOUT), every connection
+// of every mode.
+extern std::chrono::seconds SQLConnectTimeout;
+constexpr std::chrono::seconds kDefaultConnectTimeout{10};
+
+// SQLReadTimeout of [SQL]: the longest wait for one answer of the server on an
+// open connection, and for the server to take what is sent
+// (OPT_READ_TIMEOUT and OPT_WRITE_TIMEOUT); a statement still without an
+// answer then fails. The installed connector waits the limit once per
+// answer, with no tries of its own after it; the kept connection tries an
+// operation's first statement once more on a new connection, so that an
+// operation waits up to twice the limit there.
+extern std::chrono::seconds SQLReadTimeout;
+constexpr std::chrono::seconds kDefaultReadTimeout{30};
+
+// The longest limit the two time limits take.
+constexpr std::chrono::seconds kLongestTimeLimit{86400};
+
 // Back to the values at load: the five settings empty, one connection per
-// operation, the default queue limit.
+// operation, the default queue limit and time limits.
 void resetDatabaseSettings();
 
 // The database as the console and the admin commands name it:

@@ -1,5 +1,6 @@
 #include "frame/settings.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -120,6 +121,24 @@ void readWriteQueueLimit(const std::string& value) {
   SQLWriteQueueLimit = limit;
 }
 
+// SQLConnectTimeout, SQLReadTimeout: whole seconds from 1 to kLongestTimeLimit,
+// digits only; anything else is noted and the limit is the default, as the
+// note says.
+void readTimeLimit(const char* key, const std::string& value, std::chrono::seconds& limit,
+                   std::chrono::seconds fallback) {
+  const bool digits =
+      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
+  const std::chrono::seconds read{digits ? std::stol(value) : 0};
+  if (read.count() == 0 || read > kLongestTimeLimit) {
+    noteSettingValue(
+        key, value,
+        formatText(L"not a number of seconds (1 to {}); {}", kLongestTimeLimit.count(), fallback.count()));
+    limit = fallback;
+    return;
+  }
+  limit = read;
+}
+
 // [SQL]: every database key line counts (a repeated key again, the last value
 // wins); a section that names all five keys is tested on its own.
 void readSqlSection(INI_Reader& ini, unsigned& count) {
@@ -131,6 +150,10 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
       SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
     if (ini.is_value("SQLWriteBehind")) SQLWriteBehind = readFlagSetting(ini, L"no write-behind queue");
     if (ini.is_value("SQLWriteQueueLimit")) readWriteQueueLimit(ini.get_value_string(0));
+    if (ini.is_value("SQLConnectTimeout"))
+      readTimeLimit("SQLConnectTimeout", ini.get_value_string(0), SQLConnectTimeout, kDefaultConnectTimeout);
+    if (ini.is_value("SQLReadTimeout"))
+      readTimeLimit("SQLReadTimeout", ini.get_value_string(0), SQLReadTimeout, kDefaultReadTimeout);
     for (std::size_t i = 0; i < std::size(kDatabaseKeys); ++i) {
       if (!ini.is_value(kDatabaseKeys[i].key)) continue;
       *kDatabaseKeys[i].setting = ini.get_value_string(0);
@@ -186,6 +209,8 @@ void forgetLoadedSettings() {
   SQLKeepConnection = false;
   SQLWriteBehind = false;
   SQLWriteQueueLimit = kDefaultWriteQueueLimit;
+  SQLConnectTimeout = kDefaultConnectTimeout;
+  SQLReadTimeout = kDefaultReadTimeout;
   resetGuards();
   resetLedger();
   closeKeptConnection();

@@ -47,6 +47,8 @@ TEST_F(ConnectionTest, FailedConnectionsReportAndGiveFalse) {
     EXPECT_EQ(occurrences(console(), "SQLException: "), 1);
     EXPECT_EQ(console().substr(console().size() - 1), "\n");
     EXPECT_EQ(console().find("done"), std::string::npos);
+    // An error that came at once names no time limit.
+    EXPECT_EQ(console().find("no answer within"), std::string::npos) << console();
   }
 }
 

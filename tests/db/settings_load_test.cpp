@@ -2,6 +2,7 @@
 // complete [SQL] section, and the password never shown.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,16 @@ TEST_F(SettingsLoadTest, EnabledWithADatabaseLoadsTheNpcs) {
             kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
   EXPECT_TRUE(pluginEnabled);
   EXPECT_EQ(stateGraphNames, (std::vector<std::string>{"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"}));
+}
+
+// The time limits are not counted; the start-up work runs with them.
+TEST_F(SettingsLoadTest, TimeLimitsAreNotCountedAndHoldForTheStartUp) {
+  const std::string written =
+      load("[Config]\nEnabled = true\n" + sqlSection() + "SQLConnectTimeout = 2\nSQLReadTimeout = 3\n");
+  EXPECT_EQ(written,
+            kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
+  EXPECT_EQ(SQLConnectTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(SQLReadTimeout, std::chrono::seconds(3));
 }
 
 TEST_F(SettingsLoadTest, TwoSectionsAreEachTested) {

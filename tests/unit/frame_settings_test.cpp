@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -223,6 +224,7 @@ struct Loaded {
   std::vector<std::wstring> fleets = {}, npcs = {};
   std::vector<uint> names = {};
   std::vector<std::string> stateGraphs = {};
+  std::chrono::seconds connectTimeout = kDefaultConnectTimeout, readTimeout = kDefaultReadTimeout;
   bool operator==(const Loaded&) const = default;
 };
 
@@ -242,7 +244,9 @@ Loaded whatIsLoaded() {
           sortedKeys(fleetByName),
           sortedKeys(npcDefByName),
           pilotNameIds,
-          stateGraphNames};
+          stateGraphNames,
+          SQLConnectTimeout,
+          SQLReadTimeout};
 }
 
 std::ostream& operator<<(std::ostream& out, const Loaded& l) {
@@ -250,17 +254,18 @@ std::ostream& operator<<(std::ostream& out, const Loaded& l) {
   for (const std::string& value : l.sql) out << " [" << value << "]";
   out << " keep " << l.keepConnection << " enabled " << l.enabled << " ready " << l.ready << " fleets "
       << l.fleets.size() << " npcs " << l.npcs.size() << " names " << l.names.size() << " graphs "
-      << l.stateGraphs.size();
+      << l.stateGraphs.size() << " time limits " << l.connectTimeout.count() << " s, "
+      << l.readTimeout.count() << " s";
   return out;
 }
 
 const std::vector<std::string> kAllStateGraphs = {"FIGHTER", "TRANSPORT", "GUNBOAT", "CRUISER"};
 
 // The files of a complete load: the plugin on, an SQL section that is
-// complete (its server does not answer), a kept connection asked for, and
-// an npc.cfg of two fleets.
-const std::string kFirstConfig =
-    "[Config]\nEnabled = true\n" + kUnreachableSql + "SQLKeepConnection = true\n";
+// complete (its server does not answer), a kept connection and time limits
+// asked for, and an npc.cfg of two fleets.
+const std::string kFirstConfig = "[Config]\nEnabled = true\n" + kUnreachableSql +
+                                 "SQLKeepConnection = true\nSQLConnectTimeout = 3\nSQLReadTimeout = 4\n";
 const std::string kFirstNpcs =
     "[npcs]\nnpc = old_a, ge_fighter, ge_loadout, fc_x_grp, 0, 1, 2\n"
     "npc = old_b, ge_fighter, ge_loadout, fc_x_grp, 1, 0, 0\n"
@@ -380,14 +385,17 @@ std::vector<std::string> notedLines(const std::string& console) {
 }
 
 // Each value that is not understood is named with its key and what is used
-// instead; the value itself is taken as before. The sections lack a password,
-// so that no connection is tried.
+// instead; the value itself is taken as before, but for a time limit, which
+// keeps its default. The sections lack a password, so that no connection is
+// tried.
 TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
+  using std::chrono::seconds;
   static const struct {
     const char* what;
     std::string lines;  // of [Config] and then [SQL]
     std::vector<std::string> noted;
     bool enabled, keep;
+    seconds connectTimeout = kDefaultConnectTimeout, readTimeout = kDefaultReadTimeout;
   } cases[] = {
       {"the reader's true", "Enabled = TRUE\nSQLKeepConnection = 1", {}, true, true},
       {"the reader's false", "Enabled = FALSE\nSQLKeepConnection = 0", {}, false, false},
@@ -434,6 +442,28 @@ TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
         "SQLServerDatabase is empty: no schema is selected"},
        false,
        false},
+      {"time limits in seconds, the last line of a key wins",
+       "SQLConnectTimeout = 3\nSQLReadTimeout = 0045\nSQLConnectTimeout = 86400",
+       {},
+       false,
+       false,
+       seconds(86400),
+       seconds(45)},
+      {"time limits that are no number of seconds",
+       "SQLConnectTimeout = 0\nSQLReadTimeout = 1.5\nSQLReadTimeout =",
+       {"SQLConnectTimeout = 0: not a number of seconds (1 to 86400); 10",
+        "SQLReadTimeout = 1.5: not a number of seconds (1 to 86400); 30",
+        "SQLReadTimeout is empty: not a number of seconds (1 to 86400); 30"},
+       false,
+       false},
+      {"time limits out of range, after good ones",
+       "SQLConnectTimeout = 5\nSQLConnectTimeout = 86401\nSQLReadTimeout = 5\nSQLReadTimeout = -1\n"
+       "SQLReadTimeout = 12345678901",
+       {"SQLConnectTimeout = 86401: not a number of seconds (1 to 86400); 10",
+        "SQLReadTimeout = -1: not a number of seconds (1 to 86400); 30",
+        "SQLReadTimeout = 12345678901: not a number of seconds (1 to 86400); 30"},
+       false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -453,6 +483,8 @@ TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
     // The values the reader gives, before the load switches the plugin off.
     EXPECT_EQ(notedLines(sim::transcript().consoleText()), c.noted);
     EXPECT_EQ(SQLKeepConnection, c.keep);
+    EXPECT_EQ(SQLConnectTimeout, c.connectTimeout);
+    EXPECT_EQ(SQLReadTimeout, c.readTimeout);
     EXPECT_FALSE(pluginEnabled);
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <variant>
 
 #include "cppconn/prepared_statement.h"
 #include "cppconn/sqlstring.h"
@@ -22,8 +23,17 @@ enum enum_transaction_isolation {
   TRANSACTION_SERIALIZABLE,
 };
 
-// The value of one connection option (the options used here are all texts).
-using ConnectPropertyVal = SQLString;
+// The value of one connection option: a text or a number, as the connector
+// takes them.
+class ConnectPropertyVal {
+ public:
+  ConnectPropertyVal() = default;
+  ConnectPropertyVal(const SQLString& text) : value_(text) {}
+  ConnectPropertyVal(int number) : value_(number) {}
+
+ private:
+  std::variant<SQLString, int> value_;
+};
 using ConnectOptionsMap = std::map<SQLString, ConnectPropertyVal>;
 
 class Connection {
