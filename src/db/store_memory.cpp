@@ -115,10 +115,15 @@ void applyToProgress(CharacterProgress& progress, const WriteRecord& record) {
     case WriteKind::pveDeath:
       return count(progress.kills.pveDeaths);
     case WriteKind::xpGain:
+      // xp + amount; a sum past the range is refused by the database.
+      if (const std::optional<int64_t> sum = sumIn64Bits(progress.xp, intValue(record, 1)))
+        progress.xp = *sum;
+      return;
     case WriteKind::xpLoss:
     case WriteKind::skillPurchase:
-      if (const std::optional<int64_t> sum = sumIn64Bits(progress.xp, record.about.xp))
-        progress.xp = std::max<int64_t>(*sum, 0);
+      // GREATEST(0, xp - amount); the amount (or cost) is the second value.
+      if (const std::optional<int64_t> rest = sumIn64Bits(progress.xp, -int64_t{intValue(record, 1)}))
+        progress.xp = std::max<int64_t>(*rest, 0);
       if (record.kind == WriteKind::skillPurchase) progress.skills = skillLevelsOf(record);
       return;
     case WriteKind::skillRow:

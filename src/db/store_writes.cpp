@@ -40,6 +40,7 @@ const WriteStatement& entryOf(WriteKind kind) {
 
 WriteObserver observer;
 std::array<RefusalHandler, kKinds> refusalHandlers{};
+RefusalHandler defaultRefusalHandler = nullptr;
 
 }  // namespace
 
@@ -89,9 +90,15 @@ void answerRefusedWrite(const WriteRecord& record) {
   if (observer.refused) observer.refused(record);
   if (RefusalHandler handler = refusalHandlers[static_cast<std::size_t>(record.kind)]) {
     handler(record);
-    return;
+  } else if (defaultRefusalHandler) {
+    defaultRefusalHandler(record);
+  } else {
+    ConPrint(refusedWriteLine(record));
   }
-  ConPrint(refusedWriteLine(record));
+}
+
+void setDefaultRefusalHandler(RefusalHandler handler) {
+  defaultRefusalHandler = handler;
 }
 
 std::wstring refusedWriteLine(const WriteRecord& record) {

@@ -48,10 +48,12 @@ void setWriteObserver(WriteObserver observer);
 void noteCommittedWrite(const WriteRecord& record);
 
 // What answers a write of `kind` that write-behind mode queued and the
-// database then refused for good; called on the server thread. Without one,
-// the console names the write, the character and the amount.
+// database then refused for good; called on the server thread. A kind
+// without one has the default handler; without that, the console names the
+// write, the character and the amount (refusedWriteLine).
 using RefusalHandler = void (*)(const WriteRecord& record);
 void setRefusalHandler(WriteKind kind, RefusalHandler handler);
+void setDefaultRefusalHandler(RefusalHandler handler);
 
 // Answers a refused write: the observer forgets what it assumed, then the
 // handler answers (on the server thread).

@@ -1,7 +1,10 @@
 #include "frame/refusals.h"
 
 #include "channel/bounty_hunt.h"
+#include "common/player.h"
+#include "db/db_text.h"
 #include "db/store_writes.h"
+#include "platform/host.h"
 #include "progression/skills.h"
 
 namespace {
@@ -18,8 +21,20 @@ constexpr RefusalRow kRefusalTable[] = {
     {WriteKind::skillPurchase, answerRefusedSkillPurchase},
 };
 
+// Every other refused write is named on the console with its character's
+// name (that of the pilot in game who plays it, when the write did not say)
+// and its amount.
+void nameRefusedWrite(const WriteRecord& record) {
+  WriteRecord named = record;
+  if (named.about.charname.empty())
+    if (const uint clientID = clientOfCharacterFile(named.about.charfile))
+      named.about.charname = dbText(activeCharacterName(clientID));
+  ConPrint(refusedWriteLine(named));
+}
+
 }  // namespace
 
 void installRefusalHandlers() {
   for (const RefusalRow& row : kRefusalTable) setRefusalHandler(row.kind, row.handler);
+  setDefaultRefusalHandler(nameRefusedWrite);
 }
