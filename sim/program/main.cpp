@@ -115,6 +115,33 @@ void interactive(sim::ScriptRunner& runner) {
   if (terminal) std::cout << "\n";
 }
 
+// Starts the server and plays the scripts, or the typed commands; the run's exit code.
+int play(const Options& options, sim::RunnerSettings settings, sim::StderrCapture& capture) {
+  sim::startServer();
+  sim::transcript().flushConsole();
+  capture.drain();
+  if (!settings.haveDatabase) settings.haveDatabase = sim::pluginDatabaseSettings(settings.database);
+
+  // A terminal shows what was typed already.
+  if (options.scripts.empty() && isatty(STDIN_FILENO)) settings.echoCommands = false;
+  sim::ScriptRunner runner(settings);
+  runner.afterCommand = [&capture] { capture.drain(); };
+  if (options.scripts.empty()) {
+    interactive(runner);
+    runner.checkPluginErrors("");
+    return runner.exitCode();
+  }
+  for (const std::string& script : options.scripts) {
+    std::ifstream in(script);
+    if (!in) {
+      settings.report("cannot read " + script);
+      return 2;
+    }
+    if (!runner.runStream(in, fs::path(script).filename().string())) break;
+  }
+  return runner.exitCode();
+}
+
 int run(const Options& options) {
   // Calendar times are shown and logged in UTC, so transcripts do not depend on the machine.
 #ifdef _WIN32
@@ -163,31 +190,17 @@ int run(const Options& options) {
   sim::loadGameWorld();
   for (const std::string& error : sim::pluginHost().loadFolder("flhook_plugins"))
     sim::transcript().add("error", error);
-  sim::startServer();
-  sim::transcript().flushConsole();
-  capture.drain();
-  if (!settings.haveDatabase) settings.haveDatabase = sim::pluginDatabaseSettings(settings.database);
-
-  // A terminal shows what was typed already.
-  if (options.scripts.empty() && isatty(STDIN_FILENO)) settings.echoCommands = false;
-  sim::ScriptRunner runner(settings);
-  runner.afterCommand = [&capture] { capture.drain(); };
-  if (options.scripts.empty()) {
-    interactive(runner);
-    runner.checkPluginErrors("");
-  } else {
-    for (const std::string& script : options.scripts) {
-      std::ifstream in(script);
-      if (!in) {
-        settings.report("cannot read " + script);
-        return 2;
-      }
-      if (!runner.runStream(in, fs::path(script).filename().string())) break;
-    }
+  // From here on every way out of the run ends the server as the host does.
+  int code = 2;
+  try {
+    code = play(options, settings, capture);
+  } catch (const std::exception& error) {
+    settings.report(error.what());
   }
+  sim::endServer();
   capture.drain(true);
   std::cout << std::flush;
-  return runner.exitCode();
+  return code;
 }
 
 }  // namespace
