@@ -46,8 +46,9 @@ const char* const kUsage =
     "usage: vexa-sim [--root DIR] [--fresh-db] [--sql-mode MODE] [--sql-dir DIR] [--trace] [SCRIPT ...]\n"
     "  --root DIR       the install tree (DIR/EXE is the server's folder, DIR/DATA the game data)\n"
     "  --fresh-db       a new database from VEXA_DB_HOST/PORT/USER/PASS/NAME, on a private copy of DIR/EXE\n"
-    "  --sql-mode MODE  the plugin's connection mode with --fresh-db: per-operation (the default),\n"
-    "                   kept (SQLKeepConnection) or write-behind (SQLWriteBehind on a kept connection)\n"
+    "  --sql-mode MODE  the plugin's connection mode with --fresh-db: per-operation, kept\n"
+    "                   (SQLKeepConnection) or write-behind (SQLWriteBehind on a kept connection);\n"
+    "                   without it the mode of the tree's own settings file\n"
     "  --sql-dir DIR    where schema.sql and seed_skills.sql are (for --fresh-db)\n"
     "  --trace          show every callback raised and its return code\n"
     "With no script, commands are read from the terminal; type help.\n";
@@ -166,7 +167,7 @@ int run(const Options& options) {
                                                  (options.sqlDir / "seed_skills.sql").string());
     settings.haveDatabase = true;
     privateRoot = std::make_unique<sim::PrivateRoot>(options.root);
-    privateRoot->writePluginSettings(settings.database, options.sqlMode.value_or(sim::SqlMode::PerOperation));
+    privateRoot->writePluginSettings(settings.database, options.sqlMode);
     exeFolder = privateRoot->path() / "EXE";
   }
   if (!fs::is_directory(exeFolder)) {
