@@ -39,7 +39,7 @@ struct Options {
   fs::path sqlDir = fs::path(VEXA_SOURCE_DIR) / "db";
   bool freshDb = false;
   fs::path prepareRoot;                 // given by --prepare-root: where the prepared tree goes
-  std::optional<sim::SqlMode> sqlMode;  // given by --sql-mode; only a fresh database takes one
+  std::optional<sim::SqlMode> sqlMode;  // given by --sql-mode; only a new database takes one
   bool trace = false;
   std::vector<std::string> scripts;
 };
