@@ -2,19 +2,21 @@
 # Sets everything up and runs all tests: checks that the plugin's includes
 # point only down its layers (scripts/check-includes.sh), installs what is
 # missing, builds with the address and undefined-behaviour sanitizers, starts
-# a private MariaDB, runs every test with CTest, gives each benchmark a short
-# run, gives each fuzz target a short run (scripts/fuzz.sh) and stops the
-# database again; then builds for 32-bit Windows and runs those tests under
-# Wine (scripts/test-windows.sh). Exits with the tests' status.
+# a private MariaDB, runs every test with CTest, runs the write-behind tests
+# once more in a thread-sanitizer build, gives each benchmark a short run,
+# gives each fuzz target a short run (scripts/fuzz.sh) and stops the database
+# again; then builds for 32-bit Windows and runs those tests under Wine
+# (scripts/test-windows.sh). Exits with the tests' status.
 #
 #   scripts/test.sh [CTEST-ARGUMENTS...]
 #
-# VEXA_BUILD_DIR chooses the build folder (default build-ci); the fuzz targets
-# are built in VEXA_FUZZ_BUILD_DIR (default the build folder's name with
-# "-fuzz") and run VEXA_FUZZ_SECONDS each (default 10); the Windows build is
-# VEXA_WINDOWS_BUILD_DIR (default the build folder's name with "-win").
-# A warning in the project's own code fails the build (VEXA_WERROR=OFF lets
-# it pass).
+# VEXA_BUILD_DIR chooses the build folder (default build-ci); the
+# thread-sanitizer build is VEXA_TSAN_BUILD_DIR (default the build folder's
+# name with "-tsan"); the fuzz targets are built in VEXA_FUZZ_BUILD_DIR
+# (default the build folder's name with "-fuzz") and run VEXA_FUZZ_SECONDS
+# each (default 10); the Windows build is VEXA_WINDOWS_BUILD_DIR (default the
+# build folder's name with "-win"). A warning in the project's own code fails
+# the build (VEXA_WERROR=OFF lets it pass).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,6 +43,27 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
+
+# The write-behind worker's threads under the thread sanitizer: a build of its
+# own with only what that needs (the database tests, the plugin, vexa-sim and
+# the sample tree), then the database tests that drive the queue and the runs
+# of the tour and the scenarios on prepared trees (the sample's write-behind
+# mode, and the end of the run with the queue's stop), on the same database.
+# A report fails its test.
+tsan_build=${VEXA_TSAN_BUILD_DIR:-$build-tsan}
+write_behind_tests='^(WriteBehind|WriteBehindCaches|ProgressCacheTest)\.|/WriteBehind( |$)|^scenario\..*\.prepared_root$'
+if cmake -S "$repo" -B "$tsan_build" -DVEXA_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVEXA_BENCHMARKS=OFF -DVEXA_WERROR="${VEXA_WERROR:-ON}" &&
+  cmake --build "$tsan_build" -j "$jobs" --target vexa-db-tests vexa-sim vexa vexa_sample_root; then
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=0:second_deadlock_stack=1} \
+    ctest --test-dir "$tsan_build" --output-on-failure -j "$jobs" -R "$write_behind_tests" || {
+    echo "the write-behind tests failed under the thread sanitizer" >&2
+    if ((status == 0)); then status=1; fi
+  }
+else
+  echo "the thread-sanitizer build failed" >&2
+  if ((status == 0)); then status=1; fi
+fi
 
 # Each benchmark runs for a moment: a check that it still works, not a
 # measurement (the sanitizers are on).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "os/temporary_folder.h"
@@ -13,18 +14,22 @@ namespace sim {
 
 namespace fs = std::filesystem;
 
-PrivateRoot::PrivateRoot(const fs::path& root) {
-  path_ = makeTemporaryFolder("vexa-sim-");
+void copyInstallTree(const fs::path& root, const fs::path& to) {
   const fs::path source = fs::absolute(root);
-  fs::copy(source / "EXE", path_ / "EXE", fs::copy_options::recursive);
+  fs::create_directories(to);
+  fs::copy(source / "EXE", to / "EXE", fs::copy_options::recursive);
   if (!fs::exists(source / "DATA")) return;
 #ifdef _WIN32
   // The runtime's file system library does not know links on Windows: it would
   // remove the linked tree's files with the run folder. The data is copied.
-  fs::copy(source / "DATA", path_ / "DATA", fs::copy_options::recursive);
+  fs::copy(source / "DATA", to / "DATA", fs::copy_options::recursive);
 #else
-  fs::create_directory_symlink(source / "DATA", path_ / "DATA");
+  fs::create_directory_symlink(source / "DATA", to / "DATA");
 #endif
+}
+
+PrivateRoot::PrivateRoot(const fs::path& root) : path_(makeTemporaryFolder("vexa-sim-")) {
+  copyInstallTree(root, path_);
 }
 
 PrivateRoot::~PrivateRoot() {
@@ -33,45 +38,75 @@ PrivateRoot::~PrivateRoot() {
 
 namespace {
 
-// The lines of an INI text from its first section on, without the sections
-// [Config] and [SQL] (in any letter case).
-std::string sectionsOtherThanConfigAndSql(const std::string& text) {
-  std::string kept;
-  bool keep = false;
+// A line's section header: not one, one that names a section (lowered), or a
+// malformed one ("[" without "]").
+struct Header {
+  bool isHeader = false;
+  std::optional<std::string> name;
+};
+
+Header headerOf(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos || line[first] != '[') return {};
+  const std::size_t close = line.find(']', first);
+  if (close == std::string::npos) return {true, std::nullopt};
+  return {true, asciiLower(line.substr(first + 1, close - first - 1))};
+}
+
+// The lowered key of a "key = value" line, or empty.
+std::string keyOf(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return {};
+  std::string key = line.substr(0, equals);
+  key.erase(0, key.find_first_not_of(" \t"));
+  key.erase(key.find_last_not_of(" \t") + 1);
+  return asciiLower(key);
+}
+
+// What the settings file for a run keeps of the tree's own file.
+struct TreeSettings {
+  std::string otherSections;  // from the first section on, without [Config] and [SQL]
+  std::string modeLines;      // the connection mode's lines of [SQL]
+};
+
+TreeSettings treeSettings(const std::string& text) {
+  TreeSettings kept;
+  std::optional<std::string> section;  // none before the first header and after a malformed one
   std::size_t at = 0;
   while (at < text.size()) {
     std::size_t end = text.find('\n', at);
     end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(at, end - at);
+    std::string line = text.substr(at, end - at);
     at = end;
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first != std::string::npos && line[first] == '[') {
-      const std::size_t close = line.find(']', first);
-      const std::string name =
-          asciiLower(line.substr(first + 1, close == std::string::npos ? 0 : close - first - 1));
-      keep = close != std::string::npos && name != "config" && name != "sql";
+    if (const Header header = headerOf(line); header.isHeader) section = header.name;
+    if (!section) continue;
+    if (*section == "sql") {
+      const std::string key = keyOf(line);
+      if (key != "sqlkeepconnection" && key != "sqlwritebehind") continue;
+      if (line.back() != '\n') line += '\n';
+      kept.modeLines += line;
+    } else if (*section != "config") {
+      kept.otherSections += line;
     }
-    if (keep) kept += line;
   }
-  if (!kept.empty() && kept.back() != '\n') kept += '\n';
+  if (!kept.otherSections.empty() && kept.otherSections.back() != '\n') kept.otherSections += '\n';
   return kept;
 }
 
 }  // namespace
 
-void PrivateRoot::writePluginSettings(const DbSettings& database, SqlMode mode) const {
-  const fs::path folder = path_ / "EXE" / "flhook_plugins" / "VEXA";
+void writePluginSettings(const fs::path& tree, const DbSettings& database, std::optional<SqlMode> mode) {
+  const fs::path folder = tree / "EXE" / "flhook_plugins" / "VEXA";
   fs::create_directories(folder);
-  std::string others;
-  if (std::ifstream in(folder / "config.cfg", std::ios::binary); in) {
-    others = sectionsOtherThanConfigAndSql(std::string(std::istreambuf_iterator<char>(in), {}));
-  }
+  TreeSettings own;
+  if (std::ifstream in(folder / "config.cfg", std::ios::binary); in)
+    own = treeSettings(std::string(std::istreambuf_iterator<char>(in), {}));
   // The same bytes on every platform.
   std::ofstream out(folder / "config.cfg", std::ios::trunc | std::ios::binary);
   out << "[Config]\nEnabled = true\n\n";
-  if (!others.empty()) out << others << "\n";
+  if (!own.otherSections.empty()) out << own.otherSections << "\n";
   out << "[SQL]\n"
-      << sqlModeLines(mode) << "SQLServerIP = " << database.host << "\n"
+      << (mode ? sqlModeLines(*mode) : own.modeLines) << "SQLServerIP = " << database.host << "\n"
       << "SQLServerPort = " << database.port << "\n"
       << "SQLServerUser = " << database.user << "\n"
       << "SQLServerPass = " << database.password << "\n"

@@ -25,6 +25,11 @@ void startServer();
 // unloaded and loaded again (their load-time start-up runs again), then the
 // server starts as after the first load. Files and the database stay.
 void restartServer();
+// The server ends as the host ends it: every plugin library is unloaded
+// (dlclose, FreeLibrary), so that its unload-time stop runs while the host is
+// still there, and what it printed is shown. The plugins hook no callback of
+// the host's shutdown; the connected clients are not disconnected one by one.
+void endServer();
 // The host has the plugins load their settings again (191).
 void reloadSettings();
 

@@ -225,6 +225,13 @@ void restartServer() {
   startServer();
 }
 
+void endServer() {
+  for (const std::string& name : pluginHost().unloadAll())
+    transcript().add("error",
+                     name + " stayed loaded after it was unloaded: its stop runs only at the process's end");
+  transcript().flushConsole();
+}
+
 void reloadSettings() {
   pluginHost().raise<void (*)()>(PLUGIN_LoadSettings);
   runDeferred();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "db/settings.h"
@@ -39,7 +40,7 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
     EXPECT_TRUE(fs::is_symlink(copy / "DATA"));
 #endif
     EXPECT_TRUE(fs::exists(copy / "DATA" / "initialworld.ini"));
-    root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"});
+    root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"}, std::nullopt);
     EXPECT_EQ(testing_support::readFile(copy / "EXE/flhook_plugins/VEXA/config.cfg"),
               "[Config]\nEnabled = true\n\n[Guards]\nBuoyLimit = 5\n[Other]\nkey = value\n\n"
               "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 3307\n"
@@ -58,23 +59,36 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
   EXPECT_TRUE(fs::exists(tree.path() / "DATA" / "initialworld.ini"));  // the link went, not the data
 }
 
-// The settings written for a connection mode put the plugin in that mode, and
-// a line that a script adds further down [SQL] wins over the mode's lines.
+// The settings written for a connection mode put the plugin in that mode;
+// without one they keep the tree's own mode, and a line that a script adds
+// further down [SQL] wins over the mode's lines.
 TEST(PrivateRoot, TheSettingsSelectTheConnectionModeAndAScriptsLaterLinesWin) {
+  const std::string writeBehind = "SQLKeepConnection = true\n; the queue\nsqlwritebehind = true\n";
   const struct {
-    const char* name;
+    std::string own;     // the mode's lines of the tree's [SQL] section
+    const char* option;  // --sql-mode, or none
     const char* plugin;  // the plugin's name of the mode it runs in
-  } cases[] = {{"per-operation", "one connection per operation"},
-               {"kept", "kept connection"},
-               {"write-behind", "write-behind queue"}};
+  } cases[] = {{"", "per-operation", "one connection per operation"},
+               {"", "kept", "kept connection"},
+               {"", "write-behind", "write-behind queue"},
+               {writeBehind, "per-operation", "one connection per operation"},
+               {writeBehind, "kept", "kept connection"},
+               {"", nullptr, "one connection per operation"},
+               {"SQLKeepConnection = true\n", nullptr, "kept connection"},
+               {writeBehind, nullptr, "write-behind queue"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::optional<sim::SqlMode> mode = sim::parseSqlMode(c.name);
-    ASSERT_TRUE(mode);
+    SCOPED_TRACE(std::string(c.option ? c.option : "the tree's mode") + " on [SQL] " + c.own);
+    std::optional<sim::SqlMode> mode;
+    if (c.option) {
+      mode = sim::parseSqlMode(c.option);
+      ASSERT_TRUE(mode);
+    }
     testing_support::ScratchDir tree;
     tree.write("EXE/freelancer.ini", "[Resources]\n");
+    tree.write("EXE/flhook_plugins/VEXA/config.cfg",
+               "[SQL]\n" + c.own + "SQLServerIP = elsewhere\nSQLServerDatabase = other\n");
     sim::PrivateRoot root(tree.path());
-    root.writePluginSettings({"127.0.0.1", "1", "user", "secret", "vexa_test_1"}, *mode);
+    root.writePluginSettings({"127.0.0.1", "1", "user", "secret", "vexa_test_1"}, mode);
     testing_support::WorkingDirectory cwd(root.path() / "EXE");
     sim::reset();
     resetPlugin();
@@ -82,6 +96,8 @@ TEST(PrivateRoot, TheSettingsSelectTheConnectionModeAndAScriptsLaterLinesWin) {
     EXPECT_STREQ(connectionModeName(), c.plugin);
     sim::DbSettings read;
     EXPECT_TRUE(sim::pluginDatabaseSettings(read));
+    EXPECT_EQ(read.host, "127.0.0.1");
+    EXPECT_EQ(read.schema, "vexa_test_1");
 
     const fs::path file = root.path() / "EXE/flhook_plugins/VEXA/config.cfg";
     std::string text = testing_support::readFile(file);
