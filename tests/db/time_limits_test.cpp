@@ -96,7 +96,7 @@ TEST_F(TimeLimitsTest, StartUpGoesOnPastAHostThatNeverAnswers) {
   const sim::PrivateRoot root(VEXA_ROOT);
   sim::DbSettings silent = database;
   silent.port = listener.port();
-  root.writePluginSettings(silent);
+  root.writePluginSettings(silent, std::nullopt);
   // [SQL] is the file's last section.
   std::ofstream(root.path() / "EXE/flhook_plugins/VEXA/config.cfg", std::ios::app)
       << "SQLConnectTimeout = 1\n";
