@@ -83,8 +83,10 @@ struct WriteWorker::Core {
   std::unique_ptr<sql::Connection> connection;  // the thread's only
 
   void run();
-  // Runs the first `count` tasks, all writes or one read, outside the lock.
-  Outcome tryFirst(std::size_t count, std::string& error, std::function<void()>& continuation);
+  // Runs `batch`, the first tasks (all writes, or one read), outside the
+  // lock: the tasks stay where they are while the server thread adds more
+  // behind them, but the queue itself is not touched.
+  Outcome tryBatch(const std::vector<Task*>& batch, std::string& error, std::function<void()>& continuation);
   // True when the thread has something to do now.
   bool due() const {
     if (abandon) return true;
@@ -101,19 +103,19 @@ struct WriteWorker::Core {
   }
 };
 
-Outcome WriteWorker::Core::tryFirst(std::size_t count, std::string& error,
+Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string& error,
                                     std::function<void()>& continuation) {
   try {
     if (!connection) connection = openConnection(settings);
     StoreSession session(*connection);
-    if (!tasks.front().write) {
-      continuation = tasks.front().read(session);
+    if (!batch.front()->write) {
+      continuation = batch.front()->read(session);
       return Outcome::done;
     }
     // A batch that fails half way leaves nothing behind, so its next try
     // starts from where the first began.
     DbTransaction transaction(*connection);
-    for (std::size_t i = 0; i < count; ++i) applyWrite(session, *tasks[i].write);
+    for (const Task* task : batch) applyWrite(session, *task->write);
     transaction.commit();
     return Outcome::done;
   } catch (const sql::SQLException& caught) {
@@ -122,7 +124,7 @@ Outcome WriteWorker::Core::tryFirst(std::size_t count, std::string& error,
     return worthRetrying(caught) ? Outcome::retry : Outcome::refused;
   } catch (const std::exception& caught) {
     connection.reset();
-    error = std::string(tasks.front().what) + ": " + caught.what();
+    error = std::string(batch.front()->what) + ": " + caught.what();
     return Outcome::refused;
   }
 }
@@ -145,10 +147,13 @@ void WriteWorker::Core::run() {
     busy = nextBatch();
     const std::size_t count = busy;
     const bool isRead = !tasks.front().write;
+    std::vector<Task*> batch;
+    batch.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) batch.push_back(&tasks[i]);
     lock.unlock();
     std::string error;
     std::function<void()> continuation;
-    const Outcome outcome = tryFirst(count, error, continuation);
+    const Outcome outcome = tryBatch(batch, error, continuation);
     lock.lock();
     busy = 0;
     ++tries;
