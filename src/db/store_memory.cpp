@@ -233,6 +233,25 @@ StoreRead<std::string> keptText(RefreshedValues<Key, std::string>& values, const
   return text;
 }
 
+// Queues a re-read of every key the table `values` keeps, each read by
+// `readIn` on the worker; memory takes what it finds unless a key changed here
+// after the re-read was queued.
+template <typename Key, typename ReadIn>
+void refreshKept(RefreshedValues<Key, std::string> Memory::*values, ReadIn readIn, const char* what) {
+  if (!serving()) return;
+  auto [keys, mark] = (memory().*values).startRefresh();
+  if (keys.empty()) return;
+  queueRead(
+      [keys = std::move(keys), mark = mark, values, readIn](StoreSession& db) -> std::function<void()> {
+        std::vector<std::pair<Key, std::string>> found;
+        for (const Key& key : keys) found.emplace_back(key, readIn(db, key));
+        return [mark, values, found = std::move(found)]() mutable {
+          (memory().*values).applyRefresh(mark, std::move(found));
+        };
+      },
+      what);
+}
+
 }  // namespace
 
 StoreRead<KillCounters> getKillCounters(const std::string& charfile) {
@@ -361,34 +380,11 @@ void refreshBounties() {
 }
 
 void refreshSystemTaxes() {
-  if (!serving()) return;
-  auto [systems, mark] = memory().taxTexts.startRefresh();
-  if (systems.empty()) return;
-  queueRead(
-      [systems = std::move(systems), mark = mark](StoreSession& db) -> std::function<void()> {
-        std::vector<std::pair<uint32_t, std::string>> found;
-        for (uint32_t systemID : systems) found.emplace_back(systemID, readSystemTaxTextIn(db, systemID));
-        return [mark, found = std::move(found)]() mutable {
-          memory().taxTexts.applyRefresh(mark, std::move(found));
-        };
-      },
-      "refreshSystemTaxes");
+  refreshKept(&Memory::taxTexts, readSystemTaxTextIn, "refreshSystemTaxes");
 }
 
 void refreshDiscordLinks() {
-  if (!serving()) return;
-  auto [accounts, mark] = memory().links.startRefresh();
-  if (accounts.empty()) return;
-  queueRead(
-      [accounts = std::move(accounts), mark = mark](StoreSession& db) -> std::function<void()> {
-        std::vector<std::pair<std::string, std::string>> found;
-        for (const std::string& accountName : accounts)
-          found.emplace_back(accountName, readDiscordAccountIn(db, accountName));
-        return [mark, found = std::move(found)]() mutable {
-          memory().links.applyRefresh(mark, std::move(found));
-        };
-      },
-      "refreshDiscordLinks");
+  refreshKept(&Memory::links, readDiscordAccountIn, "refreshDiscordLinks");
 }
 
 void forgetBounties() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "command_output.h"
 #include "db_test.h"
 #include "migrations.h"
 #include "schema_tool.h"
@@ -318,13 +319,9 @@ TEST_F(SchemaMigrationsTest, ProgramReadsTheConfigAndKeepsThePasswordToItself) {
   for (const Case& c : cases) {
     const std::string command =
         std::string(VEXA_DB_TOOL) + " " + c.job + " --config " + config.string() + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.job << "\n" << output;
+    const CommandOutput run = runCommand(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.code, c.code) << c.job << "\n" << output;
     EXPECT_NE(output.find(c.line), std::string::npos) << c.job << "\n" << output;
     EXPECT_NE(output.find("database " + at.user + "@"), std::string::npos) << output;
     EXPECT_EQ(output.find(at.password), std::string::npos) << output;

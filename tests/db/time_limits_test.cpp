@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "command_output.h"
 #include "db/connection.h"
 #include "db/settings.h"
 #include "db/store_operation.h"
@@ -102,14 +103,10 @@ TEST_F(TimeLimitsTest, StartUpGoesOnPastAHostThatNeverAnswers) {
       << "SQLConnectTimeout = 1\n";
 
   const std::string command = std::string(VEXA_SIM) + " --root " + root.path().string() + " </dev/null 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = ::pclose(pipe);
+  const CommandOutput run = runCommand(command);
+  const std::string& output = run.output;
 
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(run.code, 0) << output;
   EXPECT_FALSE(listener.hungUp()) << output;
   EXPECT_NE(output.find("[console] SQL CONFIG LOADED! - Testing Connection - SQLException: Lost connection"),
             std::string::npos)
