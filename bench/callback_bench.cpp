@@ -43,6 +43,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "channel/client_channel.h"
@@ -419,13 +420,46 @@ void measureWorker(const char* how, std::size_t batch, int latency, std::size_t 
   WriteWorker worker(currentConnectionSettings(), count + 1, batch);
   const Clock::time_point start = Clock::now();
   for (std::size_t i = 0; i < count; ++i)
-    worker.write({WriteKind::xpGain, {"bench" + std::to_string(i % 50), int32_t{1}}, aboutCharacter("bench")});
+    worker.write(
+        {WriteKind::xpGain, {"bench" + std::to_string(i % 50), int32_t{1}}, aboutCharacter("bench")});
   const bool stored = worker.settle();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("worker\t%s\t%d\t%.0f writes/s\t%zu writes in %zu commits%s\n", how, latency,
               static_cast<double>(count) / seconds, worker.writesCommitted(), worker.commits(),
               stored ? "" : "\tnot all stored");
   std::fflush(stdout);
+}
+
+// The voluntary and involuntary context switches of every thread of this
+// process so far.
+long contextSwitches() {
+  long total = 0;
+  for (const std::filesystem::directory_entry& task :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+      if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+        status >> value;
+        total += value;
+      }
+    }
+  }
+  return total;
+}
+
+// What an idle server in write-behind mode costs the machine: the context
+// switches of the process while nothing happens for `seconds`, the worker
+// started and its queue empty.
+void measureIdleWorker(double seconds) {
+  addPveKill("bench-idle");
+  settleWriteBehind();
+  const long before = contextSwitches();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const long after = contextSwitches();
+  std::printf("# idle write-behind server: %ld context switches in %.0f s (%s)\n", after - before, seconds,
+              writeBehindState() == WorkerState::running ? "worker running" : "no worker");
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -493,6 +527,11 @@ int main(int argc, char** argv) {
             clean = sampleRow(row, mode, latency, options) && clean;
       }
     }
+    stopWriteBehind();
+    writeSettings(kModes[2], database.host, database.port);
+    OnLoadSettings();
+    measureIdleWorker(options.samples == 1 ? 0.1 : 5);
+
     // The worker alone, side by side: writes per second with group commit and
     // with one transaction per write.
     std::printf("# worker\thow\tlatency_ms\tthroughput\tcommits\n");
