@@ -38,9 +38,11 @@ const WriteStatement& entryOf(WriteKind kind) {
   return *entry;
 }
 
-WriteObserver observer;
-std::array<RefusalHandler, kKinds> refusalHandlers{};
-RefusalHandler defaultRefusalHandler = nullptr;
+// Set during the statics' start (memory registers itself), so these must be
+// in place before any of them runs.
+constinit WriteObserver observer;
+constinit std::array<RefusalHandler, kKinds> refusalHandlers{};
+constinit RefusalHandler defaultRefusalHandler = nullptr;
 
 }  // namespace
 

@@ -210,18 +210,16 @@ WriteWorker::~WriteWorker() {
   stop(std::chrono::milliseconds(0));
 }
 
-bool WriteWorker::write(WriteRecord record) {
+void WriteWorker::write(WriteRecord record) {
   Core& c = *core_;
   std::unique_lock lock(c.mutex);
-  const bool full = c.tasks.size() >= c.limit;
-  if (full) c.done.wait(lock, [&] { return c.tasks.size() < c.limit || c.finished; });
+  c.done.wait(lock, [&] { return c.tasks.size() < c.limit || c.finished; });
   c.tasks.push_back(Task{std::move(record), {}, ""});
   // Only a waiting thread is woken: a busy one finds the task when its try ends.
   if (c.idle) {
     c.idle = false;
     c.work.notify_one();
   }
-  return full;
 }
 
 void WriteWorker::read(QueuedRead read, const char* what) {

@@ -61,9 +61,8 @@ class WriteWorker {
   // Ends the thread at once (what is queued stays unwritten) unless stopped.
   ~WriteWorker();
 
-  // Queues `record`; waits for room while the queue holds `limit` operations
-  // (true then, so that the caller can say so once).
-  bool write(WriteRecord record);
+  // Queues `record`; waits for room while the queue holds `limit` operations.
+  void write(WriteRecord record);
   // Queues `read`; `what` names it in reports.
   void read(QueuedRead read, const char* what);
 
