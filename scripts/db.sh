@@ -47,10 +47,12 @@ port_in_use() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# A port below Linux's ephemeral range (32768 and up), where the client side
+# of some connection could take a halted server's port before it resumes.
 free_port() {
   local port tries=0
   while ((tries < 200)); do
-    port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
+    port=$((20000 + (RANDOM * 32768 + RANDOM) % 12000))
     if ! port_in_use "$port"; then
       echo "$port"
       return 0
