@@ -45,14 +45,9 @@ namespace {
 std::string drawFreePin(const std::string& accountName) {
   for (int draw = 0; draw < kPinDraws; ++draw) {
     std::string pin = makePin();
-    switch (findPinHolder(accountName, pin)) {
-      case PinHolder::none:
-        return pin;
-      case PinHolder::unknown:
-        return {};
-      case PinHolder::anotherAccount:
-        break;
-    }
+    const StoreRead<bool> held = pinHeldElsewhere(accountName, pin);
+    if (!held) return {};
+    if (!*held) return pin;
   }
   ConPrint(L"Error: No free registration PIN found\n");
   return {};

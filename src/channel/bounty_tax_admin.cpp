@@ -31,10 +31,10 @@ void clearBountyOn(AdminReply& reply, const std::wstring& name) {
   if (!reply.requireChangeRight()) return;
   const std::optional<std::string> charfile = findCharacterFile(reply, name);
   if (!charfile) return;
-  const ClearedBounty cleared = clearBounty(*charfile);
-  if (!cleared.done) return reply.error(L"database error");
-  if (!cleared.found) return reply.error(formatText(L"no bounty on {}", name));
-  reply.line(formatText(L"bounty on {} cleared: {} credits, not refunded", name, cleared.credits));
+  const StoreRead<ClearedBounty> cleared = clearBounty(*charfile);
+  if (!cleared) return reply.error(L"database error");
+  if (!cleared->found) return reply.error(formatText(L"no bounty on {}", name));
+  reply.line(formatText(L"bounty on {} cleared: {} credits, not refunded", name, cleared->credits));
   reply.ok();
 }
 

@@ -141,20 +141,19 @@ WriteOutcome savePin(const std::string& accountName, const std::string& pin) {
   return submitWrite({WriteKind::registrationPin, {accountName, pin}, WriteAbout{}});
 }
 
-PinHolder findPinHolder(const std::string& accountName, const std::string& pin) {
-  return runStoreOperation(PinHolder::unknown, [&](StoreSession& db) {
+StoreRead<bool> pinHeldElsewhere(const std::string& accountName, const std::string& pin) {
+  return runStoreOperation(StoreRead<bool>(), [&](StoreSession& db) {
     return db.query(statements::kCountPinHolders, {pin, accountName}, [](sql::ResultSet& rows) {
-      if (!rows.next()) return PinHolder::unknown;
-      return rows.getInt(1) > 0 ? PinHolder::anotherAccount : PinHolder::none;
+      return rows.next() ? StoreRead<bool>(rows.getInt(1) > 0) : std::nullopt;
     });
   });
 }
 
-void syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
-                    const std::vector<std::string>& charfiles) {
+WriteOutcome syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
+                            const std::vector<std::string>& charfiles) {
   if (charnames.size() != charfiles.size()) {
     std::cerr << kUnequalListsLine << std::flush;
-    return;
+    return WriteOutcome::refused;
   }
   // The character files are the host's, read here; the stored types are read
   // with the rows they decide (in write-behind mode on the worker).
@@ -162,7 +161,7 @@ void syncCharacters(const std::string& accountName, const std::vector<std::strin
   for (const std::string& charname : charnames) values.emplace_back(charname);
   for (const std::string& charfile : charfiles) values.emplace_back(charfile);
   for (std::string& type : fileTypesOf(charnames)) values.emplace_back(std::move(type));
-  submitWrite({WriteKind::accountCharacters, std::move(values), WriteAbout{}});
+  return submitWrite({WriteKind::accountCharacters, std::move(values), WriteAbout{}});
 }
 
 std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const WriteRecord& record) {
@@ -185,8 +184,8 @@ WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& credit
   return submitWrite({WriteKind::characterCredits, std::move(values), WriteAbout{}});
 }
 
-void rebuildCharacterIndex() {
-  runStoreOperation([](StoreSession& db) {
+WriteOutcome rebuildCharacterIndex() {
+  const bool stored = runStoreOperation(false, [](StoreSession& db) {
     DbPlainStatement statement(db.connection().createStatement());
     {
       DbTransaction transaction(db.connection());
@@ -198,7 +197,9 @@ void rebuildCharacterIndex() {
     }
     statement->execute(statements::kResetCounter);
     ConPrint(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
+    return true;
   });
+  return stored ? WriteOutcome::stored : WriteOutcome::refused;
 }
 
 std::span<const WriteStatement> accountWrites() {

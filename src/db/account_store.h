@@ -27,22 +27,16 @@ std::string readDiscordAccountIn(const StoreSession& db, const std::string& acco
 // Stores the account's registration PIN, replacing an earlier one.
 WriteOutcome savePin(const std::string& accountName, const std::string& pin);
 
-// Who, besides one account, holds a registration PIN.
-enum class PinHolder {
-  none,            // no other account
-  anotherAccount,  // at least one other account
-  unknown,         // the store could not tell (a database error)
-};
-
-// Whether an account other than `accountName` holds `pin`.
-PinHolder findPinHolder(const std::string& accountName, const std::string& pin);
+// Whether an account other than `accountName` holds `pin`; nothing on a
+// database error (reported on the console).
+StoreRead<bool> pinHeldElsewhere(const std::string& accountName, const std::string& pin);
 
 // Rewrites the mp_chars rows of one account from its character list (names
 // and file names, pairwise), keeping each character's stored type unless its
 // file says "PLAYER_PVE" or "PLAYER_PVP". All or nothing: a failure leaves
-// the rows as they were. Lists of unequal length change nothing.
-void syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
-                    const std::vector<std::string>& charfiles);
+// the rows as they were. Lists of unequal length change nothing and are refused.
+WriteOutcome syncCharacters(const std::string& accountName, const std::vector<std::string>& charnames,
+                            const std::vector<std::string>& charfiles);
 
 // The character types a sync record decides: each character file with the
 // type its file names ("PLAYER_PVE" or "PLAYER_PVP"); others keep theirs.
@@ -51,8 +45,9 @@ std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const Wri
 // Writes each character's cash into every mp_chars row of that name.
 WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname);
 
-// Renumbers mp_chars from 1; a failure at any step leaves all rows in place.
-void rebuildCharacterIndex();
+// Renumbers mp_chars from 1, at once in every mode; a failure at any step
+// leaves all rows in place.
+WriteOutcome rebuildCharacterIndex();
 
 // The account store's writes.
 std::span<const WriteStatement> accountWrites();

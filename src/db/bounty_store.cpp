@@ -84,18 +84,19 @@ std::optional<std::vector<BountySum>> listBountySums() {
   });
 }
 
-ClearedBounty clearBounty(const std::string& charfile) {
-  const ClearedBounty cleared = runStoreTransaction(ClearedBounty{}, [&](StoreSession& db) {
-    ClearedBounty cleared{true};
-    db.query(statements::kBountyCreditsForUpdate, {charfile}, [&](sql::ResultSet& rows) {
-      if (!rows.next()) return;
-      cleared.found = true;
-      cleared.credits = rows.getInt64("credits");
-    });
-    if (cleared.found) db.update(statements::kDeleteBounty, {charfile});
-    return cleared;
-  });
-  if (cleared.done) noteCommittedWrite({WriteKind::bountyCleared, {charfile}, aboutCharacter(charfile)});
+StoreRead<ClearedBounty> clearBounty(const std::string& charfile) {
+  const StoreRead<ClearedBounty> cleared =
+      runStoreTransaction(StoreRead<ClearedBounty>(), [&](StoreSession& db) {
+        ClearedBounty cleared;
+        db.query(statements::kBountyCreditsForUpdate, {charfile}, [&](sql::ResultSet& rows) {
+          if (!rows.next()) return;
+          cleared.found = true;
+          cleared.credits = rows.getInt64("credits");
+        });
+        if (cleared.found) db.update(statements::kDeleteBounty, {charfile});
+        return StoreRead<ClearedBounty>(cleared);
+      });
+  if (cleared) noteCommittedWrite({WriteKind::bountyCleared, {charfile}, aboutCharacter(charfile)});
   return cleared;
 }
 

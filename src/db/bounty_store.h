@@ -62,14 +62,13 @@ std::optional<std::vector<BountySum>> listBountySums();
 
 // What clearing a character's bounty did.
 struct ClearedBounty {
-  bool done = false;    // false: a database error (reported), nothing changed
   bool found = false;   // the character carried a bounty, now removed
   int64_t credits = 0;  // its sum
 };
 
 // Removes the character's bounty without paying it to anyone (at once, in
-// every mode).
-ClearedBounty clearBounty(const std::string& charfile);
+// every mode); nothing on a database error (reported), when nothing changed.
+StoreRead<ClearedBounty> clearBounty(const std::string& charfile);
 
 // The bounty store's writes.
 std::span<const WriteStatement> bountyWrites();

@@ -45,9 +45,9 @@ constexpr WriteStatement kWrites[] = {
 
 }  // namespace
 
-void registerSystems() {
+WriteOutcome registerSystems() {
   loadResourceDlls();
-  runStoreOperation([](StoreSession& db) {
+  const bool stored = runStoreOperation(false, [](StoreSession& db) {
     DbStatement upsert = db.prepare(statements::kRegisterSystem);
     for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
          system = Universe::GetNextSystem()) {
@@ -57,7 +57,9 @@ void registerSystems() {
       // new names are named.
       if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + name + L"\n");
     }
+    return true;
   });
+  return stored ? WriteOutcome::stored : WriteOutcome::refused;
 }
 
 std::string readSystemTaxTextIn(const StoreSession& db, uint32_t systemID) {

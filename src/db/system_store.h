@@ -14,8 +14,8 @@ class StoreSession;
 
 // Writes every system of the game with its display name (new systems get an
 // empty tax, known ones keep theirs) and names each new or renamed one on the
-// console. Runs once per start.
-void registerSystems();
+// console. Runs once per start, at once in every mode.
+WriteOutcome registerSystems();
 
 // The system's stored tax text; empty when it has no row or no tax. Nothing
 // on a database error (reported on the console).

@@ -96,13 +96,11 @@ TEST_F(AdminStoreTest, BountySumsAreWholeAndByName) {
 TEST_F(AdminStoreTest, ClearingABountyRemovesOnlyThatOne) {
   addBounty("f1", "Anna", 700);
   addBounty("f2", "Bert", 20);
-  const ClearedBounty cleared = clearBounty("f1");
-  EXPECT_TRUE(cleared.done);
+  const ClearedBounty cleared = clearBounty("f1").value();
   EXPECT_TRUE(cleared.found);
   EXPECT_EQ(cleared.credits, 700);
   EXPECT_EQ(sql("SELECT charfile FROM bountyhunt"), std::vector<std::string>{"f2"});
-  const ClearedBounty again = clearBounty("f1");
-  EXPECT_TRUE(again.done);
+  const ClearedBounty again = clearBounty("f1").value();
   EXPECT_FALSE(again.found);
   EXPECT_EQ(console(), "");
 }

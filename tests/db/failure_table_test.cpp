@@ -47,25 +47,14 @@ const std::vector<Operation>& operations() {
       {"ensureAccount", "mp_ids", [] { return text(ensureAccount("acc")); }, "refused"},
       {"getDiscordAccount", "mp_ids", [] { return text(getDiscordAccount("acc")); }, "failed"},
       {"savePin", "mpid_connect", [] { return text(savePin("acc", "1234")); }, "refused"},
-      {"findPinHolder", "mpid_connect",
-       [] { return text(findPinHolder("acc", "1234") == PinHolder::unknown); }, "true"},
-      {"syncCharacters", "mp_chars",
-       [] {
-         syncCharacters("acc", {}, {});
-         return std::string();
-       },
-       ""},
+      {"pinHeldElsewhere", "mpid_connect", [] { return text(pinHeldElsewhere("acc", "1234")); }, "failed"},
+      {"syncCharacters", "mp_chars", [] { return text(syncCharacters("acc", {}, {})); }, "refused"},
       {"updateCharacterCredits", "mp_chars",
        [] {
          return text(updateCharacterCredits({{"One", 1}}));
        },
        "refused"},
-      {"rebuildCharacterIndex", "mp_chars",
-       [] {
-         rebuildCharacterIndex();
-         return std::string();
-       },
-       ""},
+      {"rebuildCharacterIndex", "mp_chars", [] { return text(rebuildCharacterIndex()); }, "refused"},
       {"addPveKill", "mp_kills", [] { return text(addPveKill("f")); }, "refused"},
       {"addPvpKill", "mp_kills", [] { return text(addPvpKill("f")); }, "refused"},
       {"addPvpDeath", "mp_kills", [] { return text(addPvpDeath("f")); }, "refused"},

@@ -100,8 +100,8 @@ TEST_F(WriteBehindCaches, MixedOperationsLeaveMemoryEqualToTheDatabase) {
          deleteBounty("f1");
          addBounty("f1", "One", 700);
        }},
-      {"cleared by an operator", [] { EXPECT_TRUE(clearBounty("f4").found); }},
-      {"cleared where none is", [] { EXPECT_FALSE(clearBounty("f4").found); }},
+      {"cleared by an operator", [] { EXPECT_TRUE(clearBounty("f4").value().found); }},
+      {"cleared where none is", [] { EXPECT_FALSE(clearBounty("f4").value().found); }},
       {"a tax changed", [] { setSystemTax(1, "One", -15); }},
       {"a tax set where the text was empty", [] { setSystemTax(2, "Two", 40); }},
       {"a tax of a system without a row", [] { setSystemTax(3, "Three", INT64_MAX); }},
