@@ -417,7 +417,7 @@ bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options
 // The worker's throughput at the current settings: `count` XP gains queued at
 // once and stored, with up to `batch` writes per transaction; one line.
 void measureWorker(const char* how, std::size_t batch, int latency, std::size_t count) {
-  WriteWorker worker(currentConnectionSettings(), count + 1, batch);
+  WriteWorker worker(currentConnectionSettings(), count + 1, "callback bench", batch);
   const Clock::time_point start = Clock::now();
   for (std::size_t i = 0; i < count; ++i)
     worker.write(

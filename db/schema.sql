@@ -162,6 +162,15 @@ CREATE TABLE vexa_ledger (
   KEY ix_vexa_ledger_logged_at (logged_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
+-- The highest sequence number of the queued writes each game server has
+-- applied: written in the same transaction as the writes themselves, and read
+-- by the server's write queue before it tries again after a connection was
+-- lost, so that a write whose commit went through unanswered is skipped.
+CREATE TABLE vexa_applied_writes (
+  server VARCHAR(255) NOT NULL PRIMARY KEY,
+  sequence BIGINT UNSIGNED NOT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
 -- The migrations of db/migrations applied to this database; written by
 -- vexa-db migrate. The plugin reads the highest version at start-up.
 CREATE TABLE vexa_schema_migrations (
@@ -174,4 +183,5 @@ INSERT INTO vexa_schema_migrations (version, name, applied_at) VALUES
   (1, 'first_tables', NOW()),
   (2, 'active_missions', NOW()),
   (3, 'ledger', NOW()),
-  (4, 'bountyhunt_key', NOW());
+  (4, 'bountyhunt_key', NOW()),
+  (5, 'applied_writes', NOW());

@@ -207,6 +207,19 @@ bool CreateDirectoryA(const char* path, void* /*security*/) {
   return ::mkdir(sim::resolveWindowsPath(path).c_str(), 0777) == 0;
 }
 
+bool GetComputerNameA(char* buffer, DWORD* size) {
+  char name[256] = {};
+  if (buffer == nullptr || size == nullptr || ::gethostname(name, sizeof name - 1) != 0) return false;
+  const std::size_t length = std::strlen(name);
+  if (*size < length + 1) {
+    *size = static_cast<DWORD>(length + 1);
+    return false;
+  }
+  std::memcpy(buffer, name, length + 1);
+  *size = static_cast<DWORD>(length);
+  return true;
+}
+
 DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer) {
   std::string directory = sim::currentDirectory();
   // Like Windows: when the buffer is too small, the size it needs (with the

@@ -12,6 +12,7 @@ bool SQLWriteBehind = false;
 std::size_t SQLWriteQueueLimit = kDefaultWriteQueueLimit;
 std::chrono::seconds SQLConnectTimeout = kDefaultConnectTimeout;
 std::chrono::seconds SQLReadTimeout = kDefaultReadTimeout;
+std::string SQLServerIdentity;
 
 void resetDatabaseSettings() {
   SQLServerIP.clear();
@@ -24,6 +25,7 @@ void resetDatabaseSettings() {
   SQLWriteQueueLimit = kDefaultWriteQueueLimit;
   SQLConnectTimeout = kDefaultConnectTimeout;
   SQLReadTimeout = kDefaultReadTimeout;
+  SQLServerIdentity.clear();
 }
 
 std::string databaseAddress() {

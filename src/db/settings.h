@@ -42,6 +42,12 @@ constexpr std::chrono::seconds kDefaultConnectTimeout{10};
 extern std::chrono::seconds SQLReadTimeout;
 constexpr std::chrono::seconds kDefaultReadTimeout{30};
 
+// SQLServerIdentity of [SQL]: the name this game server's queued writes are
+// counted under in the database (vexa_applied_writes); empty (the default)
+// for serverIdentity()'s own (db/server_identity.h). Two servers on one
+// database must differ.
+extern std::string SQLServerIdentity;
+
 // The longest limit the two time limits take.
 constexpr std::chrono::seconds kLongestTimeLimit{86400};
 

@@ -3,6 +3,8 @@
 #include <cppconn/driver.h>
 #include <cppconn/exception.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "db/connection.h"
 #include "db/kept_connection.h"
+#include "db/server_identity.h"
 #include "db/settings.h"
 #include "db/store_operation.h"
 #include "db/store_writes.h"
@@ -40,6 +43,8 @@ struct WorkerSlot {
 
   std::unique_ptr<WriteWorker> worker;
   bool fullSaid = false;  // the console was told that the queue is full
+  uint64_t sequence = 0;  // the last given to a queued write
+  uint64_t applied = 0;   // the database's mark when the worker last stopped
 };
 
 WorkerSlot& slot() {
@@ -57,7 +62,9 @@ WorkerSlot& slot() {
 // The worker, started with the settings of this moment when none runs.
 WriteWorker& runningWorker() {
   WorkerSlot& s = slot();
-  if (!s.worker) s.worker = std::make_unique<WriteWorker>(currentConnectionSettings(), SQLWriteQueueLimit);
+  if (!s.worker)
+    s.worker =
+        std::make_unique<WriteWorker>(currentConnectionSettings(), SQLWriteQueueLimit, serverIdentity());
   return *s.worker;
 }
 
@@ -90,6 +97,15 @@ void answer(WorkerReport& report) {
       return;
     case WorkerReport::Kind::readFailed:
       reportSqlError(report.message);
+      return;
+    case WorkerReport::Kind::skipped:
+      ConPrint(
+          L"VEXA: " + std::to_wstring(report.waiting) +
+          L" queued writes were stored already (the answer to their commit was lost); not stored again\n");
+      return;
+    case WorkerReport::Kind::noMarks:
+      ConPrint(L"VEXA: the database keeps no marks of applied writes (" + stows(report.message) +
+               L"); run vexa-db migrate, or a write tried again after a lost answer may be stored twice\n");
       return;
     case WorkerReport::Kind::readDone:
       if (report.continuation) report.continuation();
@@ -129,6 +145,7 @@ void stopWorker(bool join) {
   if (!s.worker) return;
   std::vector<WriteRecord> left = s.worker->stop(writeBehindStopTime, join);
   runWriteBehindResults();
+  s.applied = std::max(s.applied, s.worker->appliedSequence());
   s.worker.reset();
   s.fullSaid = false;
   if (!left.empty())
@@ -150,6 +167,12 @@ ConnectionMode& writeBehindConnectionMode() {
 void queueWrite(WriteRecord record) {
   WorkerSlot& s = slot();
   WriteWorker& worker = runningWorker();
+  if (s.sequence == 0) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    s.sequence = std::max<uint64_t>(static_cast<uint64_t>(micros.count()), s.applied);
+  }
+  record.sequence = ++s.sequence;
   if (!s.fullSaid && worker.waiting() >= SQLWriteQueueLimit) {
     s.fullSaid = true;
     ConPrint(L"VEXA: the write queue is full (" + std::to_wstring(SQLWriteQueueLimit) +
@@ -180,6 +203,22 @@ void settleWriteBehind() {
 std::size_t queuedStoreOperations() {
   const WorkerSlot& s = slot();
   return s.worker ? s.worker->waiting() : 0;
+}
+
+void noteAppliedSequence(uint64_t applied) {
+  WorkerSlot& s = slot();
+  s.applied = std::max(s.applied, applied);
+  // Numbered above the mark from the next write on.
+  if (s.sequence != 0 && s.sequence < s.applied) s.sequence = s.applied;
+}
+
+uint64_t lastQueuedSequence() {
+  return slot().sequence;
+}
+
+uint64_t appliedSequence() {
+  const WorkerSlot& s = slot();
+  return std::max(s.applied, s.worker ? s.worker->appliedSequence() : 0);
 }
 
 bool writeBehindWaitsForDatabase() {

@@ -29,9 +29,21 @@ bool writeBehindActive();
 // throws the error that keeps the database away when the queue cannot empty.
 ConnectionMode& writeBehindConnectionMode();
 
-// Queues the write; starts the worker, with the settings of this moment,
-// when none runs. Returns at once, or waits for room when the queue is full.
+// Queues the write with the next sequence number of this server; starts the
+// worker, with the settings of this moment, when none runs. Returns at once,
+// or waits for room when the queue is full.
 void queueWrite(WriteRecord record);
+
+// Tells the queue the last sequence number the database holds as applied for
+// this server (read at start-up), so that new writes are numbered above it.
+// Without it they start at the microseconds of the calendar clock, above
+// every earlier run's.
+void noteAppliedSequence(uint64_t applied);
+
+// The last sequence number given to a queued write, and the last the
+// database holds as applied as far as the worker knows (0 before it knows).
+uint64_t lastQueuedSequence();
+uint64_t appliedSequence();
 
 // Queues a read: `read` runs on the worker after everything queued before it
 // and returns what the server thread does with its rows; that runs in

@@ -156,6 +156,7 @@ const T& valueAs(const WriteRecord& record, std::size_t index) {
 std::string encodeWriteRecord(const WriteRecord& record) {
   std::string out;
   putFixed16(out, static_cast<uint16_t>(record.kind));
+  putFixed64(out, record.sequence);
   putText(out, record.about.charfile);
   putText(out, record.about.charname);
   putFixed64(out, static_cast<uint64_t>(record.about.credits));
@@ -175,9 +176,9 @@ std::optional<WriteRecord> decodeWriteRecord(std::string_view bytes) {
   uint32_t count = 0;
   if (!in.fixed16(kind) || kind == 0 || kind > kLastWriteKind) return std::nullopt;
   record.kind = static_cast<WriteKind>(kind);
-  if (!in.text(record.about.charfile) || !in.text(record.about.charname) || !in.fixed64(credits) ||
-      !in.fixed64(xp) || !in.text(record.about.payerCharfile) || !in.text(record.about.payerName) ||
-      !in.fixed32(count))
+  if (!in.fixed64(record.sequence) || !in.text(record.about.charfile) || !in.text(record.about.charname) ||
+      !in.fixed64(credits) || !in.fixed64(xp) || !in.text(record.about.payerCharfile) ||
+      !in.text(record.about.payerName) || !in.fixed32(count))
     return std::nullopt;
   record.about.credits = static_cast<int64_t>(credits);
   record.about.xp = static_cast<int64_t>(xp);

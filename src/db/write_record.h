@@ -70,11 +70,14 @@ struct WriteRecord {
   WriteKind kind = WriteKind::pveKill;
   std::vector<DbParam> values;  // the write's bound values, in its statements' order
   WriteAbout about;
+  // Its place among the writes its server queued, which only grow (0 for a
+  // write that was never queued): the database keeps the last one applied.
+  uint64_t sequence = 0;
   bool operator==(const WriteRecord&) const = default;
 };
 
-// The record as bytes: the kind, what it is about, then each value with its
-// type, every number little-endian (util/coding.h).
+// The record as bytes: the kind, the sequence number, what it is about, then
+// each value with its type, every number little-endian (util/coding.h).
 std::string encodeWriteRecord(const WriteRecord& record);
 
 // The record encodeWriteRecord wrote; nothing for bytes that are no whole

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "db/applied_store.h"
 #include "db/kept_connection.h"
 #include "db/secret_mask.h"
 #include "db/store_operation.h"
@@ -54,11 +55,16 @@ enum class Outcome { done, retry, refused };
 // thread holds it too, so that a worker let go at an unload never outlives
 // what it uses.
 struct WriteWorker::Core {
-  Core(ConnectionSettings connectionSettings, std::size_t queueLimit, std::size_t writesPerCommit)
-      : settings(std::move(connectionSettings)), limit(queueLimit), batchLimit(writesPerCommit) {}
+  Core(ConnectionSettings connectionSettings, std::size_t queueLimit, std::string serverName,
+       std::size_t writesPerCommit)
+      : settings(std::move(connectionSettings)),
+        limit(queueLimit),
+        server(std::move(serverName)),
+        batchLimit(writesPerCommit) {}
 
   const ConnectionSettings settings;
   const std::size_t limit;
+  const std::string server;
   const std::size_t batchLimit;
 
   mutable std::mutex mutex;
@@ -80,7 +86,13 @@ struct WriteWorker::Core {
   std::size_t commits = 0;
   std::size_t writesCommitted = 0;
 
-  std::unique_ptr<sql::Connection> connection;  // the thread's only
+  uint64_t applied = 0;     // the database's mark, as last read or written
+  std::size_t skipped = 0;  // of the last try: writes found applied already
+
+  // The thread's own, touched by it alone.
+  std::unique_ptr<sql::Connection> connection;
+  uint64_t appliedSeen = 0;  // the mark of the current connection
+  bool marksKept = true;     // false: the database has no table for the mark
 
   void run();
   // Runs `batch`, the first tasks (all writes, or one read), outside the
@@ -106,17 +118,46 @@ struct WriteWorker::Core {
 Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string& error,
                                     std::function<void()>& continuation) {
   try {
-    if (!connection) connection = openConnection(settings);
+    if (!connection) {
+      connection = openConnection(settings);
+      StoreSession session(*connection);
+      // What an earlier connection's last commit left applied, answered or not.
+      if (marksKept) {
+        try {
+          appliedSeen = readAppliedSequenceIn(session, server);
+        } catch (const sql::SQLException& missing) {
+          if (!isMissingAppliedTable(missing.getErrorCode())) throw;
+          marksKept = false;
+          std::lock_guard lock(mutex);
+          reports.push_back({WorkerReport::Kind::noMarks, withoutSecret(missing), 0, {}, {}});
+        }
+      }
+    }
     StoreSession session(*connection);
     if (!batch.front()->write) {
       continuation = batch.front()->read(session);
       return Outcome::done;
     }
     // A batch that fails half way leaves nothing behind, so its next try
-    // starts from where the first began.
+    // starts from where the first began; the mark goes with it.
     DbTransaction transaction(*connection);
-    for (const Task* task : batch) applyWrite(session, *task->write);
+    std::size_t alreadyApplied = 0;
+    uint64_t last = 0;
+    for (const Task* task : batch) {
+      const uint64_t sequence = task->write->sequence;
+      if (marksKept && sequence != 0 && sequence <= appliedSeen) {
+        ++alreadyApplied;
+        continue;
+      }
+      applyWrite(session, *task->write);
+      last = std::max(last, sequence);
+    }
+    if (marksKept && last > appliedSeen) markAppliedIn(session, server, last);
     transaction.commit();
+    appliedSeen = std::max(appliedSeen, last);
+    std::lock_guard lock(mutex);
+    applied = appliedSeen;
+    skipped = alreadyApplied;
     return Outcome::done;
   } catch (const sql::SQLException& caught) {
     connection.reset();
@@ -187,7 +228,9 @@ void WriteWorker::Core::run() {
       reports.push_back({WorkerReport::Kind::readDone, {}, 0, {}, std::move(continuation)});
     } else {
       ++commits;
-      writesCommitted += count;
+      writesCommitted += count - skipped;
+      if (skipped > 0) reports.push_back({WorkerReport::Kind::skipped, {}, skipped, {}, {}});
+      skipped = 0;
     }
     alone = alone > count ? alone - count : 0;
     tasks.erase(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(count));
@@ -201,8 +244,10 @@ void WriteWorker::Core::run() {
   done.notify_all();
 }
 
-WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit, std::size_t batchLimit)
-    : core_(std::make_shared<Core>(std::move(settings), limit, std::max<std::size_t>(batchLimit, 1))),
+WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit, std::string server,
+                         std::size_t batchLimit)
+    : core_(std::make_shared<Core>(std::move(settings), limit, std::move(server),
+                                   std::max<std::size_t>(batchLimit, 1))),
       // The thread shares the core: it stays valid while the thread runs.
       thread_([core = core_] { core->run(); }) {}
 
@@ -273,6 +318,11 @@ WorkerState WriteWorker::state() const {
 std::size_t WriteWorker::commits() const {
   std::lock_guard lock(core_->mutex);
   return core_->commits;
+}
+
+uint64_t WriteWorker::appliedSequence() const {
+  std::lock_guard lock(core_->mutex);
+  return core_->applied;
 }
 
 std::size_t WriteWorker::writesCommitted() const {

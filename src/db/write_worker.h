@@ -40,6 +40,8 @@ struct WorkerReport {
     databaseAway,  // `message`: the error; `waiting`: operations in the queue
     databaseBack,  // `waiting`: operations in the queue
     refused,       // `record` was refused for good with `message`; it is dropped
+    skipped,       // `waiting` writes were applied already (a commit whose answer was lost)
+    noMarks,       // the database keeps no marks of applied writes (`message`: why)
     readDone,      // `continuation` takes the read's rows
     readFailed,    // a queued read failed with `message`; it is dropped
   };
@@ -54,8 +56,12 @@ class WriteWorker {
  public:
   // Starts the thread; it connects with `settings` when it first has work.
   // `limit` bounds the queue: a write beyond it waits for room. One
-  // transaction takes at most `batchLimit` writes.
-  WriteWorker(ConnectionSettings settings, std::size_t limit, std::size_t batchLimit = kBatchLimit);
+  // transaction takes at most `batchLimit` writes. The writes are counted
+  // under `server` in the database: each batch records its last sequence
+  // number there, and after every new connection the worker reads it first
+  // and skips the writes it holds already.
+  WriteWorker(ConnectionSettings settings, std::size_t limit, std::string server,
+              std::size_t batchLimit = kBatchLimit);
   WriteWorker(const WriteWorker&) = delete;
   WriteWorker& operator=(const WriteWorker&) = delete;
   // Ends the thread at once (what is queued stays unwritten) unless stopped.
@@ -81,6 +87,9 @@ class WriteWorker {
   // its writes).
   std::size_t commits() const;
   std::size_t writesCommitted() const;
+  // The last sequence number the database holds as applied, as last read or
+  // written by the worker; 0 before it knows.
+  uint64_t appliedSequence() const;
 
   // Waits up to `time` for the queue to empty (trying again meanwhile without
   // long pauses), then ends the thread and returns the writes left in the

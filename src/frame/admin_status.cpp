@@ -7,6 +7,7 @@
 #include "common/callback_boundary.h"
 #include "common/player.h"
 #include "db/database_ping.h"
+#include "db/server_identity.h"
 #include "db/settings.h"
 #include "db/write_behind.h"
 #include "frame/plugin.h"

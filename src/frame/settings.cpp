@@ -8,9 +8,11 @@
 #include "common/ledger.h"
 #include "common/player.h"
 #include "db/account_store.h"
+#include "db/applied_store.h"
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/schema_version.h"
+#include "db/server_identity.h"
 #include "db/settings.h"
 #include "db/store_memory.h"
 #include "db/system_store.h"
@@ -88,6 +90,10 @@ void prepareDatabase() {
     if (!versionLine.empty()) ConPrint(versionLine);
     rebuildCharacterIndex();
     registerSystems();
+    // New queued writes are numbered above what the database holds applied.
+    if (writeBehindActive())
+      if (const StoreRead<uint64_t> applied = readAppliedSequence(serverIdentity()))
+        noteAppliedSequence(*applied);
     preloadStoreCaches();
     loadOnlineCharacters();
   }
@@ -150,6 +156,7 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
       SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
     if (ini.is_value("SQLWriteBehind")) SQLWriteBehind = readFlagSetting(ini, L"no write-behind queue");
     if (ini.is_value("SQLWriteQueueLimit")) readWriteQueueLimit(ini.get_value_string(0));
+    if (ini.is_value("SQLServerIdentity")) SQLServerIdentity = ini.get_value_string(0);
     if (ini.is_value("SQLConnectTimeout"))
       readTimeLimit("SQLConnectTimeout", ini.get_value_string(0), SQLConnectTimeout, kDefaultConnectTimeout);
     if (ini.is_value("SQLReadTimeout"))
@@ -211,6 +218,7 @@ void forgetLoadedSettings() {
   SQLWriteQueueLimit = kDefaultWriteQueueLimit;
   SQLConnectTimeout = kDefaultConnectTimeout;
   SQLReadTimeout = kDefaultReadTimeout;
+  SQLServerIdentity.clear();
   resetGuards();
   resetLedger();
   closeKeptConnection();

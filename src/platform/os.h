@@ -41,6 +41,9 @@ VEXA_SYSTEM_FUNCTION HMODULE GetModuleHandleA(const char* moduleName);
 VEXA_SYSTEM_FUNCTION SystemBool CreateDirectoryA(const char* path, void* security);
 // Writes the current directory (no trailing separator); returns its length.
 VEXA_SYSTEM_FUNCTION DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
+// Writes the machine's name and its length (without the terminating zero)
+// into `size`, which holds the buffer's size on entry; false when it does not fit.
+VEXA_SYSTEM_FUNCTION SystemBool GetComputerNameA(char* buffer, DWORD* size);
 
 // rand() and srand() are those of the server's C runtime: an LCG with
 //   state = state * 214013 + 2531011, rand() = (state >> 16) & 0x7FFF,

@@ -162,18 +162,18 @@ TEST_F(SchemaMigrationsTest, FirstVersionWithRowsIsMigratedKeepingEveryRowAndOnl
   EXPECT_NE(report.find("no version table: the tables are those of version 1"), std::string::npos) << report;
   EXPECT_EQ(report.find("applied 0001"), std::string::npos) << report;
   EXPECT_NE(report.find("applied 0002_active_missions\napplied 0003_ledger\napplied 0004_bountyhunt_key\n"
-                        "database schema 4\n"),
+                        "applied 0005_applied_writes\ndatabase schema 5\n"),
             std::string::npos)
       << report;
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
     EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
         << kFirstVersionRows[i].table;
   EXPECT_EQ(sim::runSql(old, "SELECT version FROM vexa_schema_migrations ORDER BY version"),
-            (std::vector<std::string>{"1", "2", "3", "4"}));
+            (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 
   const std::vector<std::string> schemaOnce = schemaOf(old);
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("database schema 4: nothing to do"), std::string::npos) << report;
+  EXPECT_NE(report.find("database schema 5: nothing to do"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(old), schemaOnce);
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
     EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
@@ -200,7 +200,9 @@ TEST_F(SchemaMigrationsTest, BountiesOfACharacterAreMergedIntoItsFirstRowKeeping
 
   std::string report;
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("applied 0004_bountyhunt_key\ndatabase schema 4\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("applied 0004_bountyhunt_key\napplied 0005_applied_writes\ndatabase schema 5\n"),
+            std::string::npos)
+      << report;
   EXPECT_EQ(schemaOf(old), schemaOf(database));
   // Numbered in the order they were inserted (the merged ones leave gaps);
   // Bob keeps his first row and name, with the highest of his sums.
@@ -230,10 +232,12 @@ TEST_F(SchemaMigrationsTest, BountyKeyIsUndoneToTheShapeOfVersion3) {
   std::string report;
   ASSERT_EQ(migrate(fourth, builtInMigrations(), report), 0) << report;
 
-  const Migration key = builtInMigrations().back();
-  ASSERT_EQ(key.name, "bountyhunt_key");
-  for (auto undo = key.undo.rbegin(); undo != key.undo.rend(); ++undo) run(fourth, *undo);
-  run(fourth, "DELETE FROM vexa_schema_migrations WHERE version = 4");
+  // The later migrations undone first, then the key's.
+  const std::vector<Migration> all = builtInMigrations();
+  for (auto migration = all.rbegin(); migration != all.rend() && migration->name != "ledger"; ++migration)
+    for (auto undo = migration->undo.rbegin(); undo != migration->undo.rend(); ++undo) run(fourth, *undo);
+  ASSERT_EQ(all.at(3).name, "bountyhunt_key");
+  run(fourth, "DELETE FROM vexa_schema_migrations WHERE version >= 4");
   EXPECT_EQ(schemaOf(fourth), schemaOf(third));
   // The merged rows stay merged, in their order.
   EXPECT_EQ(sim::runSql(fourth, "SELECT * FROM bountyhunt"),
@@ -244,7 +248,7 @@ TEST_F(SchemaMigrationsTest, BountyKeyIsUndoneToTheShapeOfVersion3) {
 TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWere) {
   exec("INSERT INTO mp_kills VALUES ('cf', 1, 2, 3, 4, 900)");
   exec("INSERT INTO vexa_systems VALUES (42, 'New York', '150')");
-  const std::string folder = migrationsWith("0005_broken.sql",
+  const std::string folder = migrationsWith("0006_broken.sql",
                                             "ALTER TABLE mp_kills ADD COLUMN streak INT NOT NULL DEFAULT 0;\n"
                                             "CREATE TABLE vexa_broken (\n  id INT NOT NULL PRIMARY KEY\n);\n"
                                             "UPDATE vexa_systems SET tax = '999';\n"
@@ -260,8 +264,8 @@ TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWe
 
   std::string report;
   EXPECT_EQ(migrate(database, loadMigrations(folder), report), 1);
-  EXPECT_NE(report.find("migration 0005_broken failed at its statement 4: "), std::string::npos) << report;
-  EXPECT_NE(report.find("undone: the database stays at version 4\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("migration 0006_broken failed at its statement 4: "), std::string::npos) << report;
+  EXPECT_NE(report.find("undone: the database stays at version 5\n"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(database), schemaBefore);
   EXPECT_EQ(rowsOf(database, "mp_kills"), killsBefore);
   EXPECT_EQ(rowsOf(database, "vexa_systems"), systemsBefore);
@@ -274,16 +278,16 @@ TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
     std::vector<std::string> lines;  // each in the report
   };
   const Case cases[] = {
-      {"DO 0", 0, {"recorded version 4, this build needs 4\n", "consistent\n"}},
+      {"DO 0", 0, {"recorded version 5, this build needs 5\n", "consistent\n"}},
       {"ALTER TABLE mp_kills DROP COLUMN xp", 1, {"missing column mp_kills.xp\n"}},
       {"ALTER TABLE bountyhunt DROP COLUMN id", 1, {"missing column bountyhunt.id\n"}},
       {"DROP TABLE vexa_ledger", 1, {"missing table vexa_ledger\n"}},
       {"DELETE FROM vexa_schema_migrations WHERE version > 1",
        1,
-       {"recorded version 1, this build needs 4\n"}},
+       {"recorded version 1, this build needs 5\n"}},
       {"DROP TABLE vexa_schema_migrations",
        1,
-       {"no version table (the tables are those of version 4), this build needs 4: run vexa-db migrate\n"}},
+       {"no version table (the tables are those of version 5), this build needs 5: run vexa-db migrate\n"}},
   };
   for (const Case& c : cases) {
     const sim::DbSettings at = emptySchema();
@@ -313,7 +317,7 @@ TEST_F(SchemaMigrationsTest, ProgramReadsTheConfigAndKeepsThePasswordToItself) {
   };
   const Case cases[] = {
       {"check", 1, "missing table con_test"},
-      {"migrate", 0, "database schema 4"},
+      {"migrate", 0, "database schema 5"},
       {"check", 0, "consistent"},
   };
   for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "db/settings.h"
 #include "db/store_operation.h"
 #include "db/write_behind.h"
+#include "db/write_worker.h"
 #include "frame/plugin_reset.h"
 #include "output/transcript.h"
 #include "private_server.h"
@@ -52,6 +53,10 @@ class WriteBehind : public ::testing::Test {
         "CREATE TABLE vexa_ledger (id BIGINT NOT NULL PRIMARY KEY AUTO_INCREMENT, logged_at DATETIME, "
         "charfile VARCHAR(255), charname VARCHAR(255), kind VARCHAR(32), credits BIGINT, xp BIGINT, "
         "detail VARCHAR(255))");
+    sim::runSql(database_, "DROP TABLE IF EXISTS vexa_applied_writes");
+    sim::runSql(database_,
+                "CREATE TABLE vexa_applied_writes (server VARCHAR(255) NOT NULL PRIMARY KEY, "
+                "sequence BIGINT UNSIGNED NOT NULL DEFAULT 0)");
     SQLServerIP = database_.host;
     SQLServerPort = database_.port;
     SQLServerUser = database_.user;
@@ -179,6 +184,59 @@ TEST_F(WriteBehind, AWriteTheServerRefusesIsReportedAndTheQueueGoesOn) {
   EXPECT_EQ(entries(), (Lines{"1", "4"}));
   EXPECT_EQ(occurrences(console(), "SQLException: refused boom"), 1);
   EXPECT_EQ(occurrences(console(), "VEXA: the database refused ledger lines; it is not stored\n"), 1);
+}
+
+// The writes a commit stored while its answer was lost are found by the mark
+// the same transaction wrote: a worker reads it on each new connection and
+// does not store them again.
+TEST_F(WriteBehind, WritesTheDatabaseHoldsAppliedAreNotAppliedAgain) {
+  // As if the commit of the first three had gone through unanswered.
+  sim::runSql(database_, "INSERT INTO vexa_applied_writes VALUES ('test server', 3)");
+  WriteWorker worker(currentConnectionSettings(), 100, "test server");
+  for (uint64_t sequence = 1; sequence <= 5; ++sequence)
+    worker.write({WriteKind::ledgerLines,
+                  {std::string("2027-01-01 00:00:00"), std::string("e"), std::string("E"),
+                   std::string("test"), int64_t{0}, static_cast<int64_t>(sequence), std::string()},
+                  WriteAbout{},
+                  sequence});
+  EXPECT_TRUE(worker.settle());
+  EXPECT_EQ(entries(), (Lines{"4", "5"}));
+  EXPECT_EQ(worker.appliedSequence(), 5u);
+  EXPECT_EQ(worker.writesCommitted(), 2u);
+  EXPECT_EQ(sim::runSql(database_, "SELECT server, sequence FROM vexa_applied_writes"),
+            (Lines{"test server | 5"}));
+  const std::vector<WorkerReport> reports = worker.takeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, WorkerReport::Kind::skipped);
+  EXPECT_EQ(reports[0].waiting, 3u);
+}
+
+// Every write is numbered above what the database holds applied, also after a
+// restart of the queue.
+TEST_F(WriteBehind, NewWritesAreNumberedAboveTheAppliedMark) {
+  queueEntry(1);
+  settleWriteBehind();
+  const uint64_t first = lastQueuedSequence();
+  EXPECT_EQ(appliedSequence(), first);
+  stopWriteBehind();
+  const uint64_t later = first + 1000000000;
+  noteAppliedSequence(later);
+  queueEntry(2);
+  EXPECT_EQ(lastQueuedSequence(), later + 1);
+  settleWriteBehind();
+  EXPECT_EQ(entries(), (Lines{"1", "2"}));
+}
+
+// A database of an older schema keeps no marks: the writes are stored all the
+// same, and the console says what that risks.
+TEST_F(WriteBehind, WithoutTheMarksTableWritesAreStoredAndTheRiskIsNamed) {
+  sim::runSql(database_, "DROP TABLE vexa_applied_writes");
+  queueEntry(1);
+  queueEntry(2);
+  settleWriteBehind();
+  EXPECT_EQ(entries(), (Lines{"1", "2"}));
+  EXPECT_EQ(occurrences(console(), "VEXA: the database keeps no marks of applied writes ("), 1);
+  EXPECT_EQ(occurrences(console(), "SQLException"), 0);
 }
 
 TEST_F(WriteBehind, AStopWaitsABoundedTimeAndNamesWhatItCouldNotStore) {

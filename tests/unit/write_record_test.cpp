@@ -21,7 +21,7 @@ std::string bytes(std::initializer_list<int> values) {
 }
 
 const WriteRecord kRecords[] = {
-    {WriteKind::pveKill, {std::string("pilot01")}, aboutCharacter("pilot01")},
+    {WriteKind::pveKill, {std::string("pilot01")}, aboutCharacter("pilot01"), UINT64_MAX},
     {WriteKind::xpGain,
      {std::string("j\xC3\xA4ger'\\"), int32_t{-7}},
      aboutCharacter("j\xC3\xA4ger'\\", "J\xC3\xA4ger", 0, -7)},
@@ -56,19 +56,22 @@ TEST(WriteRecord, EveryRecordReadsBackAsItWasWritten) {
 
 TEST(WriteRecord, TheBytesAreLittleEndianAndTagged) {
   const WriteRecord record{
-      WriteKind::xpGain, {std::string("ab"), int32_t{-2}}, aboutCharacter("ab", "", 0, 3)};
+      WriteKind::xpGain, {std::string("ab"), int32_t{-2}}, aboutCharacter("ab", "", 0, 3), 0x0102};
+  // clang-format off
   EXPECT_EQ(encodeWriteRecord(record), bytes({
-                                           5, 0,                                    // kind
-                                           2, 0,    0,    0,    'a',  'b',          // charfile
-                                           0, 0,    0,    0,                        // charname
-                                           0, 0,    0,    0,    0,    0,   0,   0,  // credits
-                                           3, 0,    0,    0,    0,    0,   0,   0,  // xp
-                                           0, 0,    0,    0,                        // payer's file
-                                           0, 0,    0,    0,                        // payer's name
-                                           2, 0,    0,    0,                        // two values
-                                           0, 2,    0,    0,    0,    'a', 'b',     // text
-                                           1, 0xFE, 0xFF, 0xFF, 0xFF,               // int32
-                                       }));
+      5, 0,                        // kind
+      2, 1, 0, 0, 0, 0, 0, 0,      // sequence
+      2, 0, 0, 0, 'a', 'b',        // charfile
+      0, 0, 0, 0,                  // charname
+      0, 0, 0, 0, 0, 0, 0, 0,      // credits
+      3, 0, 0, 0, 0, 0, 0, 0,      // xp
+      0, 0, 0, 0,                  // payer's file
+      0, 0, 0, 0,                  // payer's name
+      2, 0, 0, 0,                  // two values
+      0, 2, 0, 0, 0, 'a', 'b',     // text
+      1, 0xFE, 0xFF, 0xFF, 0xFF,   // int32
+  }));
+  // clang-format on
 }
 
 TEST(WriteRecord, BytesThatAreNoWholeRecordAreRefused) {
