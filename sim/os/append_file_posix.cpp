@@ -1,0 +1,96 @@
+// Files for appending raw bytes on POSIX: a descriptor opened with O_APPEND,
+// write(2), fsync(2) and ftruncate(2); a replacement is rename(2) followed by
+// an fsync of the folder that holds the new name.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "os/files.h"
+#include "platform/os.h"
+
+struct os::AppendFile {
+  int descriptor;
+};
+
+namespace {
+
+// Opens a path, again when a signal cut the call short.
+int openRetrying(const std::string& path, int flags) {
+  int descriptor;
+  do descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+os::AppendFile* os::openAppendFile(const char* path) {
+  if (path == nullptr) return nullptr;
+  // A folder is refused (EISDIR), as on Windows.
+  const int descriptor = openRetrying(sim::resolveWindowsPath(path), O_WRONLY | O_APPEND | O_CREAT);
+  if (descriptor < 0) return nullptr;
+  return new AppendFile{descriptor};
+}
+
+void os::closeAppendFile(AppendFile* file) {
+  if (file == nullptr) return;
+  ::close(file->descriptor);
+  delete file;
+}
+
+bool os::appendToFile(AppendFile* file, const void* bytes, std::size_t size) {
+  const auto* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t written = ::write(file->descriptor, next, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool os::syncFile(AppendFile* file) {
+  int result;
+  do result = ::fsync(file->descriptor);
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool os::truncateFile(AppendFile* file, uint64_t size) {
+  int result;
+  do result = ::ftruncate(file->descriptor, static_cast<off_t>(size));
+  while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+bool os::replaceFile(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr) return false;
+  const std::string target = sim::resolveWindowsPath(to);
+  if (::rename(sim::resolveWindowsPath(from).c_str(), target.c_str()) != 0) return false;
+  // The rename is durable once the folder's entries are.
+  const int folder = openRetrying(folderOf(target), O_RDONLY | O_DIRECTORY);
+  if (folder < 0) return false;
+  int result;
+  do result = ::fsync(folder);
+  while (result != 0 && errno == EINTR);
+  ::close(folder);
+  return result == 0;
+}
+
+bool os::removeFile(const char* path) {
+  if (path == nullptr) return false;
+  const std::string resolved = sim::resolveWindowsPath(path);
+  struct stat info;
+  if (::lstat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  return ::unlink(resolved.c_str()) == 0;
+}
