@@ -1,6 +1,6 @@
 // Files for appending raw bytes on POSIX: a descriptor opened with O_APPEND,
 // write(2), fsync(2) and ftruncate(2); a replacement is rename(2) followed by
-// an fsync of the folder that holds the new name.
+// an fsync of the folder that holds the new name, as is the creation of a file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,18 +25,40 @@ int openRetrying(const std::string& path, int flags) {
   return descriptor;
 }
 
-std::string folderOf(const std::string& path) {
+int syncRetrying(int descriptor) {
+  int result;
+  do result = ::fsync(descriptor);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// Makes the entries of the folder that holds `path` durable.
+bool syncFolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const int descriptor = openRetrying(folder, O_RDONLY | O_DIRECTORY);
+  if (descriptor < 0) return false;
+  const int result = syncRetrying(descriptor);
+  ::close(descriptor);
+  return result == 0;
 }
 
 }  // namespace
 
 os::AppendFile* os::openAppendFile(const char* path) {
   if (path == nullptr) return nullptr;
-  // A folder is refused (EISDIR), as on Windows.
-  const int descriptor = openRetrying(sim::resolveWindowsPath(path), O_WRONLY | O_APPEND | O_CREAT);
+  const std::string resolved = sim::resolveWindowsPath(path);
+  int descriptor = openRetrying(resolved, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+  if (descriptor >= 0) {
+    // A new file is in its folder for good once the folder is synced.
+    if (!syncFolderOf(resolved)) {
+      ::close(descriptor);
+      return nullptr;
+    }
+  } else if (errno == EEXIST) {
+    // A folder is refused (EISDIR), as on Windows.
+    descriptor = openRetrying(resolved, O_WRONLY | O_APPEND);
+  }
   if (descriptor < 0) return nullptr;
   return new AppendFile{descriptor};
 }
@@ -60,10 +82,7 @@ bool os::appendToFile(AppendFile* file, const void* bytes, std::size_t size) {
 }
 
 bool os::syncFile(AppendFile* file) {
-  int result;
-  do result = ::fsync(file->descriptor);
-  while (result != 0 && errno == EINTR);
-  return result == 0;
+  return syncRetrying(file->descriptor) == 0;
 }
 
 bool os::truncateFile(AppendFile* file, uint64_t size) {
@@ -78,13 +97,7 @@ bool os::replaceFile(const char* from, const char* to) {
   const std::string target = sim::resolveWindowsPath(to);
   if (::rename(sim::resolveWindowsPath(from).c_str(), target.c_str()) != 0) return false;
   // The rename is durable once the folder's entries are.
-  const int folder = openRetrying(folderOf(target), O_RDONLY | O_DIRECTORY);
-  if (folder < 0) return false;
-  int result;
-  do result = ::fsync(folder);
-  while (result != 0 && errno == EINTR);
-  ::close(folder);
-  return result == 0;
+  return syncFolderOf(target);
 }
 
 bool os::removeFile(const char* path) {

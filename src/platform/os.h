@@ -73,7 +73,8 @@ std::FILE* openFile(const char* path, const char* mode);
 // mode; one process appends at a time. Whoever opened it closes it.
 struct AppendFile;
 // Opens a file by a Windows path (as openFile) for appending at its end,
-// creating it when missing; nullptr when it cannot be opened.
+// creating it when missing (durably: its name outlives a crash of the system
+// too); nullptr when it cannot be opened.
 AppendFile* openAppendFile(const char* path);
 // Closes a file of openAppendFile; nullptr is ignored.
 void closeAppendFile(AppendFile* file);
