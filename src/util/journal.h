@@ -41,9 +41,9 @@ class Journal {
   Journal& operator=(Journal&&) noexcept = default;
 
   // Appends one record with one write; false when it cannot be written (or is
-  // longer than kJournalMaxPayload), and then the file holds none of it.
+  // longer than kJournalMaxPayload), and then none of it is ever read back.
   bool append(std::string_view record);
-  // Appends the records in order with one write: all or, when false, none.
+  // Appends the records in order with one write: all, or when false none.
   bool append(std::span<const std::string> records);
   // Makes every record appended so far durable; false when it cannot.
   bool sync();
