@@ -72,6 +72,30 @@ int64_t monotonicNanos();
 // relative to the working directory; like fopen otherwise.
 std::FILE* openFile(const char* path, const char* mode);
 
+// A file open for appending raw bytes: no buffer of the C runtime, no text
+// mode; one process appends at a time. Whoever opened it closes it.
+struct AppendFile;
+// Opens a file by a Windows path (as openFile) for appending at its end,
+// creating it when missing (durably: its name outlives a crash of the system
+// too); nullptr when it cannot be opened.
+AppendFile* openAppendFile(const char* path);
+// Closes a file of openAppendFile; nullptr is ignored.
+void closeAppendFile(AppendFile* file);
+// Writes the bytes at the file's end with one system call (more only when the
+// system takes fewer at a time); true when all were written. Once it returns
+// they outlive a crash of the process, not one of the system.
+bool appendToFile(AppendFile* file, const void* bytes, std::size_t size);
+// Makes everything written to the file durable: on the disk when it returns.
+bool syncFile(AppendFile* file);
+// Cuts the file to its first `size` bytes; the next append follows them.
+bool truncateFile(AppendFile* file, uint64_t size);
+// Renames the file `from` to `to` (Windows paths), replacing a file `to` at
+// once: a crash leaves the one or the other, whole. The rename is durable when
+// it returns. Neither file may be open.
+bool replaceFile(const char* from, const char* to);
+// Deletes a file by a Windows path; false when there is none or it stays.
+bool removeFile(const char* path);
+
 // Code addresses as the 32-bit game modules hold them. On the 32-bit server
 // these are plain casts; elsewhere the host maps functions to 32-bit tokens.
 uint32_t codeAddress(const void* function);

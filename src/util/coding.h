@@ -1,6 +1,7 @@
-// Little-endian fields of the byte layouts the plugin writes and reads
-// (the best-path block, the personality record, the store's write records): each encode writes exactly
-// the bytes its decode reads back, whatever the byte order of the machine.
+// Little-endian fields of the byte layouts the plugin writes and reads (the
+// best-path block, the personality record, the store's write records, the
+// journal's frames): each encode writes exactly the bytes its decode reads
+// back, whatever the byte order of the machine.
 #pragma once
 
 #include <cstdint>
