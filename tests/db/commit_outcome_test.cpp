@@ -1,10 +1,10 @@
 // A transaction counts as committed only when the server answered its
 // COMMIT, in both modes that wait. Through a proxy that withholds the COMMIT
-// (the connection lost as it was sent), a skill purchase is refused with its
-// console line and leaves XP and levels as they were, and the transaction
-// ends with CommitOutcomeUnknown, never with its COMMIT made again on another
-// connection. A COMMIT that was answered is a commit, even when the
-// connection is lost right after it.
+// (the connection lost as it was sent, or no answer within SQLReadTimeout), a
+// skill purchase is refused with its console line and leaves XP and levels
+// as they were, and the transaction ends with CommitOutcomeUnknown, never
+// with its COMMIT made again on another connection. A COMMIT that was
+// answered is a commit, even when the connection is lost right after it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,6 +91,7 @@ TEST_P(CommitOutcome, ATransactionWhoseCommitWasNotAnsweredEndsWithCommitOutcome
     const char* limit;  // the note of the time limit that ended the wait
   } cases[] = {
       {"the connection lost as the COMMIT was sent", Withhold::closing, ""},
+      {"no answer to the COMMIT", Withhold::silently, " (no answer within SQLReadTimeout = 1 s)"},
   };
   for (const auto& lost : cases) {
     SCOPED_TRACE(lost.what);
