@@ -52,7 +52,6 @@
 #include "db/connection.h"
 #include "db/progress_store.h"
 #include "db/write_behind.h"
-#include "delay_proxy.h"
 #include "frame/hooks.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
@@ -69,6 +68,7 @@
 #include "output/transcript.h"
 #include "program/database.h"
 #include "server/server.h"
+#include "support/forwarding_proxy.h"
 
 namespace {
 
@@ -505,8 +505,8 @@ int main(int argc, char** argv) {
   if (database.host == "localhost") database.host = "127.0.0.1";  // a TCP connection, as the proxy needs
   try {
     setUpServer(database);
-    bench::DelayProxy proxy(database.host, static_cast<uint16_t>(std::stoi(database.port)),
-                            std::chrono::milliseconds(1));
+    testing_support::ForwardingProxy proxy(database.host, static_cast<uint16_t>(std::stoi(database.port)),
+                                           std::chrono::milliseconds(1));
     std::printf("# callback\tmode\tlatency_ms\tp50_us\tp99_us\tsamples\tbudget\n");
     std::printf("# 249 players on the large tree; latency 1: every chunk delayed 1 ms each way by a proxy\n");
     std::printf("# write-behind: the queue settled before every sample, outside the timed call\n");

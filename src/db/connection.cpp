@@ -65,8 +65,8 @@ constexpr std::chrono::milliseconds kLimitSlack{100};
 
 // Runs `step` and passes on its database error. An error of `waitErrors` that
 // came when `limit` had passed is the limit's: its message then ends with
-// " (no answer within SETTING = N s)". An error that names a limit already
-// is passed on as it is.
+// " (no answer within SETTING = N s)" (a CommitOutcomeUnknown stays one). An
+// error that names a limit already is passed on as it is.
 template <typename Step, std::size_t N>
 auto withinLimit(const char* setting, std::chrono::seconds limit, const int (&waitErrors)[N], Step&& step) {
   const Clock::time_point start = Clock::now();
@@ -78,9 +78,12 @@ auto withinLimit(const char* setting, std::chrono::seconds limit, const int (&wa
     const bool waitError =
         std::find(std::begin(waitErrors), std::end(waitErrors), error.getErrorCode()) != std::end(waitErrors);
     if (!waitError || Clock::now() - start < limit - kLimitSlack) throw;
-    throw TimeLimitError(std::string(error.what()) + " (no answer within " + setting + " = " +
-                             std::to_string(limit.count()) + " s)",
-                         error.getSQLState(), error.getErrorCode());
+    const std::string message = std::string(error.what()) + " (no answer within " + setting + " = " +
+                                std::to_string(limit.count()) + " s)";
+    // A COMMIT without an answer stays one whose outcome is unknown.
+    if (const auto* unknown = dynamic_cast<const CommitOutcomeUnknown*>(&error))
+      throw CommitOutcomeUnknown(message, *unknown);
+    throw TimeLimitError(message, error.getSQLState(), error.getErrorCode());
   }
 }
 

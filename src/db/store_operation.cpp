@@ -1,8 +1,15 @@
 #include "db/store_operation.h"
 
 #include <cppconn/prepared_statement.h>
+#include <cppconn/statement.h>
+
+#include <string>
+
+#include "db/kept_connection.h"
 
 namespace {
+
+constexpr const char* kUnknownOutcome = " (the COMMIT was sent; whether it took effect is unknown)";
 
 // Binds one parameter at `index` by its type.
 struct Binder {
@@ -33,23 +40,41 @@ int StoreSession::update(const char* statement, DbParams params) const {
   return prepared->executeUpdate();
 }
 
-DbTransaction::DbTransaction(sql::Connection& connection) : connection_(connection) {
-  connection_.setAutoCommit(false);
+CommitOutcomeUnknown::CommitOutcomeUnknown(const sql::SQLException& lost)
+    : sql::SQLException(std::string(lost.what()) + kUnknownOutcome, lost.getSQLState(), lost.getErrorCode()) {
+}
+
+CommitOutcomeUnknown::CommitOutcomeUnknown(const std::string& message, const CommitOutcomeUnknown& lost)
+    : sql::SQLException(message, lost.getSQLState(), lost.getErrorCode()) {}
+
+DbTransaction::DbTransaction(sql::Connection& connection) : statement_(connection.createStatement()) {
+  connection.setAutoCommit(false);
 }
 
 DbTransaction::~DbTransaction() {
   if (committed_) return;
   try {
-    connection_.rollback();
+    statement_->execute("ROLLBACK");
   } catch (const sql::SQLException&) {
     // The connection is gone; the server drops the open transaction.
   }
 }
 
 void DbTransaction::commit() {
-  connection_.commit();
+  try {
+    statement_->execute("COMMIT");
+  } catch (const sql::SQLException& error) {
+    // Whatever the lost connection's error, the connector does not say
+    // whether the COMMIT reached the server before it was lost.
+    if (isConnectionGone(error)) throw CommitOutcomeUnknown(error);
+    throw;
+  }
   committed_ = true;
-  connection_.setAutoCommit(true);
+  try {
+    statement_->execute("SET autocommit = 1");
+  } catch (const sql::SQLException&) {
+    // The connection is gone since the COMMIT's answer: the commit stands.
+  }
 }
 
 void runInTransaction(sql::Connection& connection, const std::function<void(sql::Connection&)>& work) {

@@ -45,19 +45,42 @@ class ConnectionMode {
   virtual void runTransaction(const std::function<void(sql::Connection&)>& work) = 0;
 };
 
+// The error of a COMMIT that got no answer: the connection was lost with it
+// or gave no answer in time, so the transaction may have been applied or not.
+// Its code and state are the connector's (a lost connection, see
+// isConnectionGone); its message adds " (the COMMIT was sent; whether it took
+// effect is unknown)".
+class CommitOutcomeUnknown final : public sql::SQLException {
+ public:
+  // The connector's error of the COMMIT, with the note added.
+  explicit CommitOutcomeUnknown(const sql::SQLException& lost);
+  // The same error with its message replaced (a time limit named in it).
+  CommitOutcomeUnknown(const std::string& message, const CommitOutcomeUnknown& lost);
+};
+
 // Rolls back what was done on a connection since it was made, unless
-// committed: the connection leaves autocommit mode meanwhile.
+// committed: the connection leaves autocommit mode meanwhile. The COMMIT, the
+// ROLLBACK and the return to autocommit are plain statements, whose failure
+// the connector reports (its own commit() and setAutoCommit() do not).
 class DbTransaction {
  public:
+  // Throws sql::SQLException when no statement can be made on the connection.
   explicit DbTransaction(sql::Connection& connection);
   DbTransaction(const DbTransaction&) = delete;
   DbTransaction& operator=(const DbTransaction&) = delete;
+  // Rolls back unless committed; a connection that is gone is left as it is.
   ~DbTransaction();
-  // Commits and returns the connection to autocommit mode.
+  // Commits and returns the connection to autocommit mode. Throws
+  // CommitOutcomeUnknown when the connection was lost with the COMMIT (the
+  // connector does not tell whether it reached the server), and
+  // sql::SQLException when the server refused it (nothing was committed).
+  // Once the server answered the COMMIT the transaction is committed: a
+  // failed return to autocommit after it can only be a connection lost
+  // since, which its next use finds, and is not reported.
   void commit();
 
  private:
-  sql::Connection& connection_;
+  DbPlainStatement statement_;  // made before autocommit is left
   bool committed_ = false;
 };
 

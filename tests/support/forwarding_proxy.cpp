@@ -1,4 +1,4 @@
-#include "delay_proxy.h"
+#include "support/forwarding_proxy.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace bench {
+namespace testing_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -73,9 +73,11 @@ struct Direction {
 
 // An accepted client and its connection to the server.
 struct Link {
-  Link(Fd c, Fd s) : client(std::move(c)), server(std::move(s)) {}
+  Link(Fd c, Fd s, std::unique_ptr<ClientFilter> f)
+      : client(std::move(c)), server(std::move(s)), filter(std::move(f)) {}
   Fd client;
   Fd server;
+  std::unique_ptr<ClientFilter> filter;  // of what the client sends; may be null
   Direction up{client.get(), server.get()};
   Direction down{server.get(), client.get()};
   bool closed = false;
@@ -106,18 +108,23 @@ bool deliver(Direction& direction, Clock::time_point now) {
   return true;
 }
 
-// Reads what `from` has and queues it, or its end, for `delay` later.
-void receive(Direction& direction, std::chrono::microseconds delay) {
+// Reads what `from` has and queues it, or its end, for `delay` later; what
+// `filter` (when given) lets through, and the end it asks for.
+void receive(Direction& direction, std::chrono::microseconds delay, ClientFilter* filter = nullptr) {
   char buffer[65536];
   const ssize_t n = ::recv(direction.from, buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
   const Clock::time_point due = Clock::now() + delay;
-  if (n <= 0) {
+  bool end = n <= 0;
+  if (n > 0) {
+    const std::string_view read(buffer, static_cast<std::size_t>(n));
+    std::string bytes = filter ? filter->pass(read, end) : std::string(read);
+    if (!bytes.empty()) direction.queue.push_back({due, std::move(bytes), false});
+  }
+  if (end) {
     direction.ended = true;
     direction.queue.push_back({due, {}, true});
-    return;
   }
-  direction.queue.push_back({due, std::string(buffer, static_cast<std::size_t>(n)), false});
 }
 
 // The earliest due time of a direction that waits only for the clock.
@@ -137,8 +144,9 @@ short eventsFor(int fd, const Direction& readFrom, const Direction& writeTo) {
 
 }  // namespace
 
-DelayProxy::DelayProxy(const std::string& host, uint16_t port, std::chrono::microseconds delay)
-    : host_(host), targetPort_(port), delay_(delay) {
+ForwardingProxy::ForwardingProxy(const std::string& host, uint16_t port, std::chrono::microseconds delay,
+                                 FilterFactory filter)
+    : host_(host), targetPort_(port), delay_(delay), filter_(std::move(filter)) {
   Fd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -149,10 +157,10 @@ DelayProxy::DelayProxy(const std::string& host, uint16_t port, std::chrono::micr
       ::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener.get(), 64) != 0 ||
       ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    throw std::runtime_error(std::string("delay proxy: cannot listen: ") + std::strerror(errno));
+    throw std::runtime_error(std::string("forwarding proxy: cannot listen: ") + std::strerror(errno));
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-    throw std::runtime_error(std::string("delay proxy: no pipe: ") + std::strerror(errno));
+    throw std::runtime_error(std::string("forwarding proxy: no pipe: ") + std::strerror(errno));
   setNonBlocking(listener.get());
   port_ = ntohs(address.sin_port);
   listener_ = listener.release();  // closed in the destructor
@@ -161,7 +169,7 @@ DelayProxy::DelayProxy(const std::string& host, uint16_t port, std::chrono::micr
   thread_ = std::thread([this] { run(); });
 }
 
-DelayProxy::~DelayProxy() {
+ForwardingProxy::~ForwardingProxy() {
   const char stop = 1;
   (void)!::write(stopWrite_, &stop, 1);
   thread_.join();
@@ -170,7 +178,7 @@ DelayProxy::~DelayProxy() {
   ::close(listener_);
 }
 
-void DelayProxy::run() {
+void ForwardingProxy::run() {
   sockaddr_in target{};
   target.sin_family = AF_INET;
   target.sin_port = htons(targetPort_);
@@ -217,7 +225,7 @@ void DelayProxy::run() {
       if (client.revents & POLLOUT) link.down.blocked = false;
       if (server.revents & POLLOUT) link.up.blocked = false;
       if (client.revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!link.up.ended) receive(link.up, delay_);
+        if (!link.up.ended) receive(link.up, delay_, link.filter.get());
         if (client.revents & (POLLHUP | POLLERR)) link.down.blocked = false;  // the next write fails
       }
       if (server.revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -236,10 +244,10 @@ void DelayProxy::run() {
         setNonBlocking(server.get());
         setNoDelay(client.get());
         setNoDelay(server.get());
-        links.emplace_back(std::move(client), std::move(server));
+        links.emplace_back(std::move(client), std::move(server), filter_ ? filter_() : nullptr);
       }
     }
   }
 }
 
-}  // namespace bench
+}  // namespace testing_support

@@ -1,0 +1,45 @@
+// A proxy between the plugin and the private server (support/forwarding_proxy.h)
+// that reads the MySQL packets a client sends and watches for one query: a
+// command packet (sequence number 0) of COM_QUERY (0x03) whose text is the
+// watched one, ignoring case. While it withholds, that query never reaches
+// the server: the proxy drops it and then closes both sides, as a connection
+// lost at that moment; or it keeps the connection and never answers, as a
+// server that does not answer in time.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "program/database.h"
+#include "support/forwarding_proxy.h"
+
+class QueryWithholdingProxy {
+ public:
+  enum class Withhold {
+    no,        // the watched query is forwarded
+    closing,   // dropped, then both sides are closed
+    silently,  // dropped, the connection stays open without an answer
+  };
+
+  // Forwards to the server of `server` (a loopback or numeric IPv4 host),
+  // watching for `watched`; withholds nothing until told to. Throws
+  // std::runtime_error when it cannot listen.
+  QueryWithholdingProxy(const sim::DbSettings& server, std::string watched);
+
+  // From now on the watched query is treated as `how` says.
+  void withhold(Withhold how) { how_ = how; }
+  // The loopback port the plugin connects to, as text.
+  std::string port() const { return std::to_string(proxy_.port()); }
+  // How often the watched query was forwarded, and withheld, so far.
+  int forwarded() const { return forwarded_; }
+  int withheld() const { return withheld_; }
+
+ private:
+  class Filter;
+
+  const std::string watched_;
+  std::atomic<Withhold> how_ = Withhold::no;
+  std::atomic<int> forwarded_ = 0;
+  std::atomic<int> withheld_ = 0;
+  testing_support::ForwardingProxy proxy_;  // last: its thread uses the members above
+};
