@@ -14,7 +14,9 @@
 #include "connection_modes.h"
 #include "db/progress_store.h"
 #include "db/settings.h"
+#include "db/store_memory.h"
 #include "db/store_operation.h"
+#include "db/write_behind.h"
 #include "db_test.h"
 #include "store_modes.h"
 #include "withholding_proxy.h"
@@ -140,6 +142,34 @@ TEST_P(CommitOutcome, ACommitThatWasAnsweredIsStoredWhateverFollows) {
     EXPECT_EQ(progress(), std::to_string(5000 - kCost + 7) + " 1");
     EXPECT_EQ(console(), "");
   }
+}
+
+// Write-behind: a batch whose COMMIT reached the server while its answer was
+// lost is found applied by the mark it wrote, and counts once.
+using CommitOutcomeWriteBehind = DbTest;
+
+TEST_F(CommitOutcomeWriteBehind, ABatchWhoseAnswerWasLostIsStoredOnce) {
+  useStoreMode(StoreMode::writeBehind);
+  exec("INSERT INTO mp_kills (charfile, pve, xp) VALUES ('" + kCharfile + "', 0, 0)");
+  QueryWithholdingProxy proxy(database, "COMMIT");
+  SQLServerIP = "127.0.0.1";
+  SQLServerPort = proxy.port();
+  addXp(kCharfile, 100);  // the worker connects and commits once
+  settleWriteBehind();
+  proxy.withhold(Withhold::answerLostOnce);
+  clearOutput();
+  for (int i = 0; i < 3; ++i) {
+    addXp(kCharfile, 10);
+    addPveKill(kCharfile);
+  }
+  settleWriteBehind();
+  EXPECT_EQ(proxy.withheld(), 1);
+  EXPECT_EQ(value("SELECT CONCAT(pve, ' ', xp) FROM mp_kills WHERE charfile = '" + kCharfile + "'"), "3 130");
+  EXPECT_EQ(getXp(kCharfile), 130);
+  EXPECT_NE(console().find("queued writes were stored already (the answer to their commit was lost); not "
+                           "stored again\n"),
+            std::string::npos)
+      << console();
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, CommitOutcome,

@@ -42,10 +42,15 @@ class QueryWithholdingProxy::Filter final : public testing_support::ClientFilter
         continue;
       }
       const Withhold how = owner_.how_;
-      if (how == Withhold::no) {
+      if (how == Withhold::no || how == Withhold::answerLostOnce) {
         ++owner_.forwarded_;
         forward.append(packet);
-        continue;
+        if (how == Withhold::no) continue;
+        // The server gets the query; the client never hears of it.
+        ++owner_.withheld_;
+        owner_.how_ = Withhold::no;
+        end = true;
+        break;
       }
       ++owner_.withheld_;
       if (how == Withhold::closing) {

@@ -4,7 +4,8 @@
 // watched one, ignoring case. While it withholds, that query never reaches
 // the server: the proxy drops it and then closes both sides, as a connection
 // lost at that moment; or it keeps the connection and never answers, as a
-// server that does not answer in time.
+// server that does not answer in time. Or, once, the query reaches the
+// server and the connection is lost before its answer comes back.
 #pragma once
 
 #include <atomic>
@@ -16,9 +17,10 @@
 class QueryWithholdingProxy {
  public:
   enum class Withhold {
-    no,        // the watched query is forwarded
-    closing,   // dropped, then both sides are closed
-    silently,  // dropped, the connection stays open without an answer
+    no,              // the watched query is forwarded
+    closing,         // dropped, then both sides are closed
+    silently,        // dropped, the connection stays open without an answer
+    answerLostOnce,  // forwarded, then both sides are closed before the answer; once, then `no`
   };
 
   // Forwards to the server of `server` (a loopback or numeric IPv4 host),
