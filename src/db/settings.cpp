@@ -13,6 +13,8 @@ std::size_t SQLWriteQueueLimit = kDefaultWriteQueueLimit;
 std::chrono::seconds SQLConnectTimeout = kDefaultConnectTimeout;
 std::chrono::seconds SQLReadTimeout = kDefaultReadTimeout;
 std::string SQLServerIdentity;
+std::string SQLJournal = kDefaultJournal;
+std::chrono::milliseconds SQLJournalSyncMs = kDefaultJournalSync;
 
 void resetDatabaseSettings() {
   SQLServerIP.clear();
@@ -26,6 +28,8 @@ void resetDatabaseSettings() {
   SQLConnectTimeout = kDefaultConnectTimeout;
   SQLReadTimeout = kDefaultReadTimeout;
   SQLServerIdentity.clear();
+  SQLJournal = kDefaultJournal;
+  SQLJournalSyncMs = kDefaultJournalSync;
 }
 
 std::string databaseAddress() {

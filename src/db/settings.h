@@ -48,6 +48,15 @@ constexpr std::chrono::seconds kDefaultReadTimeout{30};
 // database must differ.
 extern std::string SQLServerIdentity;
 
+// SQLJournal of [SQL]: the file of the write journal of write-behind mode (a
+// Windows path, relative to the server's folder); empty for none.
+extern std::string SQLJournal;
+inline constexpr const char* kDefaultJournal = ".\\flhook_plugins\\VEXA\\write_journal.bin";
+// SQLJournalSyncMs of [SQL]: the longest time a journaled write waits before
+// the worker makes the file durable (what a crash of the machine may lose).
+extern std::chrono::milliseconds SQLJournalSyncMs;
+inline constexpr std::chrono::milliseconds kDefaultJournalSync{200};
+
 // The longest limit the two time limits take.
 constexpr std::chrono::seconds kLongestTimeLimit{86400};
 

@@ -17,6 +17,7 @@
 #include "db/settings.h"
 #include "db/store_operation.h"
 #include "db/store_writes.h"
+#include "db/write_journal.h"
 #include "platform/host.h"
 
 std::chrono::milliseconds writeBehindStopTime{10000};
@@ -42,9 +43,12 @@ struct WorkerSlot {
   }
 
   std::unique_ptr<WriteWorker> worker;
-  bool fullSaid = false;  // the console was told that the queue is full
-  uint64_t sequence = 0;  // the last given to a queued write
-  uint64_t applied = 0;   // the database's mark when the worker last stopped
+  std::shared_ptr<WriteJournal> journal;  // none until opened at start-up
+  bool fullSaid = false;                  // the console was told that the queue is full
+  bool journalFailSaid = false;           // the console was told that an append failed
+  bool numbering = false;                 // `sequence` has its start
+  uint64_t sequence = 0;                  // the last given to a queued write
+  uint64_t applied = 0;                   // the database's mark as last known
 };
 
 WorkerSlot& slot() {
@@ -63,8 +67,8 @@ WorkerSlot& slot() {
 WriteWorker& runningWorker() {
   WorkerSlot& s = slot();
   if (!s.worker)
-    s.worker =
-        std::make_unique<WriteWorker>(currentConnectionSettings(), SQLWriteQueueLimit, serverIdentity());
+    s.worker = std::make_unique<WriteWorker>(currentConnectionSettings(), SQLWriteQueueLimit,
+                                             serverIdentity(), WriteWorker::kBatchLimit, s.journal);
   return *s.worker;
 }
 
@@ -78,6 +82,31 @@ std::wstring namesOf(const std::vector<WriteRecord>& left) {
     names += stows(what) + L" (" + std::to_wstring(count) + L")";
   }
   return names;
+}
+
+// The next sequence number: above the database's mark, above every record of
+// the journal and above the microseconds of the calendar clock, which every
+// earlier run's numbers stayed below.
+uint64_t nextSequence(WorkerSlot& s) {
+  if (!s.numbering) {
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    s.sequence = std::max({s.sequence, s.applied, static_cast<uint64_t>(micros.count())});
+    s.numbering = true;
+  }
+  return ++s.sequence;
+}
+
+// The journal keeps only what the database does not hold yet: nothing once
+// the queue is empty, the queued writes when it grew past this many bytes.
+constexpr uint64_t kJournalTrimBytes = 4 * 1024 * 1024;
+
+void trimJournal(WorkerSlot& s) {
+  if (!s.journal || !s.worker || s.journal->recordCount() == 0) return;
+  if (s.worker->waiting() == 0)
+    s.journal->rewrite({});
+  else if (s.journal->sizeBytes() > kJournalTrimBytes)
+    s.journal->rewrite(s.worker->pendingWrites());
 }
 
 void answer(WorkerReport& report) {
@@ -150,7 +179,8 @@ void stopWorker(bool join) {
   s.fullSaid = false;
   if (!left.empty())
     ConPrint(L"VEXA: " + std::to_wstring(left.size()) +
-             L" writes of the write queue could not be stored before the stop: " + namesOf(left) + L"\n");
+             L" writes of the write queue could not be stored before the stop: " + namesOf(left) +
+             (s.journal ? L"; they wait in the write journal for the next start\n" : L"\n"));
 }
 
 }  // namespace
@@ -167,12 +197,12 @@ ConnectionMode& writeBehindConnectionMode() {
 void queueWrite(WriteRecord record) {
   WorkerSlot& s = slot();
   WriteWorker& worker = runningWorker();
-  if (s.sequence == 0) {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    s.sequence = std::max<uint64_t>(static_cast<uint64_t>(micros.count()), s.applied);
+  record.sequence = nextSequence(s);
+  if (s.journal && !s.journal->append(record) && !s.journalFailSaid) {
+    s.journalFailSaid = true;
+    ConPrint(L"VEXA: the write journal " + stows(s.journal->path()) +
+             L" cannot be written; a crash of the server loses the writes still queued\n");
   }
-  record.sequence = ++s.sequence;
   if (!s.fullSaid && worker.waiting() >= SQLWriteQueueLimit) {
     s.fullSaid = true;
     ConPrint(L"VEXA: the write queue is full (" + std::to_wstring(SQLWriteQueueLimit) +
@@ -192,6 +222,7 @@ void runWriteBehindResults() {
   std::vector<WorkerReport> reports = s.worker->takeReports();
   if (s.fullSaid && s.worker->waiting() == 0) s.fullSaid = false;
   for (WorkerReport& report : reports) answer(report);
+  trimJournal(s);
 }
 
 void settleWriteBehind() {
@@ -209,7 +240,48 @@ void noteAppliedSequence(uint64_t applied) {
   WorkerSlot& s = slot();
   s.applied = std::max(s.applied, applied);
   // Numbered above the mark from the next write on.
-  if (s.sequence != 0 && s.sequence < s.applied) s.sequence = s.applied;
+  s.sequence = std::max(s.sequence, s.applied);
+}
+
+void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEvery) {
+  WorkerSlot& s = slot();
+  closeWriteJournal();
+  WriteJournal::Opening opening = WriteJournal::open(path, syncEvery);
+  if (!opening.journal) {
+    ConPrint(L"VEXA: the write journal cannot be used (" + stows(opening.error) +
+             L"); a crash of the server loses the writes still queued\n");
+    return;
+  }
+  if (opening.cutTail)
+    ConPrint(L"VEXA: the write journal " + stows(path) + L" ended in a damaged record at byte " +
+             std::to_wstring(opening.cutTail->offset) + L" (" +
+             stows(journalFrameProblemText(opening.cutTail->problem)) + L"); " +
+             std::to_wstring(opening.cutTail->bytesCut) + L" bytes were cut\n");
+  if (opening.unreadable > 0)
+    ConPrint(L"VEXA: " + std::to_wstring(opening.unreadable) +
+             L" records of the write journal are no writes of this VEXA; they are dropped\n");
+  s.journal = std::move(opening.journal);
+  for (const WriteRecord& record : opening.records) s.sequence = std::max(s.sequence, record.sequence);
+  if (opening.records.empty()) return;
+  // What the database holds already of them, the worker finds by its mark.
+  ConPrint(
+      L"VEXA: " + std::to_wstring(opening.records.size()) +
+      L" writes wait in the write journal; they are stored again where the database does not hold them\n");
+  WriteWorker& worker = runningWorker();
+  for (WriteRecord& record : opening.records) worker.write(std::move(record));
+}
+
+void closeWriteJournal() {
+  WorkerSlot& s = slot();
+  if (s.worker) return;  // a running worker still syncs it; it is closed after the stop
+  s.journal.reset();
+  s.journalFailSaid = false;
+}
+
+std::optional<WriteJournalState> writeJournalState() {
+  const WorkerSlot& s = slot();
+  if (!s.journal) return std::nullopt;
+  return WriteJournalState{s.journal->path(), s.journal->recordCount(), s.journal->sizeBytes()};
 }
 
 uint64_t lastQueuedSequence() {

@@ -12,6 +12,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "db/write_record.h"
 #include "db/write_worker.h"
@@ -39,6 +42,24 @@ void queueWrite(WriteRecord record);
 // Without it they start at the microseconds of the calendar clock, above
 // every earlier run's.
 void noteAppliedSequence(uint64_t applied);
+
+// Opens the write journal at `path` (db/write_journal.h) for the writes
+// queued from now on, in place of any earlier one, and queues again every
+// write it holds (the worker skips what the database holds already); the
+// console says what it found. Without a usable file the queue goes on
+// without a journal, and the console says so. At start-up and at every
+// reload, before the first read.
+void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEvery);
+// Closes the journal unless a worker runs (what it holds stays in the file).
+void closeWriteJournal();
+
+// The journal in use: its file, the records it holds and their bytes.
+struct WriteJournalState {
+  std::string path;
+  uint64_t records = 0;
+  uint64_t bytes = 0;
+};
+std::optional<WriteJournalState> writeJournalState();
 
 // The last sequence number given to a queued write, and the last the
 // database holds as applied as far as the worker knows (0 before it knows).

@@ -56,16 +56,18 @@ enum class Outcome { done, retry, refused };
 // what it uses.
 struct WriteWorker::Core {
   Core(ConnectionSettings connectionSettings, std::size_t queueLimit, std::string serverName,
-       std::size_t writesPerCommit)
+       std::size_t writesPerCommit, std::shared_ptr<WriteJournal> writeJournal)
       : settings(std::move(connectionSettings)),
         limit(queueLimit),
         server(std::move(serverName)),
-        batchLimit(writesPerCommit) {}
+        batchLimit(writesPerCommit),
+        journal(std::move(writeJournal)) {}
 
   const ConnectionSettings settings;
   const std::size_t limit;
   const std::string server;
   const std::size_t batchLimit;
+  const std::shared_ptr<WriteJournal> journal;  // synced by the thread; may be null
 
   mutable std::mutex mutex;
   std::condition_variable work;  // the thread waits here
@@ -175,11 +177,23 @@ void WriteWorker::Core::run() {
   driver->threadInit();
   std::unique_lock lock(mutex);
   for (;;) {
+    // What was appended to the journal becomes durable when its time has come.
+    std::optional<std::chrono::milliseconds> syncIn;
+    if (journal) {
+      lock.unlock();
+      syncIn = journal->syncWhenDue();
+      lock.lock();
+    }
     idle = tasks.empty() && !stopping && !abandon;
-    if (away && !tasks.empty() && !tryNow && !abandon)
-      work.wait_until(lock, nextTry, [&] { return due(); });
-    else
+    std::optional<Clock::time_point> wakeAt;
+    if (away && !tasks.empty() && !tryNow && !abandon) wakeAt = nextTry;
+    if (syncIn) wakeAt = std::min(wakeAt.value_or(Clock::time_point::max()), Clock::now() + *syncIn);
+    if (wakeAt) {
+      work.wait_until(lock, *wakeAt, [&] { return due(); });
+      if (!due()) continue;  // the journal's sync is due
+    } else {
       work.wait(lock, [&] { return due(); });
+    }
     idle = false;
     if (abandon || (tasks.empty() && stopping)) break;
     if (tasks.empty() || (away && !tryNow && Clock::now() < nextTry)) continue;
@@ -245,9 +259,9 @@ void WriteWorker::Core::run() {
 }
 
 WriteWorker::WriteWorker(ConnectionSettings settings, std::size_t limit, std::string server,
-                         std::size_t batchLimit)
+                         std::size_t batchLimit, std::shared_ptr<WriteJournal> journal)
     : core_(std::make_shared<Core>(std::move(settings), limit, std::move(server),
-                                   std::max<std::size_t>(batchLimit, 1))),
+                                   std::max<std::size_t>(batchLimit, 1), std::move(journal))),
       // The thread shares the core: it stays valid while the thread runs.
       thread_([core = core_] { core->run(); }) {}
 
@@ -306,6 +320,14 @@ std::vector<WorkerReport> WriteWorker::takeReports() {
 std::size_t WriteWorker::waiting() const {
   std::lock_guard lock(core_->mutex);
   return core_->tasks.size();
+}
+
+std::vector<WriteRecord> WriteWorker::pendingWrites() const {
+  std::lock_guard lock(core_->mutex);
+  std::vector<WriteRecord> pending;
+  for (const Task& task : core_->tasks)
+    if (task.write) pending.push_back(*task.write);
+  return pending;
 }
 
 WorkerState WriteWorker::state() const {

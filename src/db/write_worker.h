@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/write_journal.h"
 #include "db/write_record.h"
 
 class StoreSession;
@@ -60,8 +61,10 @@ class WriteWorker {
   // under `server` in the database: each batch records its last sequence
   // number there, and after every new connection the worker reads it first
   // and skips the writes it holds already.
+  // With a `journal`, the worker makes what was appended to it durable when
+  // each record's time has come (WriteJournal::syncWhenDue).
   WriteWorker(ConnectionSettings settings, std::size_t limit, std::string server,
-              std::size_t batchLimit = kBatchLimit);
+              std::size_t batchLimit = kBatchLimit, std::shared_ptr<WriteJournal> journal = nullptr);
   WriteWorker(const WriteWorker&) = delete;
   WriteWorker& operator=(const WriteWorker&) = delete;
   // Ends the thread at once (what is queued stays unwritten) unless stopped.
@@ -82,6 +85,8 @@ class WriteWorker {
   std::vector<WorkerReport> takeReports();
   // The operations queued and not yet done.
   std::size_t waiting() const;
+  // The writes queued and not yet done, oldest first (what the journal must keep).
+  std::vector<WriteRecord> pendingWrites() const;
   WorkerState state() const;
   // Commits made so far, and writes they held (a batch counts once and all
   // its writes).

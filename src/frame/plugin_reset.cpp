@@ -39,6 +39,7 @@ void resetPluginRegistries() {
 
 void resetPluginKeepingGameData() {
   stopWriteBehind();
+  closeWriteJournal();
   forgetStoreCaches();
   resetStoreCacheTimer();
   installRefusalHandlers();

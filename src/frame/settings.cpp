@@ -84,6 +84,8 @@ void loadOnlineCharacters() {
 // noted with the address it tried.
 void prepareDatabase() {
   const unsigned errorsBefore = reportedSqlErrors();
+  // What the journal holds is queued before anything reads the database.
+  if (writeBehindActive() && !SQLJournal.empty()) openWriteJournal(SQLJournal, SQLJournalSyncMs);
   ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
     const std::wstring versionLine = schemaVersionLine(readSchemaVersion());
@@ -145,6 +147,21 @@ void readTimeLimit(const char* key, const std::string& value, std::chrono::secon
   limit = read;
 }
 
+// SQLJournalSyncMs: whole milliseconds from 1 to a minute, digits only;
+// anything else is noted and the default is used.
+void readJournalSync(const std::string& value) {
+  const bool digits =
+      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
+  const long read = digits ? std::stol(value) : 0;
+  if (read < 1 || read > 60000) {
+    noteSettingValue("SQLJournalSyncMs", value,
+                     formatText(L"not a number of milliseconds (1 to 60000); {}", kDefaultJournalSync.count()));
+    SQLJournalSyncMs = kDefaultJournalSync;
+    return;
+  }
+  SQLJournalSyncMs = std::chrono::milliseconds(read);
+}
+
 // [SQL]: every database key line counts (a repeated key again, the last value
 // wins); a section that names all five keys is tested on its own.
 void readSqlSection(INI_Reader& ini, unsigned& count) {
@@ -157,6 +174,8 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
     if (ini.is_value("SQLWriteBehind")) SQLWriteBehind = readFlagSetting(ini, L"no write-behind queue");
     if (ini.is_value("SQLWriteQueueLimit")) readWriteQueueLimit(ini.get_value_string(0));
     if (ini.is_value("SQLServerIdentity")) SQLServerIdentity = ini.get_value_string(0);
+    if (ini.is_value("SQLJournal")) SQLJournal = ini.get_value_string(0);
+    if (ini.is_value("SQLJournalSyncMs")) readJournalSync(ini.get_value_string(0));
     if (ini.is_value("SQLConnectTimeout"))
       readTimeLimit("SQLConnectTimeout", ini.get_value_string(0), SQLConnectTimeout, kDefaultConnectTimeout);
     if (ini.is_value("SQLReadTimeout"))
@@ -219,6 +238,8 @@ void forgetLoadedSettings() {
   SQLConnectTimeout = kDefaultConnectTimeout;
   SQLReadTimeout = kDefaultReadTimeout;
   SQLServerIdentity.clear();
+  SQLJournal = kDefaultJournal;
+  SQLJournalSyncMs = kDefaultJournalSync;
   resetGuards();
   resetLedger();
   closeKeptConnection();

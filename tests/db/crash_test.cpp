@@ -1,0 +1,147 @@
+// A crash of the server process (SIGKILL) in the middle of a write-behind run
+// while the database is away loses nothing that players were told: vexa-sim
+// plays on a prepared tree, earns XP before and during an outage and is
+// killed; the next start on the same tree, with the database back, stores
+// what the write journal holds, and every kill and its XP count once.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "command_output.h"
+#include "db/write_record.h"
+#include "private_server.h"
+#include "program/database.h"
+#include "program/private_root.h"
+#include "util/journal.h"
+
+namespace {
+
+// vexa-sim at its prompt on `root`, its commands written to its standard
+// input and everything it prints kept in a file.
+class RunningSim {
+ public:
+  RunningSim(const std::filesystem::path& root, const std::filesystem::path& output) : output_(output) {
+    int commands[2];
+    if (::pipe(commands) != 0) throw std::runtime_error("no pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(commands[0], STDIN_FILENO);
+      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(out, STDERR_FILENO);
+      ::close(commands[1]);
+      ::execl(VEXA_SIM, VEXA_SIM, "--root", root.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(commands[0]);
+    input_ = commands[1];
+  }
+  ~RunningSim() {
+    if (pid_ > 0) crash();
+    if (input_ >= 0) ::close(input_);
+  }
+
+  void send(const std::string& lines) const {
+    ASSERT_EQ(::write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  }
+  // Waits until the output holds `text`; false after 60 seconds.
+  bool waitFor(const std::string& text) const {
+    for (int i = 0; i < 600; ++i) {
+      if (output().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  std::string output() const {
+    std::ifstream in(output_);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  // Ends the process as a crash does: nothing of it runs any more.
+  void crash() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  std::filesystem::path output_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// `count` NPC ships placed and killed by client 1, ships first..first+count-1.
+std::string npcKills(int first, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += "npc Li01 " + std::to_string(100 * (i + 1)) + " 0 0\n";
+  for (int i = 0; i < count; ++i) lines += "kill npc:" + std::to_string(first + i) + " by 1\n";
+  return lines;
+}
+
+TEST(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
+  PrivateServer server;
+  const sim::DbSettings database = sim::createFreshDatabase(
+      server.settings(), VEXA_SOURCE_DIR "/db/schema.sql", VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  const sim::PrivateRoot root(VEXA_ROOT);
+  root.writePluginSettings(database, std::nullopt);  // the sample's own mode: write-behind
+  {
+    RunningSim running(root.path(), root.path() / "before.txt");
+    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
+    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
+    server.halt();
+    // Told while the database is away, then the process is killed.
+    running.send(npcKills(1005, 4));
+    ASSERT_TRUE(running.waitFor("Current XP: 350.")) << running.output();
+    running.crash();
+    EXPECT_EQ(running.output().find("could not be stored"), std::string::npos) << running.output();
+  }
+  server.resume();
+
+  const std::filesystem::path script = root.path() / "after.vsim";
+  std::ofstream(script) << "sql \"SELECT pve, xp FROM mp_kills\"\n";
+  const CommandOutput after = runCommand(std::string(VEXA_SIM) + " --root " + root.path().string() + " " +
+                                         script.string() + " </dev/null 2>&1");
+  EXPECT_EQ(after.code, 0) << after.output;
+  EXPECT_NE(after.output.find("writes wait in the write journal"), std::string::npos) << after.output;
+  EXPECT_NE(after.output.find("[sql] 7 | 350\n"), std::string::npos) << after.output;
+}
+
+// A journal whose end is torn (a crash in the middle of an append) is cut
+// there, with a console line, and the whole records before it are stored.
+TEST(Crash, ATornJournalEndIsReportedAndCut) {
+  PrivateServer server;
+  const sim::DbSettings database = sim::createFreshDatabase(
+      server.settings(), VEXA_SOURCE_DIR "/db/schema.sql", VEXA_SOURCE_DIR "/db/seed_skills.sql");
+  const sim::PrivateRoot root(VEXA_ROOT);
+  root.writePluginSettings(database, std::nullopt);
+  const std::filesystem::path journal = root.path() / "EXE/flhook_plugins/VEXA/write_journal.bin";
+  {
+    JournalOpening opened = Journal::open(journal.string());
+    ASSERT_TRUE(opened.journal) << opened.error;
+    const WriteRecord gain{
+        WriteKind::xpGain, {std::string("torn01"), int32_t{70}}, aboutCharacter("torn01"), 1};
+    ASSERT_TRUE(opened.journal->append(encodeWriteRecord(gain)));
+  }
+  std::ofstream(journal, std::ios::binary | std::ios::app) << std::string("\x12\x34\x56\x78\x40\x00", 6);
+
+  const std::filesystem::path script = root.path() / "after.vsim";
+  std::ofstream(script) << "sql \"SELECT charfile, xp FROM mp_kills\"\n";
+  const CommandOutput after = runCommand(std::string(VEXA_SIM) + " --root " + root.path().string() + " " +
+                                         script.string() + " </dev/null 2>&1");
+  EXPECT_EQ(after.code, 0) << after.output;
+  EXPECT_NE(after.output.find("ended in a damaged record at byte"), std::string::npos) << after.output;
+  EXPECT_NE(after.output.find("6 bytes were cut"), std::string::npos) << after.output;
+  EXPECT_NE(after.output.find("[sql] torn01 | 70\n"), std::string::npos) << after.output;
+}
+
+}  // namespace
