@@ -51,7 +51,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
 # mode, and the end of the run with the queue's stop), on the same database.
 # A report fails its test.
 tsan_build=${VEXA_TSAN_BUILD_DIR:-$build-tsan}
-write_behind_tests='^(WriteBehind|WriteBehindCaches|ProgressCacheTest|RefusedWrites)\.|/WriteBehind( |$)|^scenario\..*\.prepared_root$'
+write_behind_tests='^(WriteBehind|WriteBehindCaches|ProgressCacheTest|RefusedWrites|Crash|CommitOutcomeWriteBehind)\.|/WriteBehind( |$)|^scenario\..*\.prepared_root$'
 if cmake -S "$repo" -B "$tsan_build" -DVEXA_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVEXA_BENCHMARKS=OFF -DVEXA_WERROR="${VEXA_WERROR:-ON}" &&
   cmake --build "$tsan_build" -j "$jobs" --target vexa-db-tests vexa-sim vexa vexa_sample_root; then
