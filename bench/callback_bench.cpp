@@ -5,7 +5,7 @@
 // behind a proxy that delays every chunk by 1 ms each way, as a database on
 // another machine answers.
 //
-//   vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes]
+//   vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes] [--journal no]
 //
 // Each row collects N samples (default 300), or what S seconds allow
 // (default 2, at least 20 samples) when the callback is slower; each sample is
@@ -17,7 +17,8 @@
 // --only keeps the rows whose callback name contains TEXT; --show yes prints
 // on the standard error stream what the first sample of each row did (its
 // replies, launcher messages and console lines), to check that every row
-// takes the path it is named for. Of google benchmark's flags, which the
+// takes the path it is named for; --journal no runs write-behind without its
+// journal, to show what the journal costs. Of google benchmark's flags, which the
 // other benchmarks take, --benchmark_min_time=S makes a check run (one
 // sample a row) and the others are ignored.
 //
@@ -133,6 +134,9 @@ CShip* gameShip(uint shipID) {
 }
 
 // The plugin's settings file for a mode, the database at `port`.
+// False with --journal no: write-behind keeps no journal, to show what it costs.
+bool withJournal = true;
+
 void writeSettings(const Mode& mode, const std::string& host, const std::string& port) {
   const fs::path folder = fs::current_path() / "flhook_plugins" / "VEXA";
   fs::create_directories(folder);
@@ -142,7 +146,8 @@ void writeSettings(const Mode& mode, const std::string& host, const std::string&
       << "\nSQLServerUser = " << server.database.user << "\nSQLServerPass = " << server.database.password
       << "\nSQLServerDatabase = " << server.database.schema
       << "\nSQLKeepConnection = " << (mode.keep ? "true" : "false")
-      << "\nSQLWriteBehind = " << (mode.writeBehind ? "true" : "false") << "\n";
+      << "\nSQLWriteBehind = " << (mode.writeBehind ? "true" : "false") << "\n"
+      << (withJournal ? "" : "SQLJournal =\n");
 }
 
 // A launcher message from the client on `channel`, as the host hands it on.
@@ -482,6 +487,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.only = value;
     else if (arg == "--show")
       options.show = std::string_view(value) == "yes";
+    else if (arg == "--journal")
+      withJournal = std::string_view(value) != "no";
     else
       return false;
   }

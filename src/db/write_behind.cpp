@@ -104,7 +104,7 @@ constexpr uint64_t kJournalTrimBytes = 4 * 1024 * 1024;
 void trimJournal(WorkerSlot& s) {
   if (!s.journal || !s.worker || s.journal->recordCount() == 0) return;
   if (s.worker->waiting() == 0)
-    s.journal->rewrite({});
+    s.journal->clear();
   else if (s.journal->sizeBytes() > kJournalTrimBytes)
     s.journal->rewrite(s.worker->pendingWrites());
 }

@@ -59,6 +59,13 @@ bool WriteJournal::rewrite(const std::vector<WriteRecord>& records) {
   return true;
 }
 
+bool WriteJournal::clear() {
+  std::lock_guard lock(mutex_);
+  if (!journal_.clear()) return false;
+  unsynced_ = false;  // nothing is left to sync
+  return true;
+}
+
 uint64_t WriteJournal::recordCount() const {
   std::lock_guard lock(mutex_);
   return journal_.recordCount();

@@ -41,6 +41,9 @@ class WriteJournal {
   // Replaces the records with `records` (those the database does not hold
   // yet); false when it cannot (the old ones stay).
   bool rewrite(const std::vector<WriteRecord>& records);
+  // Drops every record once the database holds them all, cheaply: should a
+  // crash of the machine bring them back, the next start finds them stored.
+  bool clear();
 
   uint64_t recordCount() const;
   uint64_t sizeBytes() const;

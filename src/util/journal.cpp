@@ -102,6 +102,13 @@ bool Journal::sync() {
   return file_ && os::syncFile(file_.get());
 }
 
+bool Journal::clear() {
+  if (!file_ || !os::truncateFile(file_.get(), 0)) return false;
+  bytes_ = 0;
+  records_ = 0;
+  return true;
+}
+
 bool Journal::rewrite(std::span<const std::string> records) {
   const std::optional<std::string> frames = framesOf(records);
   if (!frames) return false;

@@ -54,6 +54,11 @@ class Journal {
   // until a rewrite succeeds.
   bool rewrite(std::span<const std::string> records);
 
+  // Drops every record by cutting the file to nothing, without waiting for
+  // the disk: after a crash of the system the old records may be back, so it
+  // is for records whose being read again does no harm. False when it cannot.
+  bool clear();
+
   // The file's bytes, and the records they hold.
   uint64_t sizeBytes() const { return bytes_; }
   uint64_t recordCount() const { return records_; }

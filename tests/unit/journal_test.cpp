@@ -187,6 +187,23 @@ TEST_F(JournalTest, ARewriteReplacesTheRecordsAndAppendsFollowTheNewOnes) {
   EXPECT_EQ(std::filesystem::file_size(dir_.path() / "store" / "writes.journal"), 0u);
 }
 
+TEST_F(JournalTest, AClearedJournalHoldsNothingAndTakesAppendsAgain) {
+  const std::string path = (dir_.path() / "cleared.journal").string();
+  {
+    JournalOpening opening = Journal::open(path);
+    ASSERT_TRUE(opening.journal) << opening.error;
+    ASSERT_TRUE(opening.journal->append(std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_TRUE(opening.journal->clear());
+    EXPECT_EQ(opening.journal->recordCount(), 0u);
+    EXPECT_EQ(opening.journal->sizeBytes(), 0u);
+    ASSERT_TRUE(opening.journal->append("D"));
+  }
+  JournalOpening reopened = Journal::open(path);
+  ASSERT_TRUE(reopened.journal) << reopened.error;
+  EXPECT_EQ(reopened.records, std::vector<std::string>{"D"});
+  EXPECT_FALSE(reopened.cutTail);
+}
+
 TEST_F(JournalTest, ARewriteThatNeverFinishedLeavesTheOldRecords) {
   writeJournal({"old one", "old two"});
   // A crash before the rename: the new file is whole, or cut short.
