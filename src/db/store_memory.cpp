@@ -345,8 +345,20 @@ StoreRead<std::string> getDiscordAccount(const std::string& accountName) {
 }
 
 void loadCharacterProgress(const std::string& charfile) {
-  // Quietly: a failure here is reported by the next read that needs it.
-  if (serving()) loadedCharacter(charfile, reportQuietly);
+  if (!serving()) return;
+  Memory& m = memory();
+  auto kept = m.characters.find(charfile);
+  if (kept == m.characters.end()) {
+    // Quietly: a failure here is reported by the next read that needs it.
+    loadedCharacter(charfile, reportQuietly);
+    return;
+  }
+  StoreRead<CharacterProgress> read = runStoreOperationOr(
+      [](const sql::SQLException&) { return StoreRead<CharacterProgress>(); },
+      [&](StoreSession& db) { return StoreRead<CharacterProgress>(readCharacterProgressIn(db, charfile)); });
+  if (!read) return;
+  read->skills.charfile = charfile;
+  kept->second = std::move(*read);
 }
 
 void refreshSkillCosts() {

@@ -39,10 +39,12 @@ StoreRead<int64_t> getSystemTax(uint32_t systemID);
 // The Discord account linked to the game account; empty when none.
 StoreRead<std::string> getDiscordAccount(const std::string& accountName);
 
-// In write-behind mode, reads the character's progress into memory unless it
-// is there (one store operation); nothing in the other modes. A database
-// error is not reported here: the next read of the character tries again and
-// reports it.
+// In write-behind mode, reads the character's progress into memory (one store
+// operation, after everything queued): anew when it is there already, since
+// the character may have been played on another server meanwhile; memory
+// keeps what it had when the read fails. Nothing in the other modes. A
+// database error is not reported here: the next read of the character tries
+// again and reports it.
 void loadCharacterProgress(const std::string& charfile);
 
 // Drops everything kept, so that the next read loads it again: at a reload

@@ -183,6 +183,23 @@ TEST_F(ProgressCacheTest, AValueReadOnceIsKeptUntilForgotten) {
   }
 }
 
+// A selection reads the character anew (it may have been played on another
+// server meanwhile); when that read fails, memory keeps what it had.
+TEST_F(ProgressCacheTest, ASelectionReadsTheCharacterAgain) {
+  exec("INSERT INTO mp_kills (charfile, pvp, xp) VALUES ('pilot', 3, 700)");
+  EXPECT_EQ(getXp("pilot"), 700);
+  exec("UPDATE mp_kills SET xp = 900, pvp = 4");
+  EXPECT_EQ(getXp("pilot"), 700);
+  loadCharacterProgress("pilot");
+  EXPECT_EQ(getXp("pilot"), 900);
+  EXPECT_EQ(getKillCounters("pilot").value().pvp, 4);
+  useClosedPort();
+  clearOutput();
+  loadCharacterProgress("pilot");
+  EXPECT_EQ(getXp("pilot"), 900);
+  EXPECT_EQ(console(), "");
+}
+
 // The type is written again whenever the account's characters are synced
 // (at log-in and when one is created): the type on record then comes from
 // the character file, so the one in memory is read again.
