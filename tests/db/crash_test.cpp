@@ -88,12 +88,33 @@ std::string npcKills(int first, int count) {
   return lines;
 }
 
-TEST(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
-  PrivateServer server;
-  const sim::DbSettings database = sim::createFreshDatabase(
-      server.settings(), VEXA_SOURCE_DIR "/db/schema.sql", VEXA_SOURCE_DIR "/db/seed_skills.sql");
-  const sim::PrivateRoot root(VEXA_ROOT);
-  root.writePluginSettings(database, std::nullopt);  // the sample's own mode: write-behind
+// A server of the case's own with a fresh schema, and a copy of the sample
+// tree on it in the sample's own mode (write-behind, with its journal).
+class Crash : public ::testing::Test {
+ protected:
+  Crash()
+      : database_(sim::createFreshDatabase(server_.settings(), VEXA_SOURCE_DIR "/db/schema.sql",
+                                           VEXA_SOURCE_DIR "/db/seed_skills.sql")),
+        root_(VEXA_ROOT) {
+    root_.writePluginSettings(database_, std::nullopt);
+  }
+
+  // vexa-sim started anew on the tree, playing `script`: what it printed.
+  CommandOutput playOnTheTree(const std::string& script) const {
+    const std::filesystem::path file = root_.path() / "after.vsim";
+    std::ofstream(file) << script;
+    return runCommand(std::string(VEXA_SIM) + " --root " + root_.path().string() + " " + file.string() +
+                      " </dev/null 2>&1");
+  }
+
+  PrivateServer server_;
+  const sim::DbSettings database_;
+  const sim::PrivateRoot root_;
+};
+
+TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
+  const sim::PrivateRoot& root = root_;
+  PrivateServer& server = server_;
   {
     RunningSim running(root.path(), root.path() / "before.txt");
     running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
@@ -107,10 +128,7 @@ TEST(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
   }
   server.resume();
 
-  const std::filesystem::path script = root.path() / "after.vsim";
-  std::ofstream(script) << "sql \"SELECT pve, xp FROM mp_kills\"\n";
-  const CommandOutput after = runCommand(std::string(VEXA_SIM) + " --root " + root.path().string() + " " +
-                                         script.string() + " </dev/null 2>&1");
+  const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");
   EXPECT_EQ(after.code, 0) << after.output;
   EXPECT_NE(after.output.find("writes wait in the write journal"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("[sql] 7 | 350\n"), std::string::npos) << after.output;
@@ -118,13 +136,8 @@ TEST(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
 
 // A journal whose end is torn (a crash in the middle of an append) is cut
 // there, with a console line, and the whole records before it are stored.
-TEST(Crash, ATornJournalEndIsReportedAndCut) {
-  PrivateServer server;
-  const sim::DbSettings database = sim::createFreshDatabase(
-      server.settings(), VEXA_SOURCE_DIR "/db/schema.sql", VEXA_SOURCE_DIR "/db/seed_skills.sql");
-  const sim::PrivateRoot root(VEXA_ROOT);
-  root.writePluginSettings(database, std::nullopt);
-  const std::filesystem::path journal = root.path() / "EXE/flhook_plugins/VEXA/write_journal.bin";
+TEST_F(Crash, ATornJournalEndIsReportedAndCut) {
+  const std::filesystem::path journal = root_.path() / "EXE/flhook_plugins/VEXA/write_journal.bin";
   {
     JournalOpening opened = Journal::open(journal.string());
     ASSERT_TRUE(opened.journal) << opened.error;
@@ -134,10 +147,7 @@ TEST(Crash, ATornJournalEndIsReportedAndCut) {
   }
   std::ofstream(journal, std::ios::binary | std::ios::app) << std::string("\x12\x34\x56\x78\x40\x00", 6);
 
-  const std::filesystem::path script = root.path() / "after.vsim";
-  std::ofstream(script) << "sql \"SELECT charfile, xp FROM mp_kills\"\n";
-  const CommandOutput after = runCommand(std::string(VEXA_SIM) + " --root " + root.path().string() + " " +
-                                         script.string() + " </dev/null 2>&1");
+  const CommandOutput after = playOnTheTree("sql \"SELECT charfile, xp FROM mp_kills\"\n");
   EXPECT_EQ(after.code, 0) << after.output;
   EXPECT_NE(after.output.find("ended in a damaged record at byte"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("6 bytes were cut"), std::string::npos) << after.output;
