@@ -113,20 +113,18 @@ class Crash : public ::testing::Test {
 };
 
 TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
-  const sim::PrivateRoot& root = root_;
-  PrivateServer& server = server_;
   {
-    RunningSim running(root.path(), root.path() / "before.txt");
+    RunningSim running(root_.path(), root_.path() / "before.txt");
     running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
     ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
-    server.halt();
+    server_.halt();
     // Told while the database is away, then the process is killed.
     running.send(npcKills(1005, 4));
     ASSERT_TRUE(running.waitFor("Current XP: 350.")) << running.output();
     running.crash();
     EXPECT_EQ(running.output().find("could not be stored"), std::string::npos) << running.output();
   }
-  server.resume();
+  server_.resume();
 
   const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");
   EXPECT_EQ(after.code, 0) << after.output;
