@@ -205,10 +205,13 @@ TEST_F(WriteBehind, WritesTheDatabaseHoldsAppliedAreNotAppliedAgain) {
   EXPECT_EQ(worker.writesCommitted(), 2u);
   EXPECT_EQ(sim::runSql(database_, "SELECT server, sequence FROM vexa_applied_writes"),
             (Lines{"test server | 5"}));
-  const std::vector<WorkerReport> reports = worker.takeReports();
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].kind, WorkerReport::Kind::skipped);
-  EXPECT_EQ(reports[0].waiting, 3u);
+  // The skipped ones are told, in one report or one per batch they were in.
+  std::size_t skipped = 0;
+  for (const WorkerReport& report : worker.takeReports()) {
+    EXPECT_EQ(report.kind, WorkerReport::Kind::skipped);
+    skipped += report.waiting;
+  }
+  EXPECT_EQ(skipped, 3u);
 }
 
 // Every write is numbered above what the database holds applied, also after a
