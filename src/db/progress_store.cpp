@@ -297,12 +297,6 @@ CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::str
   return progress;
 }
 
-StoreRead<CharacterProgress> readCharacterProgress(const std::string& charfile) {
-  return runStoreOperation(StoreRead<CharacterProgress>(), [&](StoreSession& db) {
-    return StoreRead<CharacterProgress>(readCharacterProgressIn(db, charfile));
-  });
-}
-
 void reportSkillReadError(const sql::SQLException& error) {
   std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
 }

@@ -94,9 +94,8 @@ StoreRead<std::optional<SkillSettings>> readSkillSettings(const std::string& ski
 StoreRead<std::map<std::string, SkillSettings>> readAllSkillSettings();
 // The same on an operation's session; throws on a database error.
 std::map<std::string, SkillSettings> readAllSkillSettingsIn(const StoreSession& db);
-// All of the character's progress in one operation.
-StoreRead<CharacterProgress> readCharacterProgress(const std::string& charfile);
-// The same on an operation's session; throws on a database error.
+// All of the character's progress, on an operation's session; throws on a
+// database error.
 CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::string& charfile);
 
 // How the skill reads report a database error: "SQL Exception: <message>"

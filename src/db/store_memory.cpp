@@ -66,20 +66,25 @@ void reportOnConsole(const sql::SQLException& error) {
 }
 void reportQuietly(const sql::SQLException&) {}
 
-// The character in memory, read by one store operation when it is not there;
-// nothing when that read failed (reported by `report`).
-CharacterProgress* loadedCharacter(const std::string& charfile, ReadReport report = reportOnConsole) {
-  Memory& m = memory();
-  auto found = m.characters.find(charfile);
-  if (found != m.characters.end()) return &found->second;
-  StoreRead<CharacterProgress> read = runStoreOperationOr(
+// The character's progress read by one store operation; nothing when that
+// failed (reported by `report`).
+StoreRead<CharacterProgress> readProgress(const std::string& charfile, ReadReport report) {
+  return runStoreOperationOr(
       [&](const sql::SQLException& error) {
         report(error);
         return StoreRead<CharacterProgress>();
       },
       [&](StoreSession& db) { return StoreRead<CharacterProgress>(readCharacterProgressIn(db, charfile)); });
+}
+
+// The character in memory, read when it is not there; nothing when that
+// read failed (reported by `report`).
+CharacterProgress* loadedCharacter(const std::string& charfile, ReadReport report = reportOnConsole) {
+  Memory& m = memory();
+  auto found = m.characters.find(charfile);
+  if (found != m.characters.end()) return &found->second;
+  StoreRead<CharacterProgress> read = readProgress(charfile, report);
   if (!read) return nullptr;
-  read->skills.charfile = charfile;
   return &m.characters.emplace(charfile, std::move(*read)).first->second;
 }
 
@@ -346,19 +351,9 @@ StoreRead<std::string> getDiscordAccount(const std::string& accountName) {
 
 void loadCharacterProgress(const std::string& charfile) {
   if (!serving()) return;
-  Memory& m = memory();
-  auto kept = m.characters.find(charfile);
-  if (kept == m.characters.end()) {
-    // Quietly: a failure here is reported by the next read that needs it.
-    loadedCharacter(charfile, reportQuietly);
-    return;
-  }
-  StoreRead<CharacterProgress> read = runStoreOperationOr(
-      [](const sql::SQLException&) { return StoreRead<CharacterProgress>(); },
-      [&](StoreSession& db) { return StoreRead<CharacterProgress>(readCharacterProgressIn(db, charfile)); });
-  if (!read) return;
-  read->skills.charfile = charfile;
-  kept->second = std::move(*read);
+  // Quietly: a failure here is reported by the next read that needs it.
+  if (StoreRead<CharacterProgress> read = readProgress(charfile, reportQuietly))
+    memory().characters.insert_or_assign(charfile, std::move(*read));
 }
 
 void refreshSkillCosts() {

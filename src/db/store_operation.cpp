@@ -24,17 +24,12 @@ struct Binder {
 
 }  // namespace
 
-void bindParams(sql::PreparedStatement& statement, DbParams params) {
+void bindParams(sql::PreparedStatement& statement, std::span<const DbParam> params) {
   unsigned int index = 1;
   for (const DbParam& param : params) std::visit(Binder{statement, index++}, param);
 }
 
-void bindParams(sql::PreparedStatement& statement, const std::vector<DbParam>& params) {
-  unsigned int index = 1;
-  for (const DbParam& param : params) std::visit(Binder{statement, index++}, param);
-}
-
-int StoreSession::update(const char* statement, DbParams params) const {
+int StoreSession::update(const char* statement, std::span<const DbParam> params) const {
   DbStatement prepared = prepare(statement);
   bindParams(*prepared, params);
   return prepared->executeUpdate();

@@ -27,6 +27,7 @@
 #include <utility>
 #include <variant>
 
+#include <span>
 #include <vector>
 
 #include "db/connection.h"
@@ -99,8 +100,10 @@ ConnectionMode& keptConnectionMode();
 using DbParams = std::initializer_list<DbParam>;
 
 // Binds `params` to the statement's parameters 1, 2, ... in their order.
-void bindParams(sql::PreparedStatement& statement, DbParams params);
-void bindParams(sql::PreparedStatement& statement, const std::vector<DbParam>& params);
+void bindParams(sql::PreparedStatement& statement, std::span<const DbParam> params);
+inline void bindParams(sql::PreparedStatement& statement, DbParams params) {
+  bindParams(statement, std::span<const DbParam>(params.begin(), params.size()));
+}
 
 // What an operation's work has at hand: its connection and its statements.
 class StoreSession {
@@ -112,7 +115,10 @@ class StoreSession {
   // `statement` prepared on the operation's connection.
   DbStatement prepare(const char* statement) const { return ::prepare(connection_, statement); }
   // Runs the write `statement` with `params`; the number of rows it changed.
-  int update(const char* statement, DbParams params) const;
+  int update(const char* statement, std::span<const DbParam> params) const;
+  int update(const char* statement, DbParams params) const {
+    return update(statement, std::span<const DbParam>(params.begin(), params.size()));
+  }
   // Runs the query `statement` with `params` and returns what `read` makes of
   // its rows; statement and rows are released before this returns.
   template <typename Read>

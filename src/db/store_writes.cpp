@@ -52,13 +52,7 @@ void applyWrite(const StoreSession& db, const WriteRecord& record) {
     entry.run(db, record);
     return;
   }
-  DbStatement statement = db.prepare(entry.statement);
-  bindParams(*statement, record.values);
-  statement->executeUpdate();
-}
-
-bool writeNeedsTransaction(WriteKind kind) {
-  return entryOf(kind).run != nullptr;
+  db.update(entry.statement, record.values);
 }
 
 WriteOutcome submitWrite(WriteRecord record) {
@@ -71,8 +65,9 @@ WriteOutcome submitWrite(WriteRecord record) {
     applyWrite(db, record);
     return true;
   };
+  // A write of several statements is whole or not at all.
   const bool stored =
-      writeNeedsTransaction(record.kind) ? runStoreTransaction(false, run) : runStoreOperation(false, run);
+      entryOf(record.kind).run ? runStoreTransaction(false, run) : runStoreOperation(false, run);
   return stored ? WriteOutcome::stored : WriteOutcome::refused;
 }
 

@@ -25,9 +25,6 @@ struct WriteStatement {
 // std::invalid_argument for a record that does not match its kind.
 void applyWrite(const StoreSession& db, const WriteRecord& record);
 
-// True when the record's write runs more than one statement.
-bool writeNeedsTransaction(WriteKind kind);
-
 // Runs or queues the write as the connection mode says. In the modes that
 // wait it runs now: stored, or refused (the error reported on the console).
 // In write-behind mode the write observer sees it first and it is queued.
