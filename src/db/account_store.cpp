@@ -65,36 +65,35 @@ std::vector<std::string> fileTypesOf(const std::vector<std::string>& charnames) 
 
 // The values of a sync record: the account, the number of characters n, then
 // n names, n file names and n types of their files.
-constexpr std::size_t kSyncCount = 1;
-constexpr std::size_t kSyncLists = 2;
+struct SyncRecord {
+  const WriteRecord& record;
+
+  const std::string& accountName() const { return textValue(record, 0); }
+  std::size_t count() const { return static_cast<std::size_t>(intValue(record, 1)); }
+  const std::string& charname(std::size_t i) const { return textValue(record, 2 + i); }
+  const std::string& charfile(std::size_t i) const { return textValue(record, 2 + count() + i); }
+  const std::string& fileType(std::size_t i) const { return textValue(record, 2 + 2 * count() + i); }
+  // True when the character's file decides its type.
+  bool typeDecided(std::size_t i) const { return fileType(i) == kPveType || fileType(i) == kPvpType; }
+};
 
 // syncCharacters' statements, inside its transaction.
 void rewriteCharacters(const StoreSession& db, const WriteRecord& record) {
-  const std::string& accountName = textValue(record, 0);
-  const auto n = static_cast<std::size_t>(intValue(record, kSyncCount));
-  const auto charname = [&](std::size_t i) -> const std::string& {
-    return textValue(record, kSyncLists + i);
-  };
-  const auto charfile = [&](std::size_t i) -> const std::string& {
-    return textValue(record, kSyncLists + n + i);
-  };
-  const auto fileType = [&](std::size_t i) -> const std::string& {
-    return textValue(record, kSyncLists + 2 * n + i);
-  };
+  const SyncRecord sync{record};
   std::map<std::string, std::string> storedTypes;
-  for (std::size_t i = 0; i < n; ++i) {
-    db.query(statements::kStoredSkillTree, {charfile(i)}, [&](sql::ResultSet& rows) {
-      if (rows.next()) storedTypes[charfile(i)] = rows.getString("skilltree");
+  for (std::size_t i = 0; i < sync.count(); ++i) {
+    db.query(statements::kStoredSkillTree, {sync.charfile(i)}, [&](sql::ResultSet& rows) {
+      if (rows.next()) storedTypes[sync.charfile(i)] = rows.getString("skilltree");
     });
   }
 
-  db.update(statements::kDeleteAccountCharacters, {accountName});
+  db.update(statements::kDeleteAccountCharacters, {sync.accountName()});
 
-  for (std::size_t i = 0; i < n; ++i) {
-    auto stored = storedTypes.find(charfile(i));
+  for (std::size_t i = 0; i < sync.count(); ++i) {
+    auto stored = storedTypes.find(sync.charfile(i));
     std::string type = stored != storedTypes.end() ? stored->second : std::string();
-    if (fileType(i) == kPveType || fileType(i) == kPvpType) type = fileType(i);
-    db.update(statements::kInsertCharacter, {charfile(i), accountName, charname(i), type});
+    if (sync.typeDecided(i)) type = sync.fileType(i);
+    db.update(statements::kInsertCharacter, {sync.charfile(i), sync.accountName(), sync.charname(i), type});
   }
 }
 
@@ -166,12 +165,9 @@ WriteOutcome syncCharacters(const std::string& accountName, const std::vector<st
 
 std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const WriteRecord& record) {
   std::vector<std::pair<std::string, std::string>> decided;
-  const auto n = static_cast<std::size_t>(intValue(record, kSyncCount));
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string& type = textValue(record, kSyncLists + 2 * n + i);
-    if (type == kPveType || type == kPvpType)
-      decided.emplace_back(textValue(record, kSyncLists + n + i), type);
-  }
+  const SyncRecord sync{record};
+  for (std::size_t i = 0; i < sync.count(); ++i)
+    if (sync.typeDecided(i)) decided.emplace_back(sync.charfile(i), sync.fileType(i));
   return decided;
 }
 
