@@ -115,12 +115,18 @@ std::wstring missingKeys(unsigned seen) {
   return names;
 }
 
+// The number a setting's value of one to nine digits (and nothing else)
+// names; 0 for any other value.
+long digitsValue(const std::string& value) {
+  const bool digits =
+      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
+  return digits ? std::stol(value) : 0;
+}
+
 // SQLWriteQueueLimit: a count of 1 or more, digits only; anything else is
 // noted and the default stays.
 void readWriteQueueLimit(const std::string& value) {
-  const bool digits =
-      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
-  const std::size_t limit = digits ? std::stoul(value) : 0;
+  const std::size_t limit = static_cast<std::size_t>(digitsValue(value));
   if (limit == 0) {
     noteSettingValue("SQLWriteQueueLimit", value,
                      formatText(L"not a count of operations (1 or more); {}", kDefaultWriteQueueLimit));
@@ -134,9 +140,7 @@ void readWriteQueueLimit(const std::string& value) {
 // note says.
 void readTimeLimit(const char* key, const std::string& value, std::chrono::seconds& limit,
                    std::chrono::seconds fallback) {
-  const bool digits =
-      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
-  const std::chrono::seconds read{digits ? std::stol(value) : 0};
+  const std::chrono::seconds read{digitsValue(value)};
   if (read.count() == 0 || read > kLongestTimeLimit) {
     noteSettingValue(
         key, value,
@@ -150,9 +154,7 @@ void readTimeLimit(const char* key, const std::string& value, std::chrono::secon
 // SQLJournalSyncMs: whole milliseconds from 1 to a minute, digits only;
 // anything else is noted and the default is used.
 void readJournalSync(const std::string& value) {
-  const bool digits =
-      !value.empty() && value.size() <= 9 && value.find_first_not_of("0123456789") == std::string::npos;
-  const long read = digits ? std::stol(value) : 0;
+  const long read = digitsValue(value);
   if (read < 1 || read > 60000) {
     noteSettingValue("SQLJournalSyncMs", value,
                      formatText(L"not a number of milliseconds (1 to 60000); {}", kDefaultJournalSync.count()));
