@@ -83,6 +83,13 @@ void reportDatabase(AdminReply& reply) {
     reply.line(formatText(L"write worker: {}, {} writes in {} commits since it started",
                           workerStateName(writeBehindState()), writeBehindWritesCommitted(),
                           writeBehindCommits()));
+    reply.line(formatText(L"write sequence: {} queued, {} applied, as server {}", lastQueuedSequence(),
+                          appliedSequence(), stows(serverIdentity())));
+    if (const std::optional<WriteJournalState> journal = writeJournalState())
+      reply.line(formatText(L"write journal: {} writes ({} bytes) in {}", journal->records, journal->bytes,
+                            stows(journal->path)));
+    else
+      reply.line(L"write journal: none (a crash of the server loses the writes still queued)");
   }
   const DatabasePing ping = pingDatabase();
   if (ping.answered) {

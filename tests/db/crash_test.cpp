@@ -126,10 +126,14 @@ TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
   }
   server_.resume();
 
-  const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");
+  const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\nadmin vexa status\n");
   EXPECT_EQ(after.code, 0) << after.output;
   EXPECT_NE(after.output.find("writes wait in the write journal"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("[sql] 7 | 350\n"), std::string::npos) << after.output;
+  // Once the database holds them, the journal is empty again.
+  EXPECT_NE(after.output.find("[admin] write journal: 0 writes (0 bytes) in "), std::string::npos)
+      << after.output;
+  EXPECT_NE(after.output.find(" applied, as server "), std::string::npos) << after.output;
 }
 
 // A journal whose end is torn (a crash in the middle of an append) is cut
