@@ -41,6 +41,31 @@ WriteOutcome addBounty(const std::string& charfile, const std::string& charname,
 // Removes the character's bounty once `paid` credits of it were paid out.
 WriteOutcome deleteBounty(const std::string& charfile, const std::string& charname = {}, int64_t paid = 0);
 
+// A bounty that a game server claimed for a hunter and has not paid yet
+// (table vexa_bounty_claims).
+struct BountyClaim {
+  int64_t id = 0;
+  std::string charfile;  // the character that carried the bounty
+  std::string charname;
+  std::string hunterCharfile;  // the character that destroyed it, to be paid
+  std::string hunterName;
+  int64_t credits = 0;  // the whole sum the bounty held when it was claimed
+};
+
+// Claims the character's bounty for the hunter on behalf of `server`: in one
+// transaction its row is taken and a claim of its whole sum recorded, so
+// only one kill on one server ever claims it. Without a row it changes
+// nothing. What was claimed is read with readBountyClaims and paid once.
+WriteOutcome claimBounty(const std::string& charfile, const std::string& charname,
+                         const std::string& hunterCharfile, const std::string& hunterName,
+                         const std::string& server);
+// Removes a claim once its hunter is paid (`about` names him and the sum).
+WriteOutcome removeBountyClaim(const BountyClaim& claim);
+// The server's claims not yet removed, oldest first; throws on a database error.
+std::vector<BountyClaim> readBountyClaimsIn(const StoreSession& db, const std::string& server);
+// The same as one store operation; nothing on a database error (reported).
+StoreRead<std::vector<BountyClaim>> readBountyClaims(const std::string& server);
+
 // The character's row; an inner nothing when it carries no bounty. Nothing on
 // a database error (reported on the console).
 StoreRead<std::optional<BountyRow>> readBounty(const std::string& charfile);

@@ -6,7 +6,7 @@
 #include <string>
 
 // The highest migration of db/migrations: the schema this build needs.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // What a database records about its schema.
 struct RecordedSchemaVersion {

@@ -173,6 +173,7 @@ void followWrite(const WriteRecord& record) {
     case WriteKind::bountyOrder:
     case WriteKind::bountyPayout:
     case WriteKind::bountyCleared:
+    case WriteKind::bountyClaim:
       // A table not read yet is read whole, after this write, when first used.
       if (m.bountiesLoaded) applyToBounties(m, record);
       return;
@@ -200,6 +201,7 @@ void forgetRefusedWrite(const WriteRecord& record) {
     case WriteKind::bountyOrder:
     case WriteKind::bountyPayout:
     case WriteKind::bountyCleared:
+    case WriteKind::bountyClaim:
       forgetBounties();
       return;
     case WriteKind::areaTax:
@@ -384,6 +386,20 @@ void refreshBounties() {
         };
       },
       "refreshBounties");
+}
+
+void readBountyClaimsThen(const std::string& server, std::function<void(std::vector<BountyClaim>)> then) {
+  if (!serving()) {
+    if (StoreRead<std::vector<BountyClaim>> claims = readBountyClaims(server)) then(std::move(*claims));
+    return;
+  }
+  queueRead(
+      [server, then = std::move(then)](StoreSession& db) mutable -> std::function<void()> {
+        return [claims = readBountyClaimsIn(db, server), then = std::move(then)]() mutable {
+          then(std::move(claims));
+        };
+      },
+      "the bounty claims");
 }
 
 void refreshSystemTaxes() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ StoreRead<std::vector<BountyEntry>> listBounties();
 StoreRead<int64_t> getSystemTax(uint32_t systemID);
 // The Discord account linked to the game account; empty when none.
 StoreRead<std::string> getDiscordAccount(const std::string& accountName);
+
+// Reads the server's bounty claims not yet removed and gives them to `then`
+// on the server thread: now in the modes that wait, and in write-behind mode
+// after everything queued before it (the claim just made, too), without
+// waiting for it. A failed read is reported and gives nothing.
+void readBountyClaimsThen(const std::string& server, std::function<void(std::vector<BountyClaim>)> then);
 
 // In write-behind mode, reads the character's progress into memory (one store
 // operation, after everything queued): anew when it is there already, since

@@ -109,6 +109,8 @@ void trimJournal(WorkerSlot& s) {
     s.journal->rewrite(s.worker->pendingWrites());
 }
 
+DatabaseBackHandler databaseBackHandler = nullptr;
+
 void answer(WorkerReport& report) {
   switch (report.kind) {
     case WorkerReport::Kind::databaseAway:
@@ -119,6 +121,7 @@ void answer(WorkerReport& report) {
     case WorkerReport::Kind::databaseBack:
       ConPrint(L"VEXA: the database answers again; the write queue goes on (" +
                std::to_wstring(report.waiting) + L" operations)\n");
+      if (databaseBackHandler) databaseBackHandler();
       return;
     case WorkerReport::Kind::refused:
       reportSqlError(report.message);
@@ -223,6 +226,10 @@ void runWriteBehindResults() {
   if (s.fullSaid && s.worker->waiting() == 0) s.fullSaid = false;
   for (WorkerReport& report : reports) answer(report);
   trimJournal(s);
+}
+
+void setDatabaseBackHandler(DatabaseBackHandler handler) {
+  databaseBackHandler = handler;
 }
 
 void settleWriteBehind() {

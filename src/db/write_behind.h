@@ -76,6 +76,11 @@ void queueRead(QueuedRead read, const char* what);
 // nothing.
 void runWriteBehindResults();
 
+// What runs on the server thread when the worker finds the database
+// answering again after it was away (none: nothing).
+using DatabaseBackHandler = void (*)();
+void setDatabaseBackHandler(DatabaseBackHandler handler);
+
 // Waits until the queue is empty (or the database is away and the worker is
 // waiting for it), then runWriteBehindResults().
 void settleWriteBehind();

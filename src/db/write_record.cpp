@@ -217,6 +217,10 @@ const char* writeKindName(WriteKind kind) {
       return "a bounty payout";
     case WriteKind::bountyCleared:
       return "a bounty cleared";
+    case WriteKind::bountyClaim:
+      return "a bounty claim";
+    case WriteKind::bountyClaimPaid:
+      return "a bounty claim paid";
     case WriteKind::account:
       return "an account";
     case WriteKind::registrationPin:

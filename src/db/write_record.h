@@ -44,10 +44,12 @@ enum class WriteKind : uint16_t {
   pveMission = 22,
   pveMissionCleared = 23,
   missionsDeleted = 24,
+  bountyClaim = 25,
+  bountyClaimPaid = 26,
 };
 
 // The highest kind there is; a decoded number above it is no record.
-inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::missionsDeleted);
+inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::bountyClaimPaid);
 
 // What a write is about, for the operator's lines and for undoing a refusal.
 struct WriteAbout {

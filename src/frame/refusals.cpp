@@ -4,7 +4,9 @@
 #include "common/player.h"
 #include "db/db_text.h"
 #include "db/store_writes.h"
+#include "db/write_behind.h"
 #include "platform/host.h"
+#include "progression/bounty_payout.h"
 #include "progression/skills.h"
 
 namespace {
@@ -37,4 +39,6 @@ void nameRefusedWrite(const WriteRecord& record) {
 void installRefusalHandlers() {
   for (const RefusalRow& row : kRefusalTable) setRefusalHandler(row.kind, row.handler);
   setDefaultRefusalHandler(nameRefusedWrite);
+  // Claims whose answer an outage kept back are paid once it is over.
+  setDatabaseBackHandler(payOpenBountyClaims);
 }

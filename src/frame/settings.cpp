@@ -22,6 +22,7 @@
 #include "frame/settings_findings.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
+#include "progression/bounty_payout.h"
 #include "util/text_format.h"
 
 bool databaseReady = false;
@@ -98,6 +99,9 @@ void prepareDatabase() {
         noteAppliedSequence(*applied);
     preloadStoreCaches();
     loadOnlineCharacters();
+    // Claims left by a crash; while the database is away at start-up, they
+    // are paid when it answers (the refusal table's database-back handler).
+    payOpenBountyClaims();
   }
   databaseReady = true;
   if (reportedSqlErrors() != errorsBefore)
@@ -156,8 +160,9 @@ void readTimeLimit(const char* key, const std::string& value, std::chrono::secon
 void readJournalSync(const std::string& value) {
   const long read = digitsValue(value);
   if (read < 1 || read > 60000) {
-    noteSettingValue("SQLJournalSyncMs", value,
-                     formatText(L"not a number of milliseconds (1 to 60000); {}", kDefaultJournalSync.count()));
+    noteSettingValue(
+        "SQLJournalSyncMs", value,
+        formatText(L"not a number of milliseconds (1 to 60000); {}", kDefaultJournalSync.count()));
     SQLJournalSyncMs = kDefaultJournalSync;
     return;
   }

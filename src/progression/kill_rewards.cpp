@@ -7,31 +7,15 @@
 #include "common/payout.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
-#include "db/bounty_store.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
 #include "db/store_memory.h"
 #include "npc/npc_registry.h"
+#include "progression/bounty_payout.h"
 #include "progression/pvp_xp_guards.h"
 #include "util/text_format.h"
 
 namespace {
-
-// Pays the victim's bounty to the killer and closes it. The killer's cash
-// holds at most kCashLimit: a larger sum is paid up to that limit and the
-// rest stays on the victim as bounty.
-void payBounty(uint killerID, const std::string& killerFile, const std::wstring& killerName,
-               const std::string& victimFile, const std::wstring& victimName) {
-  const int64_t bounty = getBountyCredits(victimFile).value_or(0);
-  const Payout payout = addCashUpToLimit(killerName, bounty);
-  if (payout.paid > 0)
-    recordLedger(killerFile, killerName, LedgerKind::BountyPayout, payout.paid, 0,
-                 "bounty on " + dbText(victimName));
-  PrintUserCmdText(killerID, formatText(L"Payed {}Credits", ToMoneyStr(static_cast<int32_t>(payout.paid))));
-  tellOverLimit(killerID, payout);
-  deleteBounty(victimFile, dbText(victimName), payout.paid);
-  if (bounty > payout.paid) addBounty(victimFile, dbText(victimName), bounty - payout.paid);
-}
 
 void playerDestroyed(const DamageList* blow, uint victimID) {
   ConPrint(L"a player was killed\n");
@@ -55,8 +39,7 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
     grantXp(killerFile, killerName, kPvpKillXp, "kill of " + dbText(victimName));
     PrintUserCmdText(killerID, formatText(L"Earned 500 XP! Current XP: {}", getXp(killerFile).value_or(0)));
   }
-  if (hasBounty(victimFile).value_or(false))
-    payBounty(killerID, killerFile, killerName, victimFile, victimName);
+  if (hasBounty(victimFile).value_or(false)) claimBountyFor(killerFile, killerName, victimFile, victimName);
 }
 
 void npcDestroyed(const DamageList* blow, CShip* ship) {

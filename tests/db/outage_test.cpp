@@ -360,8 +360,9 @@ TEST_P(WriteBehindOutage, KillsBountiesAndTheirXpMadeWhileTheDatabaseIsDownAreSt
   // The order is kept: no refund.
   EXPECT_EQ(after("cash", [] { orderBounty(kBob, 500); }), (Lines{"Bob -500 = 8500"}));
   EXPECT_EQ(askNewTarget(kBob), (Lines{"54 \"TARGETHASBOUNTY\""}));
-  // The carrier is destroyed: the bounty in memory is paid.
-  EXPECT_EQ(after("cash", [] { destroy(kCarol, kBob); }), (Lines{"Bob +1500 = 10000"}));
+  // The carrier is destroyed: the bounty is claimed once the database takes
+  // the claim, and only then paid.
+  EXPECT_TRUE(after("cash", [] { destroy(kCarol, kBob); }).empty());
   const int64_t xpInMemory = getXp(bob).value_or(0);
   EXPECT_GT(xpInMemory, 50);
   settleWriteBehind();  // returns once the worker found the database away
@@ -369,6 +370,7 @@ TEST_P(WriteBehindOutage, KillsBountiesAndTheirXpMadeWhileTheDatabaseIsDownAreSt
   EXPECT_TRUE(writeBehindWaitsForDatabase());
 
   server_->resume();
+  EXPECT_EQ(after("cash", [] { settleWriteBehind(); }), (Lines{"Bob +1500 = 10000"}));
   EXPECT_EQ(value("SELECT xp FROM mp_kills WHERE charfile = '" + bob + "'"), std::to_string(xpInMemory));
   EXPECT_EQ(value("SELECT pve FROM mp_kills WHERE charfile = '" + bob + "'"), "1");
   EXPECT_EQ(value("SELECT pvp FROM mp_kills WHERE charfile = '" + bob + "'"), "1");

@@ -162,18 +162,18 @@ TEST_F(SchemaMigrationsTest, FirstVersionWithRowsIsMigratedKeepingEveryRowAndOnl
   EXPECT_NE(report.find("no version table: the tables are those of version 1"), std::string::npos) << report;
   EXPECT_EQ(report.find("applied 0001"), std::string::npos) << report;
   EXPECT_NE(report.find("applied 0002_active_missions\napplied 0003_ledger\napplied 0004_bountyhunt_key\n"
-                        "applied 0005_applied_writes\ndatabase schema 5\n"),
+                        "applied 0005_applied_writes\napplied 0006_bounty_claims\ndatabase schema 6\n"),
             std::string::npos)
       << report;
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
     EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
         << kFirstVersionRows[i].table;
   EXPECT_EQ(sim::runSql(old, "SELECT version FROM vexa_schema_migrations ORDER BY version"),
-            (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
 
   const std::vector<std::string> schemaOnce = schemaOf(old);
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("database schema 5: nothing to do"), std::string::npos) << report;
+  EXPECT_NE(report.find("database schema 6: nothing to do"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(old), schemaOnce);
   for (std::size_t i = 0; i < std::size(kFirstVersionRows); ++i)
     EXPECT_EQ(rowsOf(old, kFirstVersionRows[i].table, kFirstVersionRows[i].columns), before[i])
@@ -200,8 +200,10 @@ TEST_F(SchemaMigrationsTest, BountiesOfACharacterAreMergedIntoItsFirstRowKeeping
 
   std::string report;
   ASSERT_EQ(migrate(old, builtInMigrations(), report), 0) << report;
-  EXPECT_NE(report.find("applied 0004_bountyhunt_key\napplied 0005_applied_writes\ndatabase schema 5\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.find("applied 0004_bountyhunt_key\napplied 0005_applied_writes\napplied 0006_bounty_claims\n"
+                  "database schema 6\n"),
+      std::string::npos)
       << report;
   EXPECT_EQ(schemaOf(old), schemaOf(database));
   // Numbered in the order they were inserted (the merged ones leave gaps);
@@ -248,7 +250,7 @@ TEST_F(SchemaMigrationsTest, BountyKeyIsUndoneToTheShapeOfVersion3) {
 TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWere) {
   exec("INSERT INTO mp_kills VALUES ('cf', 1, 2, 3, 4, 900)");
   exec("INSERT INTO vexa_systems VALUES (42, 'New York', '150')");
-  const std::string folder = migrationsWith("0006_broken.sql",
+  const std::string folder = migrationsWith("0007_broken.sql",
                                             "ALTER TABLE mp_kills ADD COLUMN streak INT NOT NULL DEFAULT 0;\n"
                                             "CREATE TABLE vexa_broken (\n  id INT NOT NULL PRIMARY KEY\n);\n"
                                             "UPDATE vexa_systems SET tax = '999';\n"
@@ -264,8 +266,8 @@ TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWe
 
   std::string report;
   EXPECT_EQ(migrate(database, loadMigrations(folder), report), 1);
-  EXPECT_NE(report.find("migration 0006_broken failed at its statement 4: "), std::string::npos) << report;
-  EXPECT_NE(report.find("undone: the database stays at version 5\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("migration 0007_broken failed at its statement 4: "), std::string::npos) << report;
+  EXPECT_NE(report.find("undone: the database stays at version 6\n"), std::string::npos) << report;
   EXPECT_EQ(schemaOf(database), schemaBefore);
   EXPECT_EQ(rowsOf(database, "mp_kills"), killsBefore);
   EXPECT_EQ(rowsOf(database, "vexa_systems"), systemsBefore);
@@ -278,16 +280,16 @@ TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
     std::vector<std::string> lines;  // each in the report
   };
   const Case cases[] = {
-      {"DO 0", 0, {"recorded version 5, this build needs 5\n", "consistent\n"}},
+      {"DO 0", 0, {"recorded version 6, this build needs 6\n", "consistent\n"}},
       {"ALTER TABLE mp_kills DROP COLUMN xp", 1, {"missing column mp_kills.xp\n"}},
       {"ALTER TABLE bountyhunt DROP COLUMN id", 1, {"missing column bountyhunt.id\n"}},
       {"DROP TABLE vexa_ledger", 1, {"missing table vexa_ledger\n"}},
       {"DELETE FROM vexa_schema_migrations WHERE version > 1",
        1,
-       {"recorded version 1, this build needs 5\n"}},
+       {"recorded version 1, this build needs 6\n"}},
       {"DROP TABLE vexa_schema_migrations",
        1,
-       {"no version table (the tables are those of version 5), this build needs 5: run vexa-db migrate\n"}},
+       {"no version table (the tables are those of version 6), this build needs 6: run vexa-db migrate\n"}},
   };
   for (const Case& c : cases) {
     const sim::DbSettings at = emptySchema();
@@ -317,7 +319,7 @@ TEST_F(SchemaMigrationsTest, ProgramReadsTheConfigAndKeepsThePasswordToItself) {
   };
   const Case cases[] = {
       {"check", 1, "missing table con_test"},
-      {"migrate", 0, "database schema 5"},
+      {"migrate", 0, "database schema 6"},
       {"check", 0, "consistent"},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "common/player.h"
 #include "frame/timers.h"
 #include "game/world.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
@@ -514,6 +515,9 @@ void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool
   sim::setTarget(killer.client, victimShip);
   const std::size_t from = sim::transcript().size();
   sim::destroyShip(victimShip, clientOf(killer.client).shipID, cause);
+  // A bounty is paid once the database has taken its claim: in write-behind
+  // mode at the worker's answer, which the store's settle brings in now.
+  sim::pluginHost().settleStores(false);
   const auto& all = sim::transcript().events();
   const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
   ledger_.kill(killer.name, victimFile, events);
