@@ -47,12 +47,18 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "common/player.h"
+#include "db/bounty_store.h"
 #include "db/connection.h"
 #include "db/progress_store.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
+#include "db/write_journal.h"
+#include "db/write_worker.h"
 #include "frame/hooks.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
@@ -435,6 +441,74 @@ void measureWorker(const char* how, std::size_t batch, int latency, std::size_t 
   std::fflush(stdout);
 }
 
+// The worker's throughput as the server thread feeds it in write-behind
+// mode: each write appended to a journal first (one write() each), the
+// worker syncing the journal as it goes; one line.
+void measureJournaledWorker(int latency, std::size_t count) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("vexa-bench-journal-" + std::to_string(::getpid()) + ".bin");
+  std::filesystem::remove(path);
+  std::shared_ptr<WriteJournal> journal =
+      WriteJournal::open(path.string(), std::chrono::milliseconds(200)).journal;
+  if (!journal) throw std::runtime_error("cannot open " + path.string());
+  WriteWorker worker(currentConnectionSettings(), count + 1, "callback bench", WriteWorker::kBatchLimit,
+                     journal);
+  // Above every mark an earlier round left, as the plugin numbers them.
+  const uint64_t firstSequence =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count());
+  const Clock::time_point start = Clock::now();
+  for (std::size_t i = 0; i < count; ++i) {
+    WriteRecord record{
+        WriteKind::xpGain, {"bench" + std::to_string(i % 50), int32_t{1}}, aboutCharacter("bench")};
+    record.sequence = firstSequence + i;
+    journal->append(record);
+    worker.write(std::move(record));
+  }
+  const bool stored = worker.settle();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf(
+      "worker\tbatched, with the journal\t%d\t%.0f writes/s\t%zu writes in %zu commits, journal %llu "
+      "bytes%s\n",
+      latency, static_cast<double>(count) / seconds, worker.writesCommitted(), worker.commits(),
+      static_cast<unsigned long long>(journal->sizeBytes()), stored ? "" : "\tnot all stored");
+  std::fflush(stdout);
+  worker.stop(std::chrono::milliseconds(1000));
+  std::filesystem::remove(path);
+}
+
+// How long a hunter waits in write-behind mode for a bounty's credits: from
+// the kill to the claim's answer, with the server's tick run every 100 us;
+// the median and the highest of `count` kills, one line.
+void measureBountyPayoutDelay(int latency, std::size_t count) {
+  std::vector<double> waits;
+  const uint hunter = server.hunters[0];
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint victim = server.hunters[1 + i % (server.hunters.size() - 1)];
+    addBounty(activeCharacterFile(victim), "bench", 1000);
+    settleWriteBehind();
+    if (!hasBounty(activeCharacterFile(victim)).value_or(false))
+      throw std::runtime_error("no bounty to claim");
+    const int before = sim::activeCharacter(hunter)->cash;
+    DamageList blow;
+    blow.cause = DC_GUN;
+    blow.inflictorID = shipOf(hunter);
+    const Clock::time_point start = Clock::now();
+    OnShipDestroyed(&blow, gameShip(shipOf(victim)), 1);
+    while (sim::activeCharacter(hunter)->cash == before) {
+      if (Clock::now() - start > std::chrono::seconds(5)) throw std::runtime_error("the bounty was not paid");
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      OnUpdate();
+    }
+    waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(waits.begin(), waits.end());
+  std::printf("bounty payout\twrite-behind\t%d\t%.2f ms median\t%.2f ms highest of %zu kills\n", latency,
+              percentile(waits, 0.5), waits.back(), count);
+  std::fflush(stdout);
+}
+
 // The voluntary and involuntary context switches of every thread of this
 // process so far.
 long contextSwitches() {
@@ -549,8 +623,18 @@ int main(int argc, char** argv) {
       OnLoadSettings();
       for (int round = 0; round < 2; ++round) {
         measureWorker("batched", WriteWorker::kBatchLimit, latency, writes);
+        measureJournaledWorker(latency, writes);
         measureWorker("one per transaction", 1, latency, latency ? writes / 10 : writes);
       }
+    }
+
+    // The hunter's wait for a bounty in write-behind mode.
+    std::printf("# bounty payout\tmode\tlatency_ms\tmedian\thighest\n");
+    for (int latency : {0, 1}) {
+      stopWriteBehind();
+      writeSettings(kModes[2], database.host, latency ? std::to_string(proxy.port()) : database.port);
+      OnLoadSettings();
+      measureBountyPayoutDelay(latency, options.samples == 1 ? 3 : 50);
     }
     stopWriteBehind();
     sim::runSql(server.database, "DROP DATABASE `" + server.database.schema + "`");
