@@ -4,6 +4,7 @@
 #include <cppconn/exception.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "db/store_writes.h"
 #include "db/write_journal.h"
 #include "platform/host.h"
+#include "platform/os.h"
 
 std::chrono::milliseconds writeBehindStopTime{10000};
 
@@ -250,15 +252,13 @@ void noteAppliedSequence(uint64_t applied) {
   s.sequence = std::max(s.sequence, s.applied);
 }
 
-void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEvery) {
-  WorkerSlot& s = slot();
-  closeWriteJournal();
+namespace {
+
+// Opens the journal at `path` and names on the console what was cut or
+// dropped from it.
+WriteJournal::Opening openJournalSaying(const std::string& path, std::chrono::milliseconds syncEvery) {
   WriteJournal::Opening opening = WriteJournal::open(path, syncEvery);
-  if (!opening.journal) {
-    ConPrint(L"VEXA: the write journal cannot be used (" + stows(opening.error) +
-             L"); a crash of the server loses the writes still queued\n");
-    return;
-  }
+  if (!opening.journal) return opening;
   if (opening.cutTail)
     ConPrint(L"VEXA: the write journal " + stows(path) + L" ended in a damaged record at byte " +
              std::to_wstring(opening.cutTail->offset) + L" (" +
@@ -267,15 +267,53 @@ void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEve
   if (opening.unreadable > 0)
     ConPrint(L"VEXA: " + std::to_wstring(opening.unreadable) +
              L" records of the write journal are no writes of this VEXA; they are dropped\n");
+  if (!opening.records.empty())
+    ConPrint(L"VEXA: " + std::to_wstring(opening.records.size()) +
+             L" writes wait in the write journal; they are stored again where the database does not hold "
+             L"them\n");
+  return opening;
+}
+
+}  // namespace
+
+void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEvery) {
+  WorkerSlot& s = slot();
+  closeWriteJournal();
+  WriteJournal::Opening opening = openJournalSaying(path, syncEvery);
+  if (!opening.journal) {
+    ConPrint(L"VEXA: the write journal cannot be used (" + stows(opening.error) +
+             L"); a crash of the server loses the writes still queued\n");
+    return;
+  }
   s.journal = std::move(opening.journal);
   for (const WriteRecord& record : opening.records) s.sequence = std::max(s.sequence, record.sequence);
   if (opening.records.empty()) return;
   // What the database holds already of them, the worker finds by its mark.
-  ConPrint(
-      L"VEXA: " + std::to_wstring(opening.records.size()) +
-      L" writes wait in the write journal; they are stored again where the database does not hold them\n");
   WriteWorker& worker = runningWorker();
   for (WriteRecord& record : opening.records) worker.write(std::move(record));
+}
+
+void storeWriteJournalNow(const std::string& path) {
+  // Opening makes the file: only one that is there is opened.
+  std::FILE* there = os::openFile(path.c_str(), "rb");
+  if (!there) return;
+  std::fclose(there);
+  WriteJournal::Opening opening = openJournalSaying(path, std::chrono::milliseconds(0));
+  if (!opening.journal || opening.records.empty()) return;
+  WriteWorker worker(currentConnectionSettings(), opening.records.size() + 1, serverIdentity(),
+                     WriteWorker::kBatchLimit, opening.journal);
+  for (WriteRecord& record : opening.records) worker.write(std::move(record));
+  worker.settle();
+  const std::vector<WriteRecord> left = worker.stop(writeBehindStopTime);
+  for (WorkerReport& report : worker.takeReports()) answer(report);
+  if (left.empty()) {
+    opening.journal->clear();
+    return;
+  }
+  opening.journal->rewrite(left);
+  ConPrint(L"VEXA: " + std::to_wstring(left.size()) +
+           L" writes of the write journal could not be stored at start-up: " + namesOf(left) +
+           L"; they wait in the write journal for the next start\n");
 }
 
 void closeWriteJournal() {

@@ -50,6 +50,13 @@ void noteAppliedSequence(uint64_t applied);
 // without a journal, and the console says so. At start-up and at every
 // reload, before the first read.
 void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEvery);
+// In the modes that wait: stores what a write journal left at `path` (a
+// server switched away from write-behind mode after a crash or an outage)
+// before the first read, each write once, with a worker of its own that is
+// gone when this returns. What the database does not take within the stop's
+// time stays in the file for the next start; the console says so. Without a
+// file it does nothing, and makes none.
+void storeWriteJournalNow(const std::string& path);
 // Closes the journal unless a worker runs (what it holds stays in the file).
 void closeWriteJournal();
 

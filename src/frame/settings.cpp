@@ -89,6 +89,9 @@ void prepareDatabase() {
   if (writeBehindActive() && !SQLJournal.empty()) openWriteJournal(SQLJournal, SQLJournalSyncMs);
   ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
+    // A journal that write-behind mode left (the mode was switched after a
+    // crash or an outage) is stored before anything reads.
+    if (!writeBehindActive() && !SQLJournal.empty()) storeWriteJournalNow(SQLJournal);
     const std::wstring versionLine = schemaVersionLine(readSchemaVersion());
     if (!versionLine.empty()) ConPrint(versionLine);
     rebuildCharacterIndex();

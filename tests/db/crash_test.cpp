@@ -106,6 +106,15 @@ class Crash : public ::testing::Test {
     return runCommand(std::string(VEXA_SIM) + " --root " + root_.path().string() + " " + file.string() +
                       " </dev/null 2>&1");
   }
+  std::filesystem::path journal() const { return root_.path() / "EXE/flhook_plugins/VEXA/write_journal.bin"; }
+  // A journal holding one XP gain of 70 for torn01.
+  void journalWithAGain() const {
+    JournalOpening opened = Journal::open(journal().string());
+    ASSERT_TRUE(opened.journal) << opened.error;
+    const WriteRecord gain{
+        WriteKind::xpGain, {std::string("torn01"), int32_t{70}}, aboutCharacter("torn01"), 1};
+    ASSERT_TRUE(opened.journal->append(encodeWriteRecord(gain)));
+  }
 
   PrivateServer server_;
   const sim::DbSettings database_;
@@ -139,21 +148,31 @@ TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
 // A journal whose end is torn (a crash in the middle of an append) is cut
 // there, with a console line, and the whole records before it are stored.
 TEST_F(Crash, ATornJournalEndIsReportedAndCut) {
-  const std::filesystem::path journal = root_.path() / "EXE/flhook_plugins/VEXA/write_journal.bin";
-  {
-    JournalOpening opened = Journal::open(journal.string());
-    ASSERT_TRUE(opened.journal) << opened.error;
-    const WriteRecord gain{
-        WriteKind::xpGain, {std::string("torn01"), int32_t{70}}, aboutCharacter("torn01"), 1};
-    ASSERT_TRUE(opened.journal->append(encodeWriteRecord(gain)));
-  }
-  std::ofstream(journal, std::ios::binary | std::ios::app) << std::string("\x12\x34\x56\x78\x40\x00", 6);
+  journalWithAGain();
+  std::ofstream(journal(), std::ios::binary | std::ios::app) << std::string("\x12\x34\x56\x78\x40\x00", 6);
 
   const CommandOutput after = playOnTheTree("sql \"SELECT charfile, xp FROM mp_kills\"\n");
   EXPECT_EQ(after.code, 0) << after.output;
   EXPECT_NE(after.output.find("ended in a damaged record at byte"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("6 bytes were cut"), std::string::npos) << after.output;
   EXPECT_NE(after.output.find("[sql] torn01 | 70\n"), std::string::npos) << after.output;
+}
+
+// A server switched from write-behind mode to a mode that waits, after a
+// crash, stores what the journal holds at its start, once: a second start
+// finds the journal empty and the database's mark keeps the gain single.
+TEST_F(Crash, AJournalLeftByWriteBehindIsStoredOnceInAModeThatWaits) {
+  journalWithAGain();
+  root_.writePluginSettings(database_, sim::SqlMode::Kept);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    const CommandOutput after = playOnTheTree("sql \"SELECT charfile, xp FROM mp_kills\"\n");
+    EXPECT_EQ(after.code, 0) << after.output;
+    EXPECT_EQ(after.output.find("writes wait in the write journal") != std::string::npos, start == 0)
+        << after.output;
+    EXPECT_NE(after.output.find("[sql] torn01 | 70\n"), std::string::npos) << after.output;
+    EXPECT_EQ(std::filesystem::file_size(journal()), 0u);
+  }
 }
 
 }  // namespace
