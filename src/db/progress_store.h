@@ -30,6 +30,7 @@ struct SkillLevels {
   int32_t autotradewaypoint = 0;  // 1 = Trade AutoWaypoint (PVE2) enabled
   int32_t pvekillreward = 0;      // level of PVE Kill Reward Boost (PVE3)
   int32_t waypointbot = 0;        // 1 = Waypoint Bot (PVE4) enabled
+  bool operator==(const SkillLevels&) const = default;
 };
 
 // The error of a skill without a row in skills_settings: "Skill not found: <key>".
@@ -52,6 +53,7 @@ struct KillCounters {
   int32_t pvp = 0;
   int32_t pvpDeaths = 0;
   int32_t pveDeaths = 0;
+  bool operator==(const KillCounters&) const = default;
 };
 
 // Everything of one character's progress: its counters and XP, its skill
@@ -61,6 +63,7 @@ struct CharacterProgress {
   int64_t xp = 0;
   SkillLevels skills;
   std::string skillTree;
+  bool operator==(const CharacterProgress&) const = default;
 };
 
 // The four skills as the columns of their levels.

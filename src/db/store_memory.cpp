@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "db/account_store.h"
+#include "db/progress_note.h"
 #include "db/refreshed_values.h"
 #include "db/store_operation.h"
 #include "db/system_store.h"
@@ -26,6 +27,9 @@ constexpr uint64_t kLocalRowIds = uint64_t{1} << 62;
 // its rows, and nothing for a character known to carry none.
 struct Memory {
   std::map<std::string, CharacterProgress> characters;
+  // The journal generation (write_behind.h) whose file holds a note of the
+  // character: the writes after that note tell the rest.
+  std::map<std::string, uint64_t> noted;
   std::optional<std::map<std::string, SkillSettings>> costs;  // nothing until first read
   uint64_t costsGeneration = 0;  // counts forgets: a re-read from before one is ignored
   bool bountiesLoaded = false;
@@ -166,6 +170,53 @@ void applyToBounties(Memory& m, const WriteRecord& record) {
   m.bounties.set(charfile, BountyRow{kLocalRowIds + ++m.localRows, charfile, charname, amount});
 }
 
+// Before the first write of a character that the journal in use holds, a
+// note of what memory knows of him goes there: a start while the database
+// is away then knows him from the note and the writes after it.
+void noteInJournal(Memory& m, const std::string& charfile, const CharacterProgress& progress) {
+  const uint64_t generation = journalGeneration();
+  if (generation == 0) return;
+  uint64_t& noted = m.noted[charfile];
+  if (noted == generation) return;
+  noted = generation;
+  appendJournalNote(progressNote(charfile, progress, lastQueuedSequence()));
+}
+
+// At a rewrite of the journal: a note of every character in memory that the
+// writes still pending touch, holding them all.
+std::vector<WriteRecord> notesOfPending(const std::vector<WriteRecord>& pending) {
+  Memory& m = memory();
+  std::vector<WriteRecord> notes;
+  const uint64_t generation = journalGeneration();
+  for (const WriteRecord& record : pending) {
+    auto found = m.characters.find(record.about.charfile);
+    if (found == m.characters.end() || m.noted[found->first] == generation) continue;
+    m.noted[found->first] = generation;
+    notes.push_back(progressNote(found->first, found->second, lastQueuedSequence()));
+  }
+  return notes;
+}
+
+// At the opening of a journal: every character it holds a note of is known
+// from his last note and the writes after it, until the database is read.
+void readJournal(const std::vector<WriteRecord>& records) {
+  if (!serving()) return;
+  Memory& m = memory();
+  std::map<std::string, uint64_t> holds;  // the last sequence each character's note holds
+  for (const WriteRecord& record : records) {
+    if (std::optional<std::pair<std::string, CharacterProgress>> note = progressOfNote(record)) {
+      holds[note->first] = record.sequence;
+      m.noted[note->first] = journalGeneration();
+      m.characters.insert_or_assign(note->first, std::move(note->second));
+      continue;
+    }
+    const auto held = holds.find(record.about.charfile);
+    if (held == holds.end() || record.sequence <= held->second) continue;
+    auto found = m.characters.find(record.about.charfile);
+    if (found != m.characters.end()) applyToProgress(found->second, record);
+  }
+}
+
 // The write observer: memory follows every write as it is queued.
 void followWrite(const WriteRecord& record) {
   Memory& m = memory();
@@ -188,7 +239,9 @@ void followWrite(const WriteRecord& record) {
       return;
     default: {
       auto found = m.characters.find(record.about.charfile);
-      if (found != m.characters.end()) applyToProgress(found->second, record);
+      if (found == m.characters.end()) return;
+      noteInJournal(m, found->first, found->second);
+      applyToProgress(found->second, record);
       return;
     }
   }
@@ -218,6 +271,9 @@ void forgetRefusedWrite(const WriteRecord& record) {
 
 // Memory follows the writes from the first one on.
 [[maybe_unused]] const bool observing = (setWriteObserver({followWrite, forgetRefusedWrite}), true);
+// And keeps its notes in the journal.
+[[maybe_unused]] const bool journaling =
+    (setJournalNotesOf(notesOfPending), setJournalReader(readJournal), true);
 
 // The value of a character's progress: from memory in write-behind mode, else
 // from the store's own read.

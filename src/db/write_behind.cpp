@@ -4,8 +4,8 @@
 #include <cppconn/exception.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +48,8 @@ struct WorkerSlot {
   std::shared_ptr<WriteJournal> journal;  // none until opened at start-up
   bool fullSaid = false;                  // the console was told that the queue is full
   bool journalFailSaid = false;           // the console was told that an append failed
+  uint64_t journalGeneration = 0;         // counts openings, clears and rewrites of `journal`
+  uint64_t journalNotes = 0;              // the notes among its records
   bool numbering = false;                 // `sequence` has its start
   uint64_t sequence = 0;                  // the last given to a queued write
   uint64_t applied = 0;                   // the database's mark as last known
@@ -103,12 +105,29 @@ uint64_t nextSequence(WorkerSlot& s) {
 // the queue is empty, the queued writes when it grew past this many bytes.
 constexpr uint64_t kJournalTrimBytes = 4 * 1024 * 1024;
 
+JournalNotesOf journalNotesOf = nullptr;
+JournalReader journalReader = nullptr;
+
 void trimJournal(WorkerSlot& s) {
   if (!s.journal || !s.worker || s.journal->recordCount() == 0) return;
-  if (s.worker->waiting() == 0)
-    s.journal->clear();
-  else if (s.journal->sizeBytes() > kJournalTrimBytes)
-    s.journal->rewrite(s.worker->pendingWrites());
+  if (s.worker->waiting() == 0) {
+    if (!s.journal->clear()) return;
+    ++s.journalGeneration;
+    s.journalNotes = 0;
+  } else if (s.journal->sizeBytes() > kJournalTrimBytes) {
+    const std::vector<WriteRecord> pending = s.worker->pendingWrites();
+    ++s.journalGeneration;  // the notes made now belong to the new file
+    std::vector<WriteRecord> kept = journalNotesOf ? journalNotesOf(pending) : std::vector<WriteRecord>();
+    const std::size_t notes = kept.size();
+    kept.insert(kept.end(), pending.begin(), pending.end());
+    if (s.journal->rewrite(kept)) s.journalNotes = notes;
+  }
+}
+
+// The writes among `records`, the notes left out.
+std::vector<WriteRecord> writesOf(std::vector<WriteRecord> records) {
+  std::erase_if(records, [](const WriteRecord& record) { return isJournalNote(record.kind); });
+  return records;
 }
 
 DatabaseBackHandler databaseBackHandler = nullptr;
@@ -267,8 +286,9 @@ WriteJournal::Opening openJournalSaying(const std::string& path, std::chrono::mi
   if (opening.unreadable > 0)
     ConPrint(L"VEXA: " + std::to_wstring(opening.unreadable) +
              L" records of the write journal are no writes of this VEXA; they are dropped\n");
-  if (!opening.records.empty())
-    ConPrint(L"VEXA: " + std::to_wstring(opening.records.size()) +
+  const std::size_t writes = writesOf(opening.records).size();
+  if (writes > 0)
+    ConPrint(L"VEXA: " + std::to_wstring(writes) +
              L" writes wait in the write journal; they are stored again where the database does not hold "
              L"them\n");
   return opening;
@@ -286,11 +306,15 @@ void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEve
     return;
   }
   s.journal = std::move(opening.journal);
+  ++s.journalGeneration;
   for (const WriteRecord& record : opening.records) s.sequence = std::max(s.sequence, record.sequence);
-  if (opening.records.empty()) return;
+  if (journalReader) journalReader(opening.records);
+  std::vector<WriteRecord> writes = writesOf(std::move(opening.records));
+  s.journalNotes = s.journal->recordCount() - writes.size();
+  if (writes.empty()) return;
   // What the database holds already of them, the worker finds by its mark.
   WriteWorker& worker = runningWorker();
-  for (WriteRecord& record : opening.records) worker.write(std::move(record));
+  for (WriteRecord& record : writes) worker.write(std::move(record));
 }
 
 void storeWriteJournalNow(const std::string& path) {
@@ -299,10 +323,15 @@ void storeWriteJournalNow(const std::string& path) {
   if (!there) return;
   std::fclose(there);
   WriteJournal::Opening opening = openJournalSaying(path, std::chrono::milliseconds(0));
-  if (!opening.journal || opening.records.empty()) return;
-  WriteWorker worker(currentConnectionSettings(), opening.records.size() + 1, serverIdentity(),
+  if (!opening.journal) return;
+  std::vector<WriteRecord> writes = writesOf(std::move(opening.records));
+  if (writes.empty()) {
+    opening.journal->clear();  // notes alone are of no use to a mode that reads the database
+    return;
+  }
+  WriteWorker worker(currentConnectionSettings(), writes.size() + 1, serverIdentity(),
                      WriteWorker::kBatchLimit, opening.journal);
-  for (WriteRecord& record : opening.records) worker.write(std::move(record));
+  for (WriteRecord& record : writes) worker.write(std::move(record));
   worker.settle();
   const std::vector<WriteRecord> left = worker.stop(writeBehindStopTime);
   for (WorkerReport& report : worker.takeReports()) answer(report);
@@ -321,12 +350,32 @@ void closeWriteJournal() {
   if (s.worker) return;  // a running worker still syncs it; it is closed after the stop
   s.journal.reset();
   s.journalFailSaid = false;
+  s.journalNotes = 0;
 }
 
 std::optional<WriteJournalState> writeJournalState() {
   const WorkerSlot& s = slot();
   if (!s.journal) return std::nullopt;
-  return WriteJournalState{s.journal->path(), s.journal->recordCount(), s.journal->sizeBytes()};
+  return WriteJournalState{s.journal->path(), s.journal->recordCount() - s.journalNotes, s.journalNotes,
+                           s.journal->sizeBytes()};
+}
+
+void appendJournalNote(const WriteRecord& note) {
+  WorkerSlot& s = slot();
+  if (s.journal && s.journal->append(note)) ++s.journalNotes;
+}
+
+uint64_t journalGeneration() {
+  const WorkerSlot& s = slot();
+  return s.journal ? s.journalGeneration : 0;
+}
+
+void setJournalNotesOf(JournalNotesOf notesOf) {
+  journalNotesOf = notesOf;
+}
+
+void setJournalReader(JournalReader reader) {
+  journalReader = reader;
 }
 
 uint64_t lastQueuedSequence() {

@@ -60,10 +60,28 @@ void storeWriteJournalNow(const std::string& path);
 // Closes the journal unless a worker runs (what it holds stays in the file).
 void closeWriteJournal();
 
+// Notes of the journal: records that are no writes (write_record.h's
+// isJournalNote) but what memory must know at a start while the database is
+// away. A note is appended to the journal in use and never queued; trimming
+// the journal drops it with the writes.
+void appendJournalNote(const WriteRecord& note);
+// Changes whenever the journal in use is opened, emptied or rewritten (a
+// note made before that is gone); 0 while there is none.
+uint64_t journalGeneration();
+// What memory gives when the journal is rewritten: the notes that go before
+// the writes still `pending`.
+using JournalNotesOf = std::vector<WriteRecord> (*)(const std::vector<WriteRecord>& pending);
+void setJournalNotesOf(JournalNotesOf notesOf);
+// What memory takes when a journal is opened: every record it holds, notes
+// and writes, oldest first (before any of them is queued).
+using JournalReader = void (*)(const std::vector<WriteRecord>& records);
+void setJournalReader(JournalReader reader);
+
 // The journal in use: its file, the records it holds and their bytes.
 struct WriteJournalState {
   std::string path;
-  uint64_t records = 0;
+  uint64_t records = 0;  // writes
+  uint64_t notes = 0;    // notes of memory
   uint64_t bytes = 0;
 };
 std::optional<WriteJournalState> writeJournalState();

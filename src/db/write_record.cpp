@@ -221,6 +221,8 @@ const char* writeKindName(WriteKind kind) {
       return "a bounty claim";
     case WriteKind::bountyClaimPaid:
       return "a bounty claim paid";
+    case WriteKind::progressNote:
+      return "a note of a character's progress";
     case WriteKind::account:
       return "an account";
     case WriteKind::registrationPin:

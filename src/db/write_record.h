@@ -46,10 +46,19 @@ enum class WriteKind : uint16_t {
   missionsDeleted = 24,
   bountyClaim = 25,
   bountyClaimPaid = 26,
+  // No write: what memory knew of a character, kept in the write journal
+  // beside the writes so that a start without the database still knows it
+  // (db/progress_note.h).
+  progressNote = 27,
 };
 
 // The highest kind there is; a decoded number above it is no record.
-inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::bountyClaimPaid);
+inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::progressNote);
+
+// True for a record of the journal that is no write (never stored).
+inline bool isJournalNote(WriteKind kind) {
+  return kind == WriteKind::progressNote;
+}
 
 // What a write is about, for the operator's lines and for undoing a refusal.
 struct WriteAbout {

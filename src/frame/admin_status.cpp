@@ -86,8 +86,9 @@ void reportDatabase(AdminReply& reply) {
     reply.line(formatText(L"write sequence: {} queued, {} applied, as server {}", lastQueuedSequence(),
                           appliedSequence(), stows(serverIdentity())));
     if (const std::optional<WriteJournalState> journal = writeJournalState())
-      reply.line(formatText(L"write journal: {} writes ({} bytes) in {}", journal->records, journal->bytes,
-                            stows(journal->path)));
+      reply.line(formatText(L"write journal: {} writes", journal->records) +
+                 (journal->notes ? formatText(L" and {} notes of characters", journal->notes) : L"") +
+                 formatText(L" ({} bytes) in {}", journal->bytes, stows(journal->path)));
     else
       reply.line(L"write journal: none (a crash of the server loses the writes still queued)");
   }

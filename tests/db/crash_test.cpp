@@ -67,6 +67,13 @@ class RunningSim {
     all << in.rdbuf();
     return all.str();
   }
+  // Ends the input and waits for the process to end by itself.
+  void finish() {
+    ::close(input_);
+    input_ = -1;
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
   // Ends the process as a crash does: nothing of it runs any more.
   void crash() {
     ::kill(pid_, SIGKILL);
@@ -143,6 +150,33 @@ TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
   EXPECT_NE(after.output.find("[admin] write journal: 0 writes (0 bytes) in "), std::string::npos)
       << after.output;
   EXPECT_NE(after.output.find(" applied, as server "), std::string::npos) << after.output;
+}
+
+// The next start comes while the database is still away: what Alice was
+// told before the crash is known from the journal, and her next kill counts
+// on from it; once the database is back, everything is stored once.
+TEST_F(Crash, AStartWhileTheDatabaseIsStillAwayKnowsWhatPlayersWereTold) {
+  {
+    RunningSim running(root_.path(), root_.path() / "before.txt");
+    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
+    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
+    server_.halt();
+    running.send(npcKills(1005, 4));
+    ASSERT_TRUE(running.waitFor("Current XP: 350.")) << running.output();
+    running.crash();
+  }
+  {
+    RunningSim running(root_.path(), root_.path() / "again.txt");
+    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 1) +
+                 "admin vexa status\n");
+    ASSERT_TRUE(running.waitFor("[admin] write journal: ")) << running.output();
+    EXPECT_NE(running.output().find("Current XP: 400."), std::string::npos) << running.output();
+    server_.resume();
+    running.finish();
+    EXPECT_EQ(running.output().find("could not be stored"), std::string::npos) << running.output();
+  }
+  const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");
+  EXPECT_NE(after.output.find("[sql] 8 | 400\n"), std::string::npos) << after.output;
 }
 
 // A journal whose end is torn (a crash in the middle of an append) is cut
