@@ -1,5 +1,6 @@
 #include "db/progress_store.h"
 
+#include <algorithm>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -30,6 +31,9 @@ constexpr const char* kAddXp =
 // bind: charfile, amount
 constexpr const char* kSubtractXp =
     "INSERT INTO mp_kills (charfile, xp) VALUES (?, 0) ON DUPLICATE KEY UPDATE xp = GREATEST(0, xp - ?)";
+// A skill purchase's claim on its XP: a row only where they cover the cost.
+// bind: cost, charfile, cost
+constexpr const char* kSpendXp = "UPDATE mp_kills SET xp = xp - ? WHERE charfile = ? AND xp >= ?";
 constexpr const char* kGetXp = "SELECT xp FROM mp_kills WHERE charfile = ?";
 constexpr const char* kGetSkillTree = "SELECT skilltree FROM mp_chars WHERE charfile = ?";
 constexpr const char* kGetSkills =
@@ -37,6 +41,15 @@ constexpr const char* kGetSkills =
 constexpr const char* kUpdateSkills =
     "UPDATE skills SET tradecreditsboost = ?, autotradewaypoint = ?, pvekillreward = ?, waypointbot = ? "
     "WHERE charfile = ?";
+// A skill purchase's levels: each raised to the purchase's, none lowered, and
+// a row only where the purchase raises one of them.
+// bind: the four levels, charfile, the four levels
+constexpr const char* kRaiseSkills =
+    "UPDATE skills SET tradecreditsboost = GREATEST(tradecreditsboost, ?), "
+    "autotradewaypoint = GREATEST(autotradewaypoint, ?), pvekillreward = GREATEST(pvekillreward, ?), "
+    "waypointbot = GREATEST(waypointbot, ?) WHERE charfile = ? AND (tradecreditsboost < ? OR "
+    "autotradewaypoint < ? OR pvekillreward < ? OR waypointbot < ?)";
+constexpr const char* kHasSkillRow = "SELECT COUNT(*) FROM skills WHERE charfile = ? FOR UPDATE";
 constexpr const char* kInsertSkills =
     "INSERT INTO skills (charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot) "
     "VALUES (?, ?, ?, ?, ?)";
@@ -142,6 +155,11 @@ SkillLevels levelsAt(const WriteRecord& record, std::size_t first) {
   return levels;
 }
 
+// The four levels as bound values, in column order.
+std::vector<DbParam> levelValues(const SkillLevels& levels) {
+  return {levels.tradecreditsboost, levels.autotradewaypoint, levels.pvekillreward, levels.waypointbot};
+}
+
 // The skill row's update, else its insert.
 void saveSkillsIn(const StoreSession& db, const SkillLevels& levels) {
   const int updated =
@@ -156,9 +174,40 @@ void runSkillRow(const StoreSession& db, const WriteRecord& record) {
   saveSkillsIn(db, levelsAt(record, kRowLevels));
 }
 
+// The purchase's character as the console names it.
+std::string purchaser(const WriteAbout& about) {
+  return about.charname.empty() ? "the character of file " + about.charfile : about.charname;
+}
+
+// A skill purchase is a claim: the XP are spent only where the database still
+// holds them, and the levels are raised only where the database holds one of
+// them lower, so that XP and levels spent or bought on another server meanwhile
+// are not spent or bought again; no level is lowered. A cost of 0 or less
+// claims no XP: it is subtracted as an XP loss is.
 void runSkillPurchase(const StoreSession& db, const WriteRecord& record) {
-  db.update(statements::kSubtractXp, {textValue(record, 0), intValue(record, kPurchaseCost)});
-  saveSkillsIn(db, levelsAt(record, kPurchaseLevels));
+  const std::string& charfile = textValue(record, 0);
+  const int32_t cost = intValue(record, kPurchaseCost);
+  if (cost <= 0) {
+    db.update(statements::kSubtractXp, {charfile, cost});
+  } else if (db.update(statements::kSpendXp, {cost, charfile, cost}) == 0) {
+    throw WriteNotCovered("a skill purchase for " + purchaser(record.about) +
+                          " is not covered: the database holds fewer than " + std::to_string(cost) +
+                          " XP (spent since, perhaps on another server)");
+  }
+  const SkillLevels levels = levelsAt(record, kPurchaseLevels);
+  const std::vector<DbParam> bought = levelValues(levels);
+  std::vector<DbParam> raise = bought;
+  raise.push_back(charfile);
+  raise.insert(raise.end(), bought.begin(), bought.end());
+  if (db.update(statements::kRaiseSkills, raise) > 0) return;
+  const bool hasRow = db.query(statements::kHasSkillRow, {charfile},
+                               [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
+  if (hasRow)
+    throw WriteNotCovered("a skill purchase for " + purchaser(record.about) +
+                          " is not covered: the database holds its levels already (bought since, perhaps on "
+                          "another server)");
+  db.update(statements::kInsertSkills, {charfile, levels.tradecreditsboost, levels.autotradewaypoint,
+                                        levels.pvekillreward, levels.waypointbot});
 }
 
 constexpr WriteStatement kWrites[] = {
@@ -175,10 +224,6 @@ constexpr WriteStatement kWrites[] = {
 
 WriteOutcome count(WriteKind kind, const std::string& charfile) {
   return submitWrite({kind, {charfile}, aboutCharacter(charfile)});
-}
-
-std::vector<DbParam> levelValues(const SkillLevels& levels) {
-  return {levels.tradecreditsboost, levels.autotradewaypoint, levels.pvekillreward, levels.waypointbot};
 }
 
 // Reads the character's XP (0 without a row), gives it to `next` and stores
@@ -340,6 +385,27 @@ std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn sk
     noteCommittedWrite(
         {WriteKind::skillLevelSet, {charfile, static_cast<int32_t>(skill), level}, aboutCharacter(charfile)});
   return before;
+}
+
+void applySkillPurchase(const WriteRecord& record, CharacterProgress& progress) {
+  constexpr int32_t SkillLevels::*kLevels[] = {&SkillLevels::tradecreditsboost,
+                                               &SkillLevels::autotradewaypoint, &SkillLevels::pvekillreward,
+                                               &SkillLevels::waypointbot};
+  const SkillLevels bought = levelsAt(record, kPurchaseLevels);
+  SkillLevels& held = progress.skills;
+  bool raises = false;
+  for (int32_t SkillLevels::*level : kLevels) raises = raises || held.*level < bought.*level;
+  if (!raises) return;
+  const int64_t cost = intValue(record, kPurchaseCost);
+  if (cost > 0) {
+    if (progress.xp < cost) return;
+    progress.xp -= cost;
+  } else {
+    // GREATEST(0, xp - cost); a sum past the range is refused.
+    if (progress.xp > std::numeric_limits<int64_t>::max() + cost) return;
+    progress.xp = std::max<int64_t>(progress.xp - cost, 0);
+  }
+  for (int32_t SkillLevels::*level : kLevels) held.*level = std::max(held.*level, bought.*level);
 }
 
 SkillLevels skillLevelsOf(const WriteRecord& record) {

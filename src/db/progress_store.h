@@ -81,7 +81,10 @@ WriteOutcome addXp(const std::string& charfile, int32_t amount, const std::strin
 WriteOutcome subtractXp(const std::string& charfile, int32_t amount);
 // Updates the character's skill row, inserting it when there is none.
 WriteOutcome saveSkills(const SkillLevels& levels);
-// A skill purchase: the cost subtracted and `levels` saved, both or neither.
+// A skill purchase, a claim on what the database holds: the cost spent where
+// the character's XP there still cover it, and each level raised to `levels`
+// (none lowered) where the database holds one of them lower; both or neither,
+// and refused otherwise (the console says what was not covered).
 WriteOutcome buySkillLevel(const SkillLevels& levels, int32_t cost, const std::string& charname = {});
 
 // Reads; nothing on a database error, reported on the console.
@@ -128,6 +131,10 @@ std::optional<int32_t> setSkillLevel(const std::string& charfile, SkillColumn sk
 // The skill levels the record of a skill write leaves (skillRow,
 // skillPurchase), or the level an admin's skillLevelSet sets in `levels`.
 SkillLevels skillLevelsOf(const WriteRecord& record);
+// What the database makes of `progress` by a skill purchase: the cost spent
+// and each level raised to the purchase's; nothing where it refuses the
+// purchase (the XP short of the cost, no level raised).
+void applySkillPurchase(const WriteRecord& record, CharacterProgress& progress);
 void applySkillLevelSet(const WriteRecord& record, SkillLevels& levels);
 
 // The progress store's writes.

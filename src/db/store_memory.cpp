@@ -129,12 +129,12 @@ void applyToProgress(CharacterProgress& progress, const WriteRecord& record) {
         progress.xp = *sum;
       return;
     case WriteKind::xpLoss:
-    case WriteKind::skillPurchase:
-      // GREATEST(0, xp - amount); the amount (or cost) is the second value.
+      // GREATEST(0, xp - amount); the amount is the second value.
       if (const std::optional<int64_t> rest = sumIn64Bits(progress.xp, -int64_t{intValue(record, 1)}))
         progress.xp = std::max<int64_t>(*rest, 0);
-      if (record.kind == WriteKind::skillPurchase) progress.skills = skillLevelsOf(record);
       return;
+    case WriteKind::skillPurchase:
+      return applySkillPurchase(record, progress);
     case WriteKind::skillRow:
       progress.skills = skillLevelsOf(record);
       return;

@@ -65,10 +65,19 @@ WriteOutcome submitWrite(WriteRecord record) {
     applyWrite(db, record);
     return true;
   };
-  // A write of several statements is whole or not at all.
-  const bool stored =
-      entryOf(record.kind).run ? runStoreTransaction(false, run) : runStoreOperation(false, run);
-  return stored ? WriteOutcome::stored : WriteOutcome::refused;
+  try {
+    // A write of several statements is whole or not at all.
+    const bool stored =
+        entryOf(record.kind).run ? runStoreTransaction(false, run) : runStoreOperation(false, run);
+    return stored ? WriteOutcome::stored : WriteOutcome::refused;
+  } catch (const WriteNotCovered& notCovered) {
+    ConPrint(notCoveredLine(notCovered.what()));
+    return WriteOutcome::refused;
+  }
+}
+
+std::wstring notCoveredLine(const std::string& what) {
+  return L"VEXA: " + wideFromDb(what) + L"\n";
 }
 
 void setWriteObserver(WriteObserver newObserver) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <span>
+#include <stdexcept>
+#include <string>
 
 #include "db/store_result.h"
 #include "db/write_record.h"
@@ -21,13 +23,28 @@ struct WriteStatement {
   void (*run)(const StoreSession& db, const WriteRecord& record);
 };
 
-// Runs the record's statements on `db`; throws what the connector throws, and
+// The error of a write that claims what the database no longer holds (the XP
+// a skill purchase spends, spent since on another server): its statements
+// are rolled back and it is refused for good, in every mode. what() says
+// what is missing (UTF-8), for notCoveredLine().
+class WriteNotCovered : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The console line of a write the database no longer covers: "VEXA: " and
+// the error's text, then "\n".
+std::wstring notCoveredLine(const std::string& what);
+
+// Runs the record's statements on `db`; throws what the connector throws,
+// WriteNotCovered for a claim the database no longer covers, and
 // std::invalid_argument for a record that does not match its kind.
 void applyWrite(const StoreSession& db, const WriteRecord& record);
 
 // Runs or queues the write as the connection mode says. In the modes that
-// wait it runs now: stored, or refused (the error reported on the console).
-// In write-behind mode the write observer sees it first and it is queued.
+// wait it runs now: stored, or refused (the error reported on the console,
+// or the line of a claim not covered). In write-behind mode the write
+// observer sees it first and it is queued.
 WriteOutcome submitWrite(WriteRecord record);
 
 // What the memory of write-behind mode follows: every write queued, at the

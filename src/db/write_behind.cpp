@@ -148,6 +148,10 @@ void answer(WorkerReport& report) {
       reportSqlError(report.message);
       answerRefusedWrite(report.record);
       return;
+    case WorkerReport::Kind::notCovered:
+      ConPrint(notCoveredLine(report.message));
+      answerRefusedWrite(report.record);
+      return;
     case WorkerReport::Kind::readFailed:
       reportSqlError(report.message);
       return;

@@ -46,8 +46,10 @@ struct Task {
   const char* what = "";
 };
 
-// What one try of the first tasks came to.
-enum class Outcome { done, retry, refused };
+// What one try of the first tasks came to: done, to be tried again (the
+// database is away), refused for good by the database, or refused for good
+// as a claim the database no longer covers (WriteNotCovered).
+enum class Outcome { done, retry, refused, notCovered };
 
 }  // namespace
 
@@ -161,6 +163,12 @@ Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string
     applied = appliedSeen;
     skipped = alreadyApplied;
     return Outcome::done;
+  } catch (const WriteNotCovered& caught) {
+    // The database answered; the connection is made anew all the same, so
+    // that nothing of the rolled-back transaction stays with it.
+    connection.reset();
+    error = caught.what();
+    return Outcome::notCovered;
   } catch (const sql::SQLException& caught) {
     connection.reset();
     error = withoutSecret(caught);
@@ -226,18 +234,19 @@ void WriteWorker::Core::run() {
       away.reset();
       pause = kFirstRetry;
     }
-    if (outcome == Outcome::refused && count > 1) {
+    const bool refused = outcome == Outcome::refused || outcome == Outcome::notCovered;
+    if (refused && count > 1) {
       // One of them was refused: each is tried alone, so that only it is lost.
       alone = count;
       done.notify_all();
       continue;
     }
-    if (outcome == Outcome::refused) {
-      if (isRead)
-        reports.push_back({WorkerReport::Kind::readFailed, std::move(error), 0, {}, {}});
-      else
-        reports.push_back(
-            {WorkerReport::Kind::refused, std::move(error), 0, std::move(*tasks.front().write), {}});
+    if (refused && isRead) {
+      reports.push_back({WorkerReport::Kind::readFailed, std::move(error), 0, {}, {}});
+    } else if (refused) {
+      const WorkerReport::Kind kind =
+          outcome == Outcome::notCovered ? WorkerReport::Kind::notCovered : WorkerReport::Kind::refused;
+      reports.push_back({kind, std::move(error), 0, std::move(*tasks.front().write), {}});
     } else if (isRead) {
       reports.push_back({WorkerReport::Kind::readDone, {}, 0, {}, std::move(continuation)});
     } else {

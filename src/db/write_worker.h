@@ -2,7 +2,8 @@
 // thread's connection, the connection settings it was started with and the
 // queue of what it is to run. It runs queued writes in the order they were
 // queued, several waiting ones in one transaction (group commit); a batch the
-// database refuses is tried again one write per transaction, so that one
+// database refuses, or one with a claim the database no longer covers
+// (WriteNotCovered), is tried again one write per transaction, so that one
 // refused write never takes others with it. While the database is away it
 // keeps every write and tries again after a pause that grows to 4 s. It
 // blocks until there is work or a try is due, and never polls. What it has
@@ -41,6 +42,7 @@ struct WorkerReport {
     databaseAway,  // `message`: the error; `waiting`: operations in the queue
     databaseBack,  // `waiting`: operations in the queue
     refused,       // `record` was refused for good with `message`; it is dropped
+    notCovered,    // `record` claims what the database no longer holds (`message`: what); it is dropped
     skipped,       // `waiting` writes were applied already (a commit whose answer was lost)
     noMarks,       // the database keeps no marks of applied writes (`message`: why)
     readDone,      // `continuation` takes the read's rows

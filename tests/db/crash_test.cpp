@@ -5,87 +5,18 @@
 // what the write journal holds, and every kill and its XP count once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "command_output.h"
 #include "db/write_record.h"
 #include "private_server.h"
 #include "program/database.h"
 #include "program/private_root.h"
+#include "running_sim.h"
 #include "util/journal.h"
 
 namespace {
-
-// vexa-sim at its prompt on `root`, its commands written to its standard
-// input and everything it prints kept in a file.
-class RunningSim {
- public:
-  RunningSim(const std::filesystem::path& root, const std::filesystem::path& output) : output_(output) {
-    int commands[2];
-    if (::pipe(commands) != 0) throw std::runtime_error("no pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(commands[0], STDIN_FILENO);
-      const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(out, STDERR_FILENO);
-      ::close(commands[1]);
-      ::execl(VEXA_SIM, VEXA_SIM, "--root", root.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(commands[0]);
-    input_ = commands[1];
-  }
-  ~RunningSim() {
-    if (pid_ > 0) crash();
-    if (input_ >= 0) ::close(input_);
-  }
-
-  void send(const std::string& lines) const {
-    ASSERT_EQ(::write(input_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  }
-  // Waits until the output holds `text`; false after 60 seconds.
-  bool waitFor(const std::string& text) const {
-    for (int i = 0; i < 600; ++i) {
-      if (output().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  std::string output() const {
-    std::ifstream in(output_);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-  // Ends the input and waits for the process to end by itself.
-  void finish() {
-    ::close(input_);
-    input_ = -1;
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  // Ends the process as a crash does: nothing of it runs any more.
-  void crash() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  std::filesystem::path output_;
-  pid_t pid_ = -1;
-  int input_ = -1;
-};
 
 // `count` NPC ships placed and killed by client 1, ships first..first+count-1.
 std::string npcKills(int first, int count) {
@@ -172,7 +103,7 @@ TEST_F(Crash, AStartWhileTheDatabaseIsStillAwayKnowsWhatPlayersWereTold) {
     ASSERT_TRUE(running.waitFor("[admin] write journal: ")) << running.output();
     EXPECT_NE(running.output().find("Current XP: 400."), std::string::npos) << running.output();
     server_.resume();
-    running.finish();
+    running.quit();
     EXPECT_EQ(running.output().find("could not be stored"), std::string::npos) << running.output();
   }
   const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");

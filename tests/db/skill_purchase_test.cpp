@@ -4,8 +4,12 @@
 // mode (in write-behind mode when the refusal comes back from the worker,
 // after the purchase was answered); once the server takes the writes again,
 // the same purchase goes through and later writes are committed as before.
+// A purchase is a claim on what the database holds: where another server
+// spent the XP or bought the level meanwhile it is refused with its console
+// line, and it never lowers a level another server raised.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "common/player.h"
@@ -18,6 +22,7 @@
 #include "frame/plugin.h"
 #include "host/plugin_host.h"
 #include "unit/sample_server.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -164,6 +169,79 @@ TEST_P(SkillPurchase, ARefusedWriteSpendsNothingAndTheSamePurchaseWorksOnceTheWr
         EXPECT_EQ(standardError(), "");
       }
     }
+  }
+}
+
+// What the database holds when a purchase of Trade Credits Boost level 1 for
+// 1000 XP, made on 5000 XP and no levels, reaches it.
+struct Claim {
+  const char* what;
+  int xp;
+  std::array<int, 4> levels;  // the skill row, columns in order
+  const char* notCovered;     // the console's reason; null: the purchase is stored
+  const char* after;          // "xp | levels" after the purchase
+};
+const Claim kClaims[] = {
+    {"the XP spent on another server",
+     900,
+     {0, 0, 0, 0},
+     "VEXA: a skill purchase for Alice is not covered: the database holds fewer than 1000 XP (spent since, "
+     "perhaps on another server)\n",
+     "900 | 0 | 0 | 0 | 0"},
+    {"the level bought on another server",
+     4000,
+     {1, 0, 0, 0},
+     "VEXA: a skill purchase for Alice is not covered: the database holds its levels already (bought since, "
+     "perhaps on another server)\n",
+     "4000 | 1 | 0 | 0 | 0"},
+    {"other levels bought on another server", 4000, {0, 1, 2, 1}, nullptr, "3000 | 1 | 1 | 2 | 1"},
+    {"just the cost left", 1000, {0, 0, 0, 0}, nullptr, "0 | 1 | 0 | 0 | 0"},
+};
+
+TEST_P(SkillPurchase, APurchaseIsStoredOnlyWhereTheDatabaseStillHoldsItsXpAndLowersNoLevel) {
+  const std::string failed = "Skill upgrade failed, nothing was spent. Please try again later.";
+  for (const Claim& claim : kClaims) {
+    SCOPED_TRACE(claim.what);
+    exec("DELETE FROM mp_kills");
+    exec("DELETE FROM skills");
+    exec("INSERT INTO mp_kills (charfile, xp) VALUES ('" + charfile_ + "', " + std::to_string(kStartXp) +
+         ")");
+    exec("INSERT INTO skills (charfile) VALUES ('" + charfile_ + "')");
+    forgetStoreCaches();
+    ASSERT_EQ(getXp(charfile_), kStartXp);  // what this server knows
+    // Another server's writes, which this one has not seen.
+    exec("UPDATE mp_kills SET xp = " + std::to_string(claim.xp) + " WHERE charfile = '" + charfile_ + "'");
+    exec(
+        formatText("UPDATE skills SET tradecreditsboost = {}, autotradewaypoint = {}, pvekillreward = {}, "
+                   "waypointbot = {} WHERE charfile = '{}'",
+                   claim.levels[0], claim.levels[1], claim.levels[2], claim.levels[3], charfile_));
+    clearOutput();
+
+    const WriteOutcome outcome = buySkillLevel({charfile_, 1, 0, 0, 0}, 1000, "Alice");
+    settleWriteBehind();
+    if (!claim.notCovered) {
+      EXPECT_EQ(outcome, writeBehind() ? WriteOutcome::queued : WriteOutcome::stored);
+      EXPECT_EQ(console(), "");
+    } else if (writeBehind()) {
+      // Refused for good by the worker, not taken for the database being away.
+      EXPECT_EQ(outcome, WriteOutcome::queued);
+      EXPECT_EQ(console(), std::string(claim.notCovered) +
+                               "VEXA: the database refused a skill purchase for Alice (-1000 XP); it is not "
+                               "stored\n");
+      EXPECT_EQ(SampleServer::chat(kAlice), (Lines{failed}));
+      EXPECT_FALSE(writeBehindWaitsForDatabase());
+      // Memory reads the character again.
+      EXPECT_EQ(getXp(charfile_), claim.xp);
+    } else {
+      EXPECT_EQ(outcome, WriteOutcome::refused);
+      EXPECT_EQ(console(), claim.notCovered);
+    }
+    EXPECT_EQ(
+        value("SELECT CONCAT_WS(' | ', k.xp, s.tradecreditsboost, s.autotradewaypoint, s.pvekillreward, "
+              "s.waypointbot) FROM mp_kills k JOIN skills s USING (charfile) WHERE charfile = '" +
+              charfile_ + "'"),
+        claim.after);
+    EXPECT_EQ(standardError(), "");
   }
 }
 
