@@ -8,6 +8,7 @@
 #include "common/player.h"
 #include "frame/timers.h"
 #include "game/world.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
@@ -61,6 +62,10 @@ const std::string& LoadRun::fileOf(Player& p) {
 }
 
 // Every second system is taxed (a tax of its own), the others are tax-free.
+// The taxes are set in the database behind the plugin, which keeps them in
+// memory in write-behind mode and reads them again only every 30 seconds: it
+// is told as vexa-sim tells it after its sql command, and so charges them
+// from the first buoy on.
 void LoadRun::setTaxes() {
   const auto& systems = sim::world().systems;
   for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -71,6 +76,7 @@ void LoadRun::setTaxes() {
     sim::runSql(database_, "UPDATE vexa_systems SET tax = '" + std::to_string(tax) +
                                "' WHERE system_id = " + std::to_string(id));
   }
+  sim::pluginHost().settleStores(true);
 }
 
 std::size_t LoadRun::totalActions() const {
