@@ -159,6 +159,36 @@ Invariant buoysCharged(const LoadRun& run) {
               joined(b.violations())};
 }
 
+// The rules count a kill with a cause: one between two players as a PvP kill
+// of the killer and a PvP death of the victim, a player's death by an NPC or
+// by his own blow as a PvE death and nothing else.
+Invariant killCounters(const LoadRun& run, const sim::DbSettings& db) {
+  const LoadTally& t = run.tally();
+  const int64_t pvp = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp), 0) FROM mp_kills"));
+  const int64_t pvpDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp_deaths), 0) FROM mp_kills"));
+  const int64_t pveDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pve_deaths), 0) FROM mp_kills"));
+  const auto driver = [](std::size_t n) { return static_cast<int64_t>(n); };
+  const bool holds = pvp == pvpDeaths && pvp == driver(t.pvpKills) && pveDeaths == driver(t.pveDeaths);
+  return {"PvP kills = PvP deaths = kills between players, PvE deaths = deaths by an NPC or one's own blow",
+          holds,
+          "PvP kills " + std::to_string(pvp) + ", PvP deaths " + std::to_string(pvpDeaths) + ", kills seen " +
+              std::to_string(t.pvpKills) + "; PvE deaths " + std::to_string(pveDeaths) + ", seen " +
+              std::to_string(t.pveDeaths) + " (" + std::to_string(t.ownBlows) + " by their own blow)"};
+}
+
+// Every NPC ship a player destroyed counts once as his PvE kill and once in
+// the ledger as the XP it earned him.
+Invariant npcKillCounters(const LoadRun& run, const sim::DbSettings& db) {
+  const int64_t pve = number(sim::runSql(db, "SELECT COALESCE(SUM(pve), 0) FROM mp_kills"));
+  const int64_t lines = number(
+      sim::runSql(db, "SELECT COUNT(*) FROM vexa_ledger WHERE kind = 'xp grant' AND detail = 'npc kill'"));
+  const std::size_t seen = run.tally().npcKills;
+  return {"PvE kills = ledger lines of NPC kills = NPC kills credited",
+          pve == lines && lines == static_cast<int64_t>(seen),
+          "PvE kills " + std::to_string(pve) + ", ledger lines " + std::to_string(lines) + ", kills seen " +
+              std::to_string(seen)};
+}
+
 Invariant ledgerAgrees(const LoadRun& run, const sim::DbSettings& db) {
   const LedgerSums ledger = readLedgerSums(db);
   std::vector<std::string> wrong;
@@ -212,6 +242,8 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(waypointCapacityKept(run));
   all.push_back(buoysCharged(run));
   all.push_back(ledgerAgrees(run, database));
+  all.push_back(killCounters(run, database));
+  all.push_back(npcKillCounters(run, database));
   if (run.options().guardsOn) {
     all.push_back(pvePaysPresent(run));
     all.push_back(pvpXpGuarded(run));

@@ -448,12 +448,18 @@ const char* LoadRun::kill(Player& p) {
     Player* victim = otherInSpace(p);
     if (!victim) return "kill";
     killPlayer(p, *victim, chance(90) ? DC_GUN : DC_NONE, false);
-  } else if (r < 87) {
+  } else if (r < 80) {
     const sim::ShipState& ship = *sim::ship(own);
     const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
     sim::destroyShip(own, npc, DC_GUN);
+    ++tally_.pveDeaths;
     sim::removeShip(npc);
     lastRemoval_ = timeInMS();
+  } else if (r < 87) {
+    // His own blow (a mine, a collision): a death no other player caused.
+    sim::destroyShip(own, own, DC_GUN);
+    ++tally_.pveDeaths;
+    ++tally_.ownBlows;
   } else {
     std::vector<uint> npcs;
     for (const auto& [id, s] : sim::world().ships)
@@ -491,6 +497,7 @@ bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
 
 void LoadRun::killNpc(Player& p, uint npc) {
   xp_.earned(fileOf(p), xp_.npcKillXp(fileOf(p)));
+  ++tally_.npcKills;
   sim::destroyShip(npc, clientOf(p.client).shipID, DC_GUN);
   lastRemoval_ = timeInMS();
 }
@@ -520,6 +527,7 @@ void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool
   sim::setTarget(killer.client, victimShip);
   const std::size_t from = sim::transcript().size();
   sim::destroyShip(victimShip, clientOf(killer.client).shipID, cause);
+  if (cause != DC_NONE) ++tally_.pvpKills;
   const auto& all = sim::transcript().events();
   const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
   ledger_.kill(killer.name, victimFile, events);

@@ -55,6 +55,13 @@ struct LoadTally {
   std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
   std::size_t waypointLists = 0;               // lists stored by waypoint requests
   std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
+  // The kills the rules count (a cause other than DC_NONE): NPC ships destroyed
+  // by a player (each credited to him), players destroyed by another player,
+  // and players destroyed by an NPC or by their own blow (ownBlows of them).
+  std::size_t npcKills = 0;
+  std::size_t pvpKills = 0;
+  std::size_t pveDeaths = 0;
+  std::size_t ownBlows = 0;
 };
 
 class LoadRun {
