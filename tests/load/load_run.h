@@ -40,6 +40,8 @@ struct LoadOptions {
   unsigned faultEvery = 0;  // every N-th GetActiveCharacterName call throws into the plugin (0: never)
   bool guardsOn = true;     // the run's settings keep the tree's [Guards] section
   Guards judged;            // the guards the exploits are judged by: the tree's [Guards]
+  // Every K-th COMMIT of the plugin reaches the database and loses its answer (0: none).
+  int loseCommitAnswerEvery = 0;
 };
 
 // What the run did and found.
