@@ -132,8 +132,12 @@ Invariant xpWithCost(const LoadRun& run, const sim::DbSettings& db) {
   return {"no XP but by the rules for kills and missions, no skill level without its cost",
           differ == 0 && x.violations().empty(),
           std::to_string(x.characters()) + " characters in the book, " + std::to_string(x.levelsBought()) +
-              " levels bought, " + std::to_string(differ) + " differ from the store" +
-              joined(x.violations()) + joined(wrong)};
+              " levels bought, " +
+              (x.unknownPurchases() == 0 ? std::string()
+                                         : std::to_string(x.unknownPurchases()) +
+                                               " answered as failed after a COMMIT of unknown outcome (" +
+                                               std::to_string(x.unknownStood()) + " seen to stand), ") +
+              std::to_string(differ) + " differ from the store" + joined(x.violations()) + joined(wrong)};
 }
 
 Invariant launcherItemsWhole(const LoadRun& run) {

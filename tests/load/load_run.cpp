@@ -22,6 +22,9 @@ namespace {
 
 using namespace load;
 
+// The note of a console line whose COMMIT was sent and never answered.
+constexpr const char* kCommitOfUnknownOutcome = "(the COMMIT was sent; whether it took effect is unknown)";
+
 // The character file of the player flying `shipID`; empty for any other object.
 std::string playerFileOfShip(uint shipID) {
   const sim::ShipState* s = sim::ship(shipID);
@@ -157,6 +160,10 @@ void LoadRun::checkRegistry() {
 
 void LoadRun::settle() {
   const std::vector<sim::Event>& events = sim::transcript().events();
+  std::size_t unknownCommits = 0;
+  for (const sim::Event& e : events)
+    if (e.tag == "console" && e.text.find(kCommitOfUnknownOutcome) != std::string::npos) ++unknownCommits;
+  xp_.commitsOfUnknownOutcome(unknownCommits);
   for (const sim::Event& e : events) {
     if (e.tag == "error") ++tally_.refusedCalls;
     if (e.tag.rfind("chat ", 0) != 0) continue;
