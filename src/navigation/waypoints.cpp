@@ -205,6 +205,9 @@ std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries) {
 }
 
 void handleWaypointRequest(uint clientID, std::string_view body) {
+  // Every point carries the name of the character that marked it: a player
+  // still choosing a character marks none.
+  if (!isPlayerInGame(clientID, true)) return;
   // A flood of points is cut at the capacity before it is read: every member
   // of the group receives the list each second.
   const auto points = parseWaypointBody(body, waypointCapacity());

@@ -55,8 +55,8 @@ std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view bod
 std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries);
 
 // Request 119: stores the client's first waypointCapacity() points and sends
-// the group's points; a body that cannot be read changes nothing and sends
-// nothing.
+// the group's points; a body that cannot be read, or a client without a
+// selected character, changes nothing and sends nothing.
 void handleWaypointRequest(uint clientID, std::string_view body);
 // Sends message 119 with the group's points, when there are any.
 void sendGroupWaypoints(uint clientID);

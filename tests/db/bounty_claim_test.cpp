@@ -21,8 +21,8 @@
 #include "sample_db_test.h"
 #include "server/server.h"
 #include "store_modes.h"
+#include "support/withholding_proxy.h"
 #include "unit/sample_server.h"
-#include "withholding_proxy.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "db/write_behind.h"
 #include "db_test.h"
 #include "store_modes.h"
-#include "withholding_proxy.h"
+#include "support/withholding_proxy.h"
 
 namespace {
 

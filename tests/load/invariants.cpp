@@ -132,8 +132,12 @@ Invariant xpWithCost(const LoadRun& run, const sim::DbSettings& db) {
   return {"no XP but by the rules for kills and missions, no skill level without its cost",
           differ == 0 && x.violations().empty(),
           std::to_string(x.characters()) + " characters in the book, " + std::to_string(x.levelsBought()) +
-              " levels bought, " + std::to_string(differ) + " differ from the store" +
-              joined(x.violations()) + joined(wrong)};
+              " levels bought, " +
+              (x.unknownPurchases() == 0 ? std::string()
+                                         : std::to_string(x.unknownPurchases()) +
+                                               " answered as failed after a COMMIT of unknown outcome (" +
+                                               std::to_string(x.unknownStood()) + " seen to stand), ") +
+              std::to_string(differ) + " differ from the store" + joined(x.violations()) + joined(wrong)};
 }
 
 Invariant launcherItemsWhole(const LoadRun& run) {
@@ -157,6 +161,36 @@ Invariant buoysCharged(const LoadRun& run) {
   return {"every buoy is charged and limited as the rules in force say", b.misCharged() == 0,
           std::to_string(b.placed()) + " placed, " + std::to_string(b.misCharged()) + " not so" +
               joined(b.violations())};
+}
+
+// The rules count a kill with a cause: one between two players as a PvP kill
+// of the killer and a PvP death of the victim, a player's death by an NPC or
+// by his own blow as a PvE death and nothing else.
+Invariant killCounters(const LoadRun& run, const sim::DbSettings& db) {
+  const LoadTally& t = run.tally();
+  const int64_t pvp = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp), 0) FROM mp_kills"));
+  const int64_t pvpDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp_deaths), 0) FROM mp_kills"));
+  const int64_t pveDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pve_deaths), 0) FROM mp_kills"));
+  const auto driver = [](std::size_t n) { return static_cast<int64_t>(n); };
+  const bool holds = pvp == pvpDeaths && pvp == driver(t.pvpKills) && pveDeaths == driver(t.pveDeaths);
+  return {"PvP kills = PvP deaths = kills between players, PvE deaths = deaths by an NPC or one's own blow",
+          holds,
+          "PvP kills " + std::to_string(pvp) + ", PvP deaths " + std::to_string(pvpDeaths) + ", kills seen " +
+              std::to_string(t.pvpKills) + "; PvE deaths " + std::to_string(pveDeaths) + ", seen " +
+              std::to_string(t.pveDeaths) + " (" + std::to_string(t.ownBlows) + " by their own blow)"};
+}
+
+// Every NPC ship a player destroyed counts once as his PvE kill and once in
+// the ledger as the XP it earned him.
+Invariant npcKillCounters(const LoadRun& run, const sim::DbSettings& db) {
+  const int64_t pve = number(sim::runSql(db, "SELECT COALESCE(SUM(pve), 0) FROM mp_kills"));
+  const int64_t lines = number(
+      sim::runSql(db, "SELECT COUNT(*) FROM vexa_ledger WHERE kind = 'xp grant' AND detail = 'npc kill'"));
+  const std::size_t seen = run.tally().npcKills;
+  return {"PvE kills = ledger lines of NPC kills = NPC kills credited",
+          pve == lines && lines == static_cast<int64_t>(seen),
+          "PvE kills " + std::to_string(pve) + ", ledger lines " + std::to_string(lines) + ", kills seen " +
+              std::to_string(seen)};
 }
 
 Invariant ledgerAgrees(const LoadRun& run, const sim::DbSettings& db) {
@@ -212,6 +246,8 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(waypointCapacityKept(run));
   all.push_back(buoysCharged(run));
   all.push_back(ledgerAgrees(run, database));
+  all.push_back(killCounters(run, database));
+  all.push_back(npcKillCounters(run, database));
   if (run.options().guardsOn) {
     all.push_back(pvePaysPresent(run));
     all.push_back(pvpXpGuarded(run));

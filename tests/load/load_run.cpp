@@ -1,11 +1,14 @@
 #include "load_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "common/callback_boundary.h"
 #include "common/payout.h"
 #include "common/player.h"
+#include "db/write_behind.h"
 #include "frame/timers.h"
 #include "game/world.h"
 #include "host/plugin_host.h"
@@ -21,6 +24,9 @@
 namespace {
 
 using namespace load;
+
+// The note of a console line whose COMMIT was sent and never answered.
+constexpr const char* kCommitOfUnknownOutcome = "(the COMMIT was sent; whether it took effect is unknown)";
 
 // The character file of the player flying `shipID`; empty for any other object.
 std::string playerFileOfShip(uint shipID) {
@@ -62,6 +68,10 @@ const std::string& LoadRun::fileOf(Player& p) {
 }
 
 // Every second system is taxed (a tax of its own), the others are tax-free.
+// The taxes are set in the database behind the plugin, which keeps them in
+// memory in write-behind mode and reads them again only every 30 seconds: it
+// is told as vexa-sim tells it after its sql command, and so charges them
+// from the first buoy on.
 void LoadRun::setTaxes() {
   const auto& systems = sim::world().systems;
   for (std::size_t i = 0; i < systems.size(); ++i) {
@@ -72,6 +82,7 @@ void LoadRun::setTaxes() {
     sim::runSql(database_, "UPDATE vexa_systems SET tax = '" + std::to_string(tax) +
                                "' WHERE system_id = " + std::to_string(id));
   }
+  sim::pluginHost().settleStores(true);
 }
 
 std::size_t LoadRun::totalActions() const {
@@ -150,8 +161,20 @@ void LoadRun::checkRegistry() {
     if (!sim::ship(id)) ++tally_.staleEntries;
 }
 
+void LoadRun::settleUntilWritten() {
+  sim::pluginHost().settleStores(false);
+  for (int tries = 0; tries < 300 && queuedStoreOperations() > 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sim::pluginHost().settleStores(false);
+  }
+}
+
 void LoadRun::settle() {
   const std::vector<sim::Event>& events = sim::transcript().events();
+  std::size_t unknownCommits = 0;
+  for (const sim::Event& e : events)
+    if (e.tag == "console" && e.text.find(kCommitOfUnknownOutcome) != std::string::npos) ++unknownCommits;
+  xp_.commitsOfUnknownOutcome(unknownCommits);
   for (const sim::Event& e : events) {
     if (e.tag == "error") ++tally_.refusedCalls;
     if (e.tag.rfind("chat ", 0) != 0) continue;
@@ -443,12 +466,18 @@ const char* LoadRun::kill(Player& p) {
     Player* victim = otherInSpace(p);
     if (!victim) return "kill";
     killPlayer(p, *victim, chance(90) ? DC_GUN : DC_NONE, false);
-  } else if (r < 87) {
+  } else if (r < 80) {
     const sim::ShipState& ship = *sim::ship(own);
     const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
     sim::destroyShip(own, npc, DC_GUN);
+    ++tally_.pveDeaths;
     sim::removeShip(npc);
     lastRemoval_ = timeInMS();
+  } else if (r < 87) {
+    // His own blow (a mine, a collision): a death no other player caused.
+    sim::destroyShip(own, own, DC_GUN);
+    ++tally_.pveDeaths;
+    ++tally_.ownBlows;
   } else {
     std::vector<uint> npcs;
     for (const auto& [id, s] : sim::world().ships)
@@ -486,6 +515,7 @@ bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
 
 void LoadRun::killNpc(Player& p, uint npc) {
   xp_.earned(fileOf(p), xp_.npcKillXp(fileOf(p)));
+  ++tally_.npcKills;
   sim::destroyShip(npc, clientOf(p.client).shipID, DC_GUN);
   lastRemoval_ = timeInMS();
 }
@@ -516,8 +546,10 @@ void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool
   const std::size_t from = sim::transcript().size();
   sim::destroyShip(victimShip, clientOf(killer.client).shipID, cause);
   // A bounty is paid once the database has taken its claim: in write-behind
-  // mode at the worker's answer, which the store's settle brings in now.
-  sim::pluginHost().settleStores(false);
+  // mode at the worker's answer, which the store's settle brings in, after
+  // the worker's next try when the answer to a commit was lost.
+  settleUntilWritten();
+  if (cause != DC_NONE) ++tally_.pvpKills;
   const auto& all = sim::transcript().events();
   const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
   ledger_.kill(killer.name, victimFile, events);

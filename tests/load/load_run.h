@@ -40,6 +40,8 @@ struct LoadOptions {
   unsigned faultEvery = 0;  // every N-th GetActiveCharacterName call throws into the plugin (0: never)
   bool guardsOn = true;     // the run's settings keep the tree's [Guards] section
   Guards judged;            // the guards the exploits are judged by: the tree's [Guards]
+  // Every K-th COMMIT of the plugin reaches the database and loses its answer (0: none).
+  int loseCommitAnswerEvery = 0;
 };
 
 // What the run did and found.
@@ -55,6 +57,13 @@ struct LoadTally {
   std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
   std::size_t waypointLists = 0;               // lists stored by waypoint requests
   std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
+  // The kills the rules count (a cause other than DC_NONE): NPC ships destroyed
+  // by a player (each credited to him), players destroyed by another player,
+  // and players destroyed by an NPC or by their own blow (ownBlows of them).
+  std::size_t npcKills = 0;
+  std::size_t pvpKills = 0;
+  std::size_t pveDeaths = 0;
+  std::size_t ownBlows = 0;
 };
 
 class LoadRun {
@@ -123,6 +132,9 @@ class LoadRun {
   void checkRegistry();
   void setTaxes();
   void settle();  // collects the events of the last action and forgets them
+  // Settles the plugin's store until its queue is written (a few seconds at
+  // most, for a worker that tries again after a lost answer).
+  void settleUntilWritten();
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   bool chance(int percent) { return pick(100) < percent; }

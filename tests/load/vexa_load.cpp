@@ -3,6 +3,7 @@
 //
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
 //             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
+//             [--lose-commit-answer-every K]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
@@ -11,6 +12,9 @@
 // those guards forbid. The ledger is always on ([Audit] Ledger = true).
 // --sql-mode sets the plugin's connection mode as vexa-sim's option of that
 // name does; a plugin that does not run in that mode fails the run.
+// --lose-commit-answer-every K puts a proxy between the plugin and the
+// database that closes the connection after every K-th COMMIT reached the
+// server, before its answer comes back (the driver's own reads go straight).
 //
 // The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
 // _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
@@ -24,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -42,6 +47,7 @@
 #include "program/private_root.h"
 #include "program/sql_mode.h"
 #include "server/server.h"
+#include "support/withholding_proxy.h"
 
 namespace {
 
@@ -49,7 +55,8 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
-    "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]\n";
+    "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR] "
+    "[--lose-commit-answer-every K]\n";
 
 bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root) {
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +77,8 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
       root = value;
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
       options.guardsOn = std::string(value) == "on";
+    else if (arg == "--lose-commit-answer-every" && std::atoi(value) >= 1)
+      options.loseCommitAnswerEvery = std::atoi(value);
     else if (arg == "--sql-mode" && sim::parseSqlMode(value))
       mode = *sim::parseSqlMode(value);
     else
@@ -161,7 +170,15 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
                                                             VEXA_SOURCE_DIR "/db/seed_skills.sql");
   sim::PrivateRoot tree(root);
-  tree.writePluginSettings(database, mode);
+  std::unique_ptr<QueryWithholdingProxy> proxy;
+  sim::DbSettings pluginDatabase = database;
+  if (options.loseCommitAnswerEvery > 0) {
+    proxy = std::make_unique<QueryWithholdingProxy>(database, "COMMIT");
+    proxy->loseAnswerEvery(options.loseCommitAnswerEvery);
+    pluginDatabase.host = "127.0.0.1";
+    pluginDatabase.port = proxy->port();
+  }
+  tree.writePluginSettings(pluginDatabase, mode);
   const fs::path settings = tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
   options.judged = guardsOfSettings(settings, !options.guardsOn);
   switchLedgerOn(settings);
@@ -195,6 +212,8 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   std::printf("load: %d players, %.2f simulated hours, %zu actions (seed %u), guards %s\n", options.players,
               options.hours, load.totalActions(), options.seed, options.guardsOn ? "on" : "off");
   std::fprintf(stderr, "load: %.1f s of real time\n", seconds);
+  // How many commits a run makes depends on the worker's timing: not in the summary.
+  if (proxy) std::fprintf(stderr, "load: %d COMMIT answers lost\n", proxy->withheld());
   std::string kinds;
   for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
   std::printf("load: connection mode: %s\n", modeUsed.c_str());

@@ -8,6 +8,17 @@ namespace {
 constexpr const char* kColumns[4] = {"tradecreditsboost", "autotradewaypoint", "pvekillreward",
                                      "waypointbot"};
 
+// The plugin's answer to a purchase it could not store.
+constexpr const char* kUpgradeFailed = "Skill upgrade failed, nothing was spent. Please try again later.";
+
+// The skill of an on/off skill's answer that it is enabled already; -1 for
+// any other line.
+int alreadyEnabled(const std::string& text) {
+  if (text == "Skill 'Trade AutoWaypoint' already Enabled.") return 1;
+  if (text == "Skill 'Waypoint Bot' already Enabled.") return 3;
+  return -1;
+}
+
 // The skill and the level named by a success line of an upgrade; false for
 // any other line.
 bool upgradeLine(const std::string& text, int& skill, int& level) {
@@ -67,9 +78,20 @@ void XpBook::chat(const std::string& charfile, const std::string& text) {
     earned(charfile, 500);
     return;
   }
+  if (text == kUpgradeFailed && unknownCommits_ > 0) {
+    --unknownCommits_;
+    ++accounts_[charfile].unknown;
+    ++unknownPurchases_;
+    return;
+  }
+  if (const int skill = alreadyEnabled(text); skill >= 0) {
+    stood(accounts_[charfile], skill, 2);
+    return;
+  }
   int skill = 0, level = 0;
   if (!upgradeLine(text, skill, level)) return;
   Account& account = accounts_[charfile];
+  stood(account, skill, level);
   const int64_t cost = level >= 1 && level <= 10 ? costs_[skill][level - 1] : 0;
   auto fail = [&](const std::string& what) {
     if (violations_.size() < 10) violations_.push_back(charfile + ": " + what + " (" + text + ")");
@@ -83,6 +105,31 @@ void XpBook::chat(const std::string& charfile, const std::string& text) {
   ++levelsBought_;
 }
 
+void XpBook::stood(Account& account, int skill, int level) {
+  while (account.unknown > 0 && account.levels[skill] + 1 < level) {
+    const int64_t cost = costs_[skill][account.levels[skill]];
+    account.xp -= cost;
+    account.unannounced += cost;
+    ++account.levels[skill];
+    --account.unknown;
+    ++unknownStood_;
+  }
+}
+
+bool XpBook::agrees(const Account& book, const Account& store) const {
+  int extra = 0;
+  int64_t xp = book.xp;
+  for (int skill = 0; skill < 4; ++skill) {
+    if (store.levels[skill] < book.levels[skill]) return false;
+    for (int level = book.levels[skill] + 1; level <= store.levels[skill] && level <= 10; ++level) {
+      xp -= costs_[skill][level - 1];
+      ++extra;
+    }
+    if (store.levels[skill] > 10) return false;
+  }
+  return extra <= book.unknown && xp == store.xp;
+}
+
 int64_t XpBook::npcKillXp(const std::string& charfile) const {
   const auto it = accounts_.find(charfile);
   const int level = it == accounts_.end() ? 0 : it->second.levels[2];
@@ -91,7 +138,7 @@ int64_t XpBook::npcKillXp(const std::string& charfile) const {
 
 std::map<std::string, int64_t> XpBook::xpByFile() const {
   std::map<std::string, int64_t> xp;
-  for (const auto& [file, account] : accounts_) xp[file] = account.xp;
+  for (const auto& [file, account] : accounts_) xp[file] = account.xp + account.unannounced;
   return xp;
 }
 
@@ -110,7 +157,7 @@ std::size_t XpBook::compare(const sim::DbSettings& database, std::vector<std::st
   }
   std::size_t differ = 0;
   auto check = [&](const std::string& file, const Account& book, const Account& store) {
-    if (book.xp == store.xp && book.levels == store.levels) return;
+    if (agrees(book, store)) return;
     ++differ;
     if (wrong.size() >= 10) return;
     std::ostringstream line;

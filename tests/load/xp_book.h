@@ -1,7 +1,11 @@
 // The driver's own account of every character's XP and skill levels: XP only
 // as the rules pay them for what the driver did (kills by the rules in
 // force, completed missions), and a level only with its cost subtracted.
-// The store must agree with it at the end.
+// The store must agree with it at the end. In the modes that wait, a purchase
+// whose COMMIT lost its answer is answered as failed, yet it may stand: the
+// book counts it as of unknown outcome, takes it as stood when a later line
+// of the plugin shows its level, and at the end accepts the store with or
+// without each purchase still open, each whole (its level and its cost).
 #pragma once
 
 #include <array>
@@ -23,6 +27,9 @@ class XpBook {
   // A line the plugin printed to the character: the XP of a completed mission
   // and the levels bought.
   void chat(const std::string& charfile, const std::string& text);
+  // The COMMITs of unknown outcome among the events whose chat lines follow:
+  // as many purchases answered as failed may have stood.
+  void commitsOfUnknownOutcome(std::size_t count) { unknownCommits_ = count; }
 
   // The XP the rules pay for an NPC kill at the character's PVE3 level.
   int64_t npcKillXp(const std::string& charfile) const;
@@ -30,18 +37,34 @@ class XpBook {
   // Compares every account with the store; the differences in `wrong`.
   std::size_t compare(const sim::DbSettings& database, std::vector<std::string>& wrong) const;
   std::size_t characters() const { return accounts_.size(); }
-  // Every character's XP in the book, by character file.
+  // Every character's XP as the plugin announced it, by character file: the
+  // book's, with the costs of the purchases answered as failed that stood
+  // given back (the plugin wrote no ledger line for them).
   std::map<std::string, int64_t> xpByFile() const;
   std::size_t levelsBought() const { return levelsBought_; }
+  // Purchases answered as failed after a COMMIT of unknown outcome, and those
+  // of them that a later line showed to have stood.
+  std::size_t unknownPurchases() const { return unknownPurchases_; }
+  std::size_t unknownStood() const { return unknownStood_; }
   const std::vector<std::string>& violations() const { return violations_; }
 
  private:
   struct Account {
     int64_t xp = 0;
     std::array<int, 4> levels{};
+    int unknown = 0;          // purchases of unknown outcome not yet known to have stood
+    int64_t unannounced = 0;  // the costs of those that stood
   };
+  // The purchases of unknown outcome that the level `level` of `skill`, shown
+  // by the plugin, tells stood: the levels below it the book has not.
+  void stood(Account& account, int skill, int level);
+  // The store's account is the book's with some of its open purchases stood.
+  bool agrees(const Account& book, const Account& store) const;
   std::array<std::array<int64_t, 10>, 4> costs_{};
   std::map<std::string, Account> accounts_;
   std::size_t levelsBought_ = 0;
+  std::size_t unknownCommits_ = 0;
+  std::size_t unknownPurchases_ = 0;
+  std::size_t unknownStood_ = 0;
   std::vector<std::string> violations_;
 };

@@ -1,4 +1,4 @@
-#include "withholding_proxy.h"
+#include "support/withholding_proxy.h"
 
 #include <cctype>
 #include <cstddef>
@@ -42,13 +42,15 @@ class QueryWithholdingProxy::Filter final : public testing_support::ClientFilter
         continue;
       }
       const Withhold how = owner_.how_;
-      if (how == Withhold::no || how == Withhold::answerLostOnce) {
+      if (how == Withhold::no || how == Withhold::answerLostOnce || how == Withhold::answerLostEvery) {
         ++owner_.forwarded_;
         forward.append(packet);
         if (how == Withhold::no) continue;
+        if (how == Withhold::answerLostEvery && ++owner_.sinceLost_ < owner_.every_) continue;
         // The server gets the query; the client never hears of it.
         ++owner_.withheld_;
-        owner_.how_ = Withhold::no;
+        if (how == Withhold::answerLostOnce) owner_.how_ = Withhold::no;
+        owner_.sinceLost_ = 0;
         end = true;
         break;
       }
