@@ -102,3 +102,29 @@ TEST_F(SkillsOnTwoServers, XpAndLevelsSpentOnOneServerAreNotSpentAgainOrLostOnTh
 }
 
 }  // namespace
+
+// Both servers see the same carrier destroyed, each from a memory that shows
+// his bounty: the first kill's claim takes it, and the other kill pays
+// nothing and says nothing of it.
+class BountiesOnTwoServers : public TwoServers {};
+
+TEST_F(BountiesOnTwoServers, ABountyIsPaidOnceWhenBothServersSeeItsCarrierDestroyed) {
+  enter(serverA, 1, "hunter-a", "Alice");
+  enter(serverA, 2, "carrier", "Bob");
+  enter(serverB, 1, "hunter-b", "Dave");
+  enter(serverB, 2, "carrier", "Bob");
+  sql("INSERT INTO bountyhunt (charfile, credits, charname) SELECT charfile, 5000, 'Bob' FROM mp_chars "
+      "WHERE charname = 'Bob' LIMIT 1");
+  for (Server server : {serverA, serverB}) {
+    // Each reads the bounty table anew, as at its start.
+    play(server, "rehash\nlaunch 1\nlaunch 2\nsay 1 /template\n");
+    EXPECT_NE(play(server, "admin vexa bounty list\n").find("Bob (file "), std::string::npos);
+  }
+
+  const std::string onA = play(serverA, "kill 2 by 1\n");
+  const std::string onB = play(serverB, "kill 2 by 1\n");
+  EXPECT_EQ(chatOf(onA, 1), (Lines{"Earned 500 XP! Current XP: 500", "Payed 5,000Credits"})) << onA;
+  EXPECT_EQ(chatOf(onB, 1), (Lines{"Earned 500 XP! Current XP: 500"})) << onB;
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM bountyhunt"), Lines{"0"});
+  EXPECT_EQ(sql("SELECT COUNT(*) FROM vexa_bounty_claims"), Lines{"0"});
+}
