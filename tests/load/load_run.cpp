@@ -170,6 +170,10 @@ void LoadRun::settleUntilWritten() {
 }
 
 void LoadRun::settle() {
+  if (const std::optional<WriteJournalState> journal = writeJournalState()) {
+    tally_.journalPeakRecords = std::max(tally_.journalPeakRecords, journal->records + journal->notes);
+    tally_.journalPeakBytes = std::max(tally_.journalPeakBytes, journal->bytes);
+  }
   const std::vector<sim::Event>& events = sim::transcript().events();
   std::size_t unknownCommits = 0;
   for (const sim::Event& e : events)

@@ -57,6 +57,8 @@ struct LoadTally {
   std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
   std::size_t waypointLists = 0;               // lists stored by waypoint requests
   std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
+  uint64_t journalPeakRecords = 0;             // the most records the write journal held after an action
+  uint64_t journalPeakBytes = 0;               // and the most bytes
   // The kills the rules count (a cause other than DC_NONE): NPC ships destroyed
   // by a player (each credited to him), players destroyed by another player,
   // and players destroyed by an NPC or by their own blow (ownBlows of them).

@@ -214,6 +214,10 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   std::fprintf(stderr, "load: %.1f s of real time\n", seconds);
   // How many commits a run makes depends on the worker's timing: not in the summary.
   if (proxy) std::fprintf(stderr, "load: %d COMMIT answers lost\n", proxy->withheld());
+  if (t.journalPeakBytes > 0)
+    std::fprintf(stderr, "load: the write journal held at most %llu records, %llu bytes\n",
+                 static_cast<unsigned long long>(t.journalPeakRecords),
+                 static_cast<unsigned long long>(t.journalPeakBytes));
   std::string kinds;
   for (const auto& [kind, count] : t.actions) kinds += " " + kind + " " + std::to_string(count) + ",";
   std::printf("load: connection mode: %s\n", modeUsed.c_str());
