@@ -6,8 +6,10 @@
 #include "common/callback_boundary.h"
 #include "common/payout.h"
 #include "common/player.h"
+#include "db/store_memory.h"
 #include "frame/timers.h"
 #include "game/world.h"
+#include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
@@ -71,6 +73,10 @@ void LoadRun::setTaxes() {
     sim::runSql(database_, "UPDATE vexa_systems SET tax = '" + std::to_string(tax) +
                                "' WHERE system_id = " + std::to_string(id));
   }
+  // Write-behind memory read the taxes at the start and reads them again only
+  // every 30 seconds: it reads them now, as after an operator's change.
+  refreshSystemTaxes();
+  sim::pluginHost().settleStores(false);
 }
 
 std::size_t LoadRun::totalActions() const {
