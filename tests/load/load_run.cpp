@@ -452,6 +452,7 @@ const char* LoadRun::kill(Player& p) {
     const sim::ShipState& ship = *sim::ship(own);
     const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
     sim::destroyShip(own, npc, DC_GUN);
+    kills_.deathByNpc(fileOf(p));
     sim::removeShip(npc);
     lastRemoval_ = timeInMS();
   } else {
@@ -492,6 +493,7 @@ bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
 void LoadRun::killNpc(Player& p, uint npc) {
   xp_.earned(fileOf(p), xp_.npcKillXp(fileOf(p)));
   sim::destroyShip(npc, clientOf(p.client).shipID, DC_GUN);
+  kills_.npcKill(fileOf(p));
   lastRemoval_ = timeInMS();
 }
 
@@ -520,6 +522,7 @@ void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool
   sim::setTarget(killer.client, victimShip);
   const std::size_t from = sim::transcript().size();
   sim::destroyShip(victimShip, clientOf(killer.client).shipID, cause);
+  if (cause != DC_NONE) kills_.playerKill(killerFile, victimFile);
   const auto& all = sim::transcript().events();
   const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
   ledger_.kill(killer.name, victimFile, events);

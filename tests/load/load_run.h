@@ -4,9 +4,9 @@
 // driver keeping its own books (bounty money, cash changes and what explains
 // them, XP and skill levels, trade units brought in, who a PvE completion
 // may pay, buoy taxes, launcher answers and the items of messages 77 and
-// 119, the NPC registry after every prune) for the checks at the end. The
-// plugin is registered in-process on the simulated host, which must be
-// started (game world loaded, settings read) before the run.
+// 119, the NPC registry after every prune, kills and deaths) for the checks
+// at the end. The plugin is registered in-process on the simulated host,
+// which must be started (game world loaded, settings read) before the run.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,7 @@
 #include "buoy_book.h"
 #include "common/guards.h"
 #include "exploits.h"
+#include "kill_book.h"
 #include "launcher_check.h"
 #include "launcher_items.h"
 #include "money_book.h"
@@ -76,6 +77,7 @@ class LoadRun {
   const PveBook& pve() const { return pve_; }
   const BuoyBook& buoys() const { return buoys_; }
   const LauncherItems& items() const { return items_; }
+  const KillBook& kills() const { return kills_; }
   // Each exploit's tries and successes, the books' findings included.
   ExploitTally exploits() const;
 
@@ -145,6 +147,7 @@ class LoadRun {
   PveBook pve_;
   BuoyBook buoys_;
   LauncherItems items_;
+  KillBook kills_;
   ExploitTally exploits_;
   std::vector<uint> taxedSystems_, taxFreeSystems_;
   // Killer's and victim's files: when the rules in force last let a kill earn

@@ -216,7 +216,9 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   }
   bool all = modeUsed == modeName(mode);
   if (!all) std::printf("load: FAILS: the plugin ran with %s, not %s\n", modeUsed.c_str(), modeName(mode));
-  for (const Invariant& i : checkInvariants(load, database)) {
+  std::vector<Invariant> checks = checkInvariants(load, database);
+  checks.push_back(killCountersAgree(load.kills(), database));
+  for (const Invariant& i : checks) {
     std::printf("load: %s: %s (%s)\n", i.holds ? "holds" : "FAILS", i.name.c_str(), i.detail.c_str());
     all = all && i.holds;
   }
