@@ -3,6 +3,7 @@
 //
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
 //             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
+//             [--tree DIR]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
@@ -12,8 +13,13 @@
 // --sql-mode sets the plugin's connection mode as vexa-sim's option of that
 // name does; a plugin that does not run in that mode fails the run.
 //
-// The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
-// _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
+// --tree plays on the prepared tree DIR itself (vexa-sim --prepare-root makes
+// one) with the database its settings file names, and leaves both as they
+// are at the end; --sql-mode then names the mode its settings select.
+//
+// Without --tree the database is a fresh schema on the server named by
+// VEXA_DB_HOST, _PORT, _USER, _PASS and _NAME (scripts/db.sh start writes
+// them), dropped at the end, on a copy of --root. Exits 0 when every
 // invariant holds, 1 when one does not, 2 when the run cannot start.
 #include <algorithm>
 #include <cctype>
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -49,9 +56,16 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
-    "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]\n";
+    "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR] "
+    "[--tree DIR]\n";
 
-bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root) {
+// Where the run plays when it is given a prepared tree.
+struct TreeOptions {
+  fs::path tree;  // empty: a copy of --root on a fresh database
+};
+
+bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root,
+           TreeOptions& tree) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return false;
@@ -68,6 +82,8 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
       options.faultEvery = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (arg == "--root")
       root = value;
+    else if (arg == "--tree")
+      tree.tree = fs::absolute(value);
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
       options.guardsOn = std::string(value) == "on";
     else if (arg == "--sql-mode" && sim::parseSqlMode(value))
@@ -152,20 +168,43 @@ const char* modeName(sim::SqlMode mode) {
   return "";
 }
 
-int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
-  sim::DbSettings server;
-  if (!sim::dbSettingsFromEnvironment(server)) {
-    std::cerr << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
-    return 2;
+// Prints the checks with `prefix` before each name; true when all hold.
+bool report(const std::vector<Invariant>& checks, const char* prefix) {
+  bool all = true;
+  for (const Invariant& i : checks) {
+    std::printf("load: %s: %s%s (%s)\n", i.holds ? "holds" : "FAILS", prefix, i.name.c_str(),
+                i.detail.c_str());
+    all = all && i.holds;
   }
-  const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
-                                                            VEXA_SOURCE_DIR "/db/seed_skills.sql");
-  sim::PrivateRoot tree(root);
-  tree.writePluginSettings(database, mode);
-  const fs::path settings = tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
+  return all;
+}
+
+int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const TreeOptions& place) {
+  // A fresh database on a private copy of the tree, or the prepared tree and its database.
+  sim::DbSettings database;
+  std::optional<sim::PrivateRoot> copy;
+  const bool fresh = place.tree.empty();
+  if (fresh) {
+    sim::DbSettings server;
+    if (!sim::dbSettingsFromEnvironment(server)) {
+      std::cerr
+          << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
+      return 2;
+    }
+    database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                        VEXA_SOURCE_DIR "/db/seed_skills.sql");
+    copy.emplace(root);
+    copy->writePluginSettings(database, mode);
+  }
+  const fs::path tree = fresh ? copy->path() : place.tree;
+  const fs::path settings = tree / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
   options.judged = guardsOfSettings(settings, !options.guardsOn);
   switchLedgerOn(settings);
-  fs::current_path(tree.path() / "EXE");
+  fs::current_path(tree / "EXE");
+  if (!fresh && !sim::pluginDatabaseSettings(database)) {
+    std::cerr << "vexa-load: " << settings.string() << " names no database\n";
+    return 2;
+  }
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.
   std::ostringstream diagnostics;
@@ -182,13 +221,16 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   sim::startServer();
   const bool enabled = pluginEnabled;
   const std::string modeUsed = connectionModeName();
-  sim::transcript().clear();
 
   const auto started = std::chrono::steady_clock::now();
   LoadRun load(options, database);
+  sim::transcript().clear();
   if (enabled) load.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr.rdbuf(savedStderr);
+  const auto dropFresh = [&] {
+    if (fresh) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+  };
 
   const LoadTally& t = load.tally();
   // Everything but the real time replays from the seed.
@@ -205,7 +247,7 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
               static_cast<std::size_t>(std::count(errorLines.begin(), errorLines.end(), '\n')));
   if (!enabled) {
     std::printf("load: the plugin did not start enabled\n");
-    sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+    dropFresh();
     return 1;
   }
   const ExploitTally exploits = load.exploits();
@@ -218,11 +260,8 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   if (!all) std::printf("load: FAILS: the plugin ran with %s, not %s\n", modeUsed.c_str(), modeName(mode));
   std::vector<Invariant> checks = checkInvariants(load, database);
   checks.push_back(killCountersAgree(load.kills(), database));
-  for (const Invariant& i : checks) {
-    std::printf("load: %s: %s (%s)\n", i.holds ? "holds" : "FAILS", i.name.c_str(), i.detail.c_str());
-    all = all && i.holds;
-  }
-  sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+  all = report(checks, "") && all;
+  dropFresh();
   std::printf("load: %s\n", all ? "all invariants hold" : "an invariant does not hold");
   return all ? 0 : 1;
 }
@@ -233,12 +272,13 @@ int main(int argc, char** argv) {
   LoadOptions options;
   sim::SqlMode mode = sim::SqlMode::PerOperation;
   fs::path root = VEXA_ROOT;
-  if (!parse(argc, argv, options, mode, root)) {
+  TreeOptions tree;
+  if (!parse(argc, argv, options, mode, root, tree)) {
     std::cerr << kUsage;
     return 2;
   }
   try {
-    return run(options, mode, root);
+    return run(options, mode, root, tree);
   } catch (const std::exception& error) {
     std::cerr << "vexa-load: " << error.what() << "\n";
     return 2;
