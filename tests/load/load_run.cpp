@@ -99,8 +99,9 @@ void LoadRun::run() {
   }
   advance(1000);
   const uint64_t step = std::max(1, 60'000 / std::max(1, options_.actionsPerMinute));
-  const auto actions = static_cast<std::size_t>(options_.hours * 60.0 * options_.actionsPerMinute);
+  const std::size_t actions = timedActions(options_);
   for (std::size_t i = 0; i < actions; ++i) {
+    if (options_.beforeAction) options_.beforeAction(*this, i);
     act(players_[pick(static_cast<int>(players_.size()))]);
     advance(step);
   }

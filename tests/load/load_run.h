@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -33,6 +34,8 @@
 // A launcher's buoy order: "4SET:Player_POS:x,y,z;<system>;".
 inline constexpr const char* kBuoyOrderText = "4SET:Player_POS:";
 
+class LoadRun;
+
 struct LoadOptions {
   int players = 249;
   double hours = 1.0;         // simulated time
@@ -41,7 +44,15 @@ struct LoadOptions {
   unsigned faultEvery = 0;  // every N-th GetActiveCharacterName call throws into the plugin (0: never)
   bool guardsOn = true;     // the run's settings keep the tree's [Guards] section
   Guards judged;            // the guards the exploits are judged by: the tree's [Guards]
+  // Called before each of the timed actions with its number (from 0), after
+  // the time before it has run (the crash run halts and crashes there).
+  std::function<void(const LoadRun&, std::size_t)> beforeAction;
 };
+
+// The number of timed actions the options give (after the players came in).
+inline std::size_t timedActions(const LoadOptions& options) {
+  return static_cast<std::size_t>(options.hours * 60.0 * options.actionsPerMinute);
+}
 
 // What the run did and found.
 struct LoadTally {
@@ -78,6 +89,15 @@ class LoadRun {
   const BuoyBook& buoys() const { return buoys_; }
   const LauncherItems& items() const { return items_; }
   const KillBook& kills() const { return kills_; }
+  // The books a run after a crash carries on from the run before it (crash_book.h).
+  struct CarriedBooks {
+    XpBook& xp;
+    MoneyBook& money;
+    BountyLedger& ledger;
+    KillBook& kills;
+    TradeBook& trades;
+  };
+  CarriedBooks carriedBooks() { return {xp_, money_, ledger_, kills_, trades_}; }
   // Each exploit's tries and successes, the books' findings included.
   ExploitTally exploits() const;
 

@@ -3,7 +3,7 @@
 //
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
 //             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
-//             [--tree DIR]
+//             [--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
@@ -15,7 +15,14 @@
 //
 // --tree plays on the prepared tree DIR itself (vexa-sim --prepare-root makes
 // one) with the database its settings file names, and leaves both as they
-// are at the end; --sql-mode then names the mode its settings select.
+// are at the end; --sql-mode then names the mode its settings select. The
+// crash run plays on one: --crash-book (write-behind mode) halts the database
+// of the private server in --db-folder (scripts/db.sh start DIR) and kills
+// the process with SIGKILL later, at actions chosen from the seed
+// (crash_run.h), the driver's books written to FILE just before;
+// --check-crash-book FILE, after the server was resumed, starts the plugin
+// on the same tree, lets it store what its write journal holds, checks the
+// store against the book, and plays on with the books carried over.
 //
 // Without --tree the database is a fresh schema on the server named by
 // VEXA_DB_HOST, _PORT, _USER, _PASS and _NAME (scripts/db.sh start writes
@@ -35,6 +42,8 @@
 #include <string>
 
 #include "common/guards.h"
+#include "crash_book.h"
+#include "crash_run.h"
 #include "db/settings.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
@@ -57,11 +66,14 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
     "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR] "
-    "[--tree DIR]\n";
+    "[--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]\n";
 
-// Where the run plays when it is given a prepared tree.
+// Where the run plays when it is given a prepared tree, and its crash.
 struct TreeOptions {
-  fs::path tree;  // empty: a copy of --root on a fresh database
+  fs::path tree;       // empty: a copy of --root on a fresh database
+  fs::path crashBook;  // the crash run's book, written before the crash
+  fs::path dbFolder;   // the folder of the private server the crash run halts
+  fs::path checkBook;  // the book a run after a crash checks and carries on
 };
 
 bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root,
@@ -84,6 +96,12 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
       root = value;
     else if (arg == "--tree")
       tree.tree = fs::absolute(value);
+    else if (arg == "--crash-book")
+      tree.crashBook = fs::absolute(value);
+    else if (arg == "--db-folder")
+      tree.dbFolder = fs::absolute(value);
+    else if (arg == "--check-crash-book")
+      tree.checkBook = fs::absolute(value);
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
       options.guardsOn = std::string(value) == "on";
     else if (arg == "--sql-mode" && sim::parseSqlMode(value))
@@ -91,6 +109,11 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
     else
       return false;
   }
+  const bool crashes = !tree.crashBook.empty() || !tree.dbFolder.empty();
+  if (crashes && (tree.crashBook.empty() || tree.dbFolder.empty() || mode != sim::SqlMode::WriteBehind))
+    return false;
+  if ((crashes || !tree.checkBook.empty()) && tree.tree.empty()) return false;
+  if (crashes && !tree.checkBook.empty()) return false;
   return options.players >= 1 && options.hours >= 0 && options.actionsPerMinute >= 1;
 }
 
@@ -205,6 +228,23 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
     std::cerr << "vexa-load: " << settings.string() << " names no database\n";
     return 2;
   }
+  std::optional<CrashBook> carried;
+  if (!place.checkBook.empty()) {
+    std::string error;
+    carried = readCrashBook(place.checkBook, error);
+    if (!carried) {
+      std::cerr << "vexa-load: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!place.crashBook.empty()) {
+    const std::optional<CrashPlan> plan = planCrash(options.seed, timedActions(options));
+    if (!plan) {
+      std::cerr << "vexa-load: a crash run needs 4 actions at least\n";
+      return 2;
+    }
+    armCrash(options, *plan, place.dbFolder, place.crashBook);
+  }
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.
   std::ostringstream diagnostics;
@@ -224,6 +264,18 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
 
   const auto started = std::chrono::steady_clock::now();
   LoadRun load(options, database);
+  // After a crash: what the journal held is stored, then the store must hold
+  // what the book says, before anything is played.
+  std::vector<Invariant> afterRestart;
+  std::string journalLines;
+  if (carried && enabled) {
+    sim::pluginHost().settleStores(false);
+    for (const sim::Event& e : sim::transcript().events())
+      if (e.tag == "console" && e.text.find("write journal") != std::string::npos)
+        journalLines += "load: after the restart the plugin said: " + e.text + "\n";
+    carryCrashBook(*carried, load);
+    afterRestart = checkStoreAgainstBooks(load, database);
+  }
   sim::transcript().clear();
   if (enabled) load.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -258,6 +310,17 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
   }
   bool all = modeUsed == modeName(mode);
   if (!all) std::printf("load: FAILS: the plugin ran with %s, not %s\n", modeUsed.c_str(), modeName(mode));
+  if (!place.crashBook.empty()) {
+    std::printf("load: FAILS: the run ended before its crash\n");
+    all = false;
+  }
+  if (carried) {
+    std::printf(
+        "load: the crash book of seed %u: the database halted before action %zu, the crash before "
+        "action %zu\n%s",
+        carried->seed, carried->haltedBefore, carried->crashedBefore, journalLines.c_str());
+    all = report(afterRestart, "after the restart, ") && all;
+  }
   std::vector<Invariant> checks = checkInvariants(load, database);
   checks.push_back(killCountersAgree(load.kills(), database));
   all = report(checks, "") && all;

@@ -32,6 +32,13 @@ class XpBook {
   std::size_t characters() const { return accounts_.size(); }
   // Every character's XP in the book, by character file.
   std::map<std::string, int64_t> xpByFile() const;
+  // Every character's skill levels in the book (PVE1 to PVE4), by character file.
+  std::map<std::string, std::array<int, 4>> levelsByFile() const;
+  // A character's XP and levels as an earlier run on the same database left
+  // them, for a book that holds nothing of it yet.
+  void carry(const std::string& charfile, int64_t xp, const std::array<int, 4>& levels) {
+    accounts_[charfile] = {xp, levels};
+  }
   std::size_t levelsBought() const { return levelsBought_; }
   const std::vector<std::string>& violations() const { return violations_; }
 
