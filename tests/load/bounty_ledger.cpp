@@ -39,3 +39,12 @@ void BountyLedger::kill(const std::wstring& killer, const std::string& victimFil
     open_[victimFile] -= amount;
   }
 }
+
+void BountyLedger::carry(int64_t taken, int64_t refunded, int64_t paidOut, int64_t strayTaken,
+                         const std::map<std::string, int64_t>& open) {
+  taken_ += taken;
+  refunded_ += refunded;
+  paidOut_ += paidOut;
+  strayTaken_ += strayTaken;
+  for (const auto& [file, amount] : open) open_[file] += amount;
+}

@@ -26,6 +26,9 @@ class BountyLedger {
   const std::map<std::string, int64_t>& open() const { return open_; }
   // Cash that moved in an order without a player target (must be none).
   int64_t strayTaken() const { return strayTaken_; }
+  // The books of an earlier run on the same database, added to these.
+  void carry(int64_t taken, int64_t refunded, int64_t paidOut, int64_t strayTaken,
+             const std::map<std::string, int64_t>& open);
 
  private:
   int64_t taken_ = 0;

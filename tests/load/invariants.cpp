@@ -167,17 +167,17 @@ Invariant buoysCharged(const LoadRun& run) {
 // of the killer and a PvP death of the victim, a player's death by an NPC or
 // by his own blow as a PvE death and nothing else.
 Invariant killCounters(const LoadRun& run, const sim::DbSettings& db) {
-  const LoadTally& t = run.tally();
+  const KillCount seen = run.kills().total();
   const int64_t pvp = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp), 0) FROM mp_kills"));
   const int64_t pvpDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pvp_deaths), 0) FROM mp_kills"));
   const int64_t pveDeaths = number(sim::runSql(db, "SELECT COALESCE(SUM(pve_deaths), 0) FROM mp_kills"));
-  const auto driver = [](std::size_t n) { return static_cast<int64_t>(n); };
-  const bool holds = pvp == pvpDeaths && pvp == driver(t.pvpKills) && pveDeaths == driver(t.pveDeaths);
+  const bool holds = pvp == pvpDeaths && pvp == seen.pvp && pveDeaths == seen.pveDeaths;
   return {"PvP kills = PvP deaths = kills between players, PvE deaths = deaths by an NPC or one's own blow",
           holds,
           "PvP kills " + std::to_string(pvp) + ", PvP deaths " + std::to_string(pvpDeaths) + ", kills seen " +
-              std::to_string(t.pvpKills) + "; PvE deaths " + std::to_string(pveDeaths) + ", seen " +
-              std::to_string(t.pveDeaths) + " (" + std::to_string(t.ownBlows) + " by their own blow)"};
+              std::to_string(seen.pvp) + "; PvE deaths " + std::to_string(pveDeaths) + ", seen " +
+              std::to_string(seen.pveDeaths) + " (" + std::to_string(run.tally().ownBlows) +
+              " by their own blow)"};
 }
 
 // Every NPC ship a player destroyed counts once as his PvE kill and once in
@@ -186,9 +186,8 @@ Invariant npcKillCounters(const LoadRun& run, const sim::DbSettings& db) {
   const int64_t pve = number(sim::runSql(db, "SELECT COALESCE(SUM(pve), 0) FROM mp_kills"));
   const int64_t lines = number(
       sim::runSql(db, "SELECT COUNT(*) FROM vexa_ledger WHERE kind = 'xp grant' AND detail = 'npc kill'"));
-  const std::size_t seen = run.tally().npcKills;
-  return {"PvE kills = ledger lines of NPC kills = NPC kills credited",
-          pve == lines && lines == static_cast<int64_t>(seen),
+  const int seen = run.kills().total().pve;
+  return {"PvE kills = ledger lines of NPC kills = NPC kills credited", pve == lines && lines == seen,
           "PvE kills " + std::to_string(pve) + ", ledger lines " + std::to_string(lines) + ", kills seen " +
               std::to_string(seen)};
 }

@@ -8,6 +8,7 @@
 #include "common/callback_boundary.h"
 #include "common/payout.h"
 #include "common/player.h"
+#include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "frame/timers.h"
 #include "game/world.h"
@@ -82,7 +83,10 @@ void LoadRun::setTaxes() {
     sim::runSql(database_, "UPDATE vexa_systems SET tax = '" + std::to_string(tax) +
                                "' WHERE system_id = " + std::to_string(id));
   }
-  sim::pluginHost().settleStores(true);
+  // Write-behind memory read the taxes at the start and reads them again only
+  // every 30 seconds: it reads them now, as after an operator's change.
+  refreshSystemTaxes();
+  sim::pluginHost().settleStores(false);
 }
 
 std::size_t LoadRun::totalActions() const {
@@ -105,8 +109,9 @@ void LoadRun::run() {
   }
   advance(1000);
   const uint64_t step = std::max(1, 60'000 / std::max(1, options_.actionsPerMinute));
-  const auto actions = static_cast<std::size_t>(options_.hours * 60.0 * options_.actionsPerMinute);
+  const std::size_t actions = timedActions(options_);
   for (std::size_t i = 0; i < actions; ++i) {
+    if (options_.beforeAction) options_.beforeAction(*this, i);
     act(players_[pick(static_cast<int>(players_.size()))]);
     advance(step);
   }
@@ -163,7 +168,9 @@ void LoadRun::checkRegistry() {
 
 void LoadRun::settleUntilWritten() {
   sim::pluginHost().settleStores(false);
-  for (int tries = 0; tries < 300 && queuedStoreOperations() > 0; ++tries) {
+  // A worker that lost an answer connects again within a second; one that
+  // still waits then finds the database away (the crash run halts it).
+  for (int tries = 0; tries < 100 && queuedStoreOperations() > 0; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     sim::pluginHost().settleStores(false);
   }
@@ -474,13 +481,13 @@ const char* LoadRun::kill(Player& p) {
     const sim::ShipState& ship = *sim::ship(own);
     const uint npc = sim::placeNpc(c.systemID, Vector{ship.position.x + 800, 0, ship.position.z}, "li_n_grp");
     sim::destroyShip(own, npc, DC_GUN);
-    ++tally_.pveDeaths;
+    kills_.deathWithoutPlayer(fileOf(p));
     sim::removeShip(npc);
     lastRemoval_ = timeInMS();
   } else if (r < 87) {
     // His own blow (a mine, a collision): a death no other player caused.
     sim::destroyShip(own, own, DC_GUN);
-    ++tally_.pveDeaths;
+    kills_.deathWithoutPlayer(fileOf(p));
     ++tally_.ownBlows;
   } else {
     std::vector<uint> npcs;
@@ -519,8 +526,8 @@ bool LoadRun::tradeGood(Player& p, std::string good, int count, bool atLimit) {
 
 void LoadRun::killNpc(Player& p, uint npc) {
   xp_.earned(fileOf(p), xp_.npcKillXp(fileOf(p)));
-  ++tally_.npcKills;
   sim::destroyShip(npc, clientOf(p.client).shipID, DC_GUN);
+  kills_.npcKill(fileOf(p));
   lastRemoval_ = timeInMS();
 }
 
@@ -552,8 +559,9 @@ void LoadRun::killPlayer(Player& killer, Player& victim, DamageCause cause, bool
   // A bounty is paid once the database has taken its claim: in write-behind
   // mode at the worker's answer, which the store's settle brings in, after
   // the worker's next try when the answer to a commit was lost.
-  settleUntilWritten();
-  if (cause != DC_NONE) ++tally_.pvpKills;
+  const auto carried = ledger_.open().find(victimFile);
+  if (carried != ledger_.open().end() && carried->second > 0) settleUntilWritten();
+  if (cause != DC_NONE) kills_.playerKill(killerFile, victimFile);
   const auto& all = sim::transcript().events();
   const std::vector<sim::Event> events(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
   ledger_.kill(killer.name, victimFile, events);

@@ -4,12 +4,13 @@
 // driver keeping its own books (bounty money, cash changes and what explains
 // them, XP and skill levels, trade units brought in, who a PvE completion
 // may pay, buoy taxes, launcher answers and the items of messages 77 and
-// 119, the NPC registry after every prune) for the checks at the end. The
-// plugin is registered in-process on the simulated host, which must be
-// started (game world loaded, settings read) before the run.
+// 119, the NPC registry after every prune, kills and deaths) for the checks
+// at the end. The plugin is registered in-process on the simulated host,
+// which must be started (game world loaded, settings read) before the run.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 #include "buoy_book.h"
 #include "common/guards.h"
 #include "exploits.h"
+#include "kill_book.h"
 #include "launcher_check.h"
 #include "launcher_items.h"
 #include "money_book.h"
@@ -32,6 +34,8 @@
 // A launcher's buoy order: "4SET:Player_POS:x,y,z;<system>;".
 inline constexpr const char* kBuoyOrderText = "4SET:Player_POS:";
 
+class LoadRun;
+
 struct LoadOptions {
   int players = 249;
   double hours = 1.0;         // simulated time
@@ -42,7 +46,15 @@ struct LoadOptions {
   Guards judged;            // the guards the exploits are judged by: the tree's [Guards]
   // Every K-th COMMIT of the plugin reaches the database and loses its answer (0: none).
   int loseCommitAnswerEvery = 0;
+  // Called before each of the timed actions with its number (from 0), after
+  // the time before it has run (the crash run halts and crashes there).
+  std::function<void(const LoadRun&, std::size_t)> beforeAction;
 };
+
+// The number of timed actions the options give (after the players came in).
+inline std::size_t timedActions(const LoadOptions& options) {
+  return static_cast<std::size_t>(options.hours * 60.0 * options.actionsPerMinute);
+}
 
 // What the run did and found.
 struct LoadTally {
@@ -59,13 +71,7 @@ struct LoadTally {
   std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
   uint64_t journalPeakRecords = 0;             // the most records the write journal held after an action
   uint64_t journalPeakBytes = 0;               // and the most bytes
-  // The kills the rules count (a cause other than DC_NONE): NPC ships destroyed
-  // by a player (each credited to him), players destroyed by another player,
-  // and players destroyed by an NPC or by their own blow (ownBlows of them).
-  std::size_t npcKills = 0;
-  std::size_t pvpKills = 0;
-  std::size_t pveDeaths = 0;
-  std::size_t ownBlows = 0;
+  std::size_t ownBlows = 0;                    // players destroyed by their own blow (kills() counts them)
 };
 
 class LoadRun {
@@ -87,6 +93,16 @@ class LoadRun {
   const PveBook& pve() const { return pve_; }
   const BuoyBook& buoys() const { return buoys_; }
   const LauncherItems& items() const { return items_; }
+  const KillBook& kills() const { return kills_; }
+  // The books a run after a crash carries on from the run before it (crash_book.h).
+  struct CarriedBooks {
+    XpBook& xp;
+    MoneyBook& money;
+    BountyLedger& ledger;
+    KillBook& kills;
+    TradeBook& trades;
+  };
+  CarriedBooks carriedBooks() { return {xp_, money_, ledger_, kills_, trades_}; }
   // Each exploit's tries and successes, the books' findings included.
   ExploitTally exploits() const;
 
@@ -134,8 +150,8 @@ class LoadRun {
   void checkRegistry();
   void setTaxes();
   void settle();  // collects the events of the last action and forgets them
-  // Settles the plugin's store until its queue is written (a few seconds at
-  // most, for a worker that tries again after a lost answer).
+  // Settles the plugin's store until its queue is written (a second at most,
+  // for a worker that tries again after a lost answer).
   void settleUntilWritten();
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
@@ -159,6 +175,7 @@ class LoadRun {
   PveBook pve_;
   BuoyBook buoys_;
   LauncherItems items_;
+  KillBook kills_;
   ExploitTally exploits_;
   std::vector<uint> taxedSystems_, taxFreeSystems_;
   // Killer's and victim's files: when the rules in force last let a kill earn

@@ -29,6 +29,8 @@ class MoneyBook {
   const std::vector<std::string>& violations() const { return violations_; }
   // Every receiver's credits gained (paid less taken), by character name (UTF-8).
   const std::map<std::string, int64_t>& netByName() const { return net_; }
+  // Credits an earlier run on the same database saw the receiver gain.
+  void carry(const std::string& name, int64_t net) { net_[name] += net; }
 
  private:
   void violation(const std::string& what);

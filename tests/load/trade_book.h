@@ -21,6 +21,11 @@ class TradeBook {
              bool completed);
   // The character has no active trade mission (any more).
   void forget(const std::string& charfile) { brought_.erase(charfile); }
+  // The units of the active missions brought in so far, by character file.
+  const std::map<std::string, long long>& brought() const { return brought_; }
+  // Units an earlier run on the same database saw brought in for the mission
+  // the character still has.
+  void carry(const std::string& charfile, long long units) { brought_[charfile] += units; }
 
   std::size_t completions() const { return completions_; }
   std::size_t unearned() const { return unearned_; }  // completions without the units brought in

@@ -4,6 +4,7 @@
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
 //             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
 //             [--lose-commit-answer-every K]
+//             [--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
 // throw into the plugin, to show that the checks see errors the plugin caught.
@@ -16,8 +17,20 @@
 // database that closes the connection after every K-th COMMIT reached the
 // server, before its answer comes back (the driver's own reads go straight).
 //
-// The database is a fresh schema on the server named by VEXA_DB_HOST, _PORT,
-// _USER, _PASS and _NAME (scripts/db.sh start writes them). Exits 0 when every
+// --tree plays on the prepared tree DIR itself (vexa-sim --prepare-root makes
+// one) with the database its settings file names, and leaves both as they
+// are at the end; --sql-mode then names the mode its settings select. The
+// crash run plays on one: --crash-book (write-behind mode) halts the database
+// of the private server in --db-folder (scripts/db.sh start DIR) and kills
+// the process with SIGKILL later, at actions chosen from the seed
+// (crash_run.h), the driver's books written to FILE just before;
+// --check-crash-book FILE, after the server was resumed, starts the plugin
+// on the same tree, lets it store what its write journal holds, checks the
+// store against the book, and plays on with the books carried over.
+//
+// Without --tree the database is a fresh schema on the server named by
+// VEXA_DB_HOST, _PORT, _USER, _PASS and _NAME (scripts/db.sh start writes
+// them), dropped at the end, on a copy of --root. Exits 0 when every
 // invariant holds, 1 when one does not, 2 when the run cannot start.
 #include <algorithm>
 #include <cctype>
@@ -29,10 +42,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "common/guards.h"
+#include "crash_book.h"
+#include "crash_run.h"
 #include "db/settings.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
@@ -56,9 +72,19 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
     "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR] "
-    "[--lose-commit-answer-every K]\n";
+    "[--lose-commit-answer-every K] "
+    "[--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]\n";
 
-bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root) {
+// Where the run plays when it is given a prepared tree, and its crash.
+struct TreeOptions {
+  fs::path tree;       // empty: a copy of --root on a fresh database
+  fs::path crashBook;  // the crash run's book, written before the crash
+  fs::path dbFolder;   // the folder of the private server the crash run halts
+  fs::path checkBook;  // the book a run after a crash checks and carries on
+};
+
+bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root,
+           TreeOptions& tree) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return false;
@@ -75,6 +101,14 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
       options.faultEvery = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
     else if (arg == "--root")
       root = value;
+    else if (arg == "--tree")
+      tree.tree = fs::absolute(value);
+    else if (arg == "--crash-book")
+      tree.crashBook = fs::absolute(value);
+    else if (arg == "--db-folder")
+      tree.dbFolder = fs::absolute(value);
+    else if (arg == "--check-crash-book")
+      tree.checkBook = fs::absolute(value);
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
       options.guardsOn = std::string(value) == "on";
     else if (arg == "--lose-commit-answer-every" && std::atoi(value) >= 1)
@@ -84,6 +118,12 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
     else
       return false;
   }
+  const bool crashes = !tree.crashBook.empty() || !tree.dbFolder.empty();
+  if (crashes && (tree.crashBook.empty() || tree.dbFolder.empty() || mode != sim::SqlMode::WriteBehind))
+    return false;
+  if ((crashes || !tree.checkBook.empty()) && tree.tree.empty()) return false;
+  if (crashes && !tree.checkBook.empty()) return false;
+  if (options.loseCommitAnswerEvery > 0 && !tree.tree.empty()) return false;
   return options.players >= 1 && options.hours >= 0 && options.actionsPerMinute >= 1;
 }
 
@@ -161,28 +201,69 @@ const char* modeName(sim::SqlMode mode) {
   return "";
 }
 
-int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
-  sim::DbSettings server;
-  if (!sim::dbSettingsFromEnvironment(server)) {
-    std::cerr << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
-    return 2;
+// Prints the checks with `prefix` before each name; true when all hold.
+bool report(const std::vector<Invariant>& checks, const char* prefix) {
+  bool all = true;
+  for (const Invariant& i : checks) {
+    std::printf("load: %s: %s%s (%s)\n", i.holds ? "holds" : "FAILS", prefix, i.name.c_str(),
+                i.detail.c_str());
+    all = all && i.holds;
   }
-  const sim::DbSettings database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
-                                                            VEXA_SOURCE_DIR "/db/seed_skills.sql");
-  sim::PrivateRoot tree(root);
+  return all;
+}
+
+int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const TreeOptions& place) {
+  // A fresh database on a private copy of the tree, or the prepared tree and its database.
+  sim::DbSettings database;
+  std::optional<sim::PrivateRoot> copy;
   std::unique_ptr<QueryWithholdingProxy> proxy;
-  sim::DbSettings pluginDatabase = database;
-  if (options.loseCommitAnswerEvery > 0) {
-    proxy = std::make_unique<QueryWithholdingProxy>(database, "COMMIT");
-    proxy->loseAnswerEvery(options.loseCommitAnswerEvery);
-    pluginDatabase.host = "127.0.0.1";
-    pluginDatabase.port = proxy->port();
+  const bool fresh = place.tree.empty();
+  if (fresh) {
+    sim::DbSettings server;
+    if (!sim::dbSettingsFromEnvironment(server)) {
+      std::cerr
+          << "vexa-load: needs VEXA_DB_HOST, VEXA_DB_PORT, VEXA_DB_USER, VEXA_DB_PASS and VEXA_DB_NAME\n";
+      return 2;
+    }
+    database = sim::createFreshDatabase(server, VEXA_SOURCE_DIR "/db/schema.sql",
+                                        VEXA_SOURCE_DIR "/db/seed_skills.sql");
+    // Only the plugin goes through the proxy; the run's own checks do not.
+    sim::DbSettings pluginDatabase = database;
+    if (options.loseCommitAnswerEvery > 0) {
+      proxy = std::make_unique<QueryWithholdingProxy>(database, "COMMIT");
+      proxy->loseAnswerEvery(options.loseCommitAnswerEvery);
+      pluginDatabase.host = "127.0.0.1";
+      pluginDatabase.port = proxy->port();
+    }
+    copy.emplace(root);
+    copy->writePluginSettings(pluginDatabase, mode);
   }
-  tree.writePluginSettings(pluginDatabase, mode);
-  const fs::path settings = tree.path() / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
+  const fs::path tree = fresh ? copy->path() : place.tree;
+  const fs::path settings = tree / "EXE" / "flhook_plugins" / "VEXA" / "config.cfg";
   options.judged = guardsOfSettings(settings, !options.guardsOn);
   switchLedgerOn(settings);
-  fs::current_path(tree.path() / "EXE");
+  fs::current_path(tree / "EXE");
+  if (!fresh && !sim::pluginDatabaseSettings(database)) {
+    std::cerr << "vexa-load: " << settings.string() << " names no database\n";
+    return 2;
+  }
+  std::optional<CrashBook> carried;
+  if (!place.checkBook.empty()) {
+    std::string error;
+    carried = readCrashBook(place.checkBook, error);
+    if (!carried) {
+      std::cerr << "vexa-load: " << error << "\n";
+      return 2;
+    }
+  }
+  if (!place.crashBook.empty()) {
+    const std::optional<CrashPlan> plan = planCrash(options.seed, timedActions(options));
+    if (!plan) {
+      std::cerr << "vexa-load: a crash run needs 4 actions at least\n";
+      return 2;
+    }
+    armCrash(options, *plan, place.dbFolder, place.crashBook);
+  }
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.
   std::ostringstream diagnostics;
@@ -199,13 +280,28 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   sim::startServer();
   const bool enabled = pluginEnabled;
   const std::string modeUsed = connectionModeName();
-  sim::transcript().clear();
 
   const auto started = std::chrono::steady_clock::now();
   LoadRun load(options, database);
+  // After a crash: what the journal held is stored, then the store must hold
+  // what the book says, before anything is played.
+  std::vector<Invariant> afterRestart;
+  std::string journalLines;
+  if (carried && enabled) {
+    sim::pluginHost().settleStores(false);
+    for (const sim::Event& e : sim::transcript().events())
+      if (e.tag == "console" && e.text.find("write journal") != std::string::npos)
+        journalLines += "load: after the restart the plugin said: " + e.text + "\n";
+    carryCrashBook(*carried, load);
+    afterRestart = checkStoreAgainstBooks(load, database);
+  }
+  sim::transcript().clear();
   if (enabled) load.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr.rdbuf(savedStderr);
+  const auto dropFresh = [&] {
+    if (fresh) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+  };
 
   const LoadTally& t = load.tally();
   // Everything but the real time replays from the seed.
@@ -228,7 +324,7 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
               static_cast<std::size_t>(std::count(errorLines.begin(), errorLines.end(), '\n')));
   if (!enabled) {
     std::printf("load: the plugin did not start enabled\n");
-    sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+    dropFresh();
     return 1;
   }
   const ExploitTally exploits = load.exploits();
@@ -239,11 +335,21 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root) {
   }
   bool all = modeUsed == modeName(mode);
   if (!all) std::printf("load: FAILS: the plugin ran with %s, not %s\n", modeUsed.c_str(), modeName(mode));
-  for (const Invariant& i : checkInvariants(load, database)) {
-    std::printf("load: %s: %s (%s)\n", i.holds ? "holds" : "FAILS", i.name.c_str(), i.detail.c_str());
-    all = all && i.holds;
+  if (!place.crashBook.empty()) {
+    std::printf("load: FAILS: the run ended before its crash\n");
+    all = false;
   }
-  sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+  if (carried) {
+    std::printf(
+        "load: the crash book of seed %u: the database halted before action %zu, the crash before "
+        "action %zu\n%s",
+        carried->seed, carried->haltedBefore, carried->crashedBefore, journalLines.c_str());
+    all = report(afterRestart, "after the restart, ") && all;
+  }
+  std::vector<Invariant> checks = checkInvariants(load, database);
+  checks.push_back(killCountersAgree(load.kills(), database));
+  all = report(checks, "") && all;
+  dropFresh();
   std::printf("load: %s\n", all ? "all invariants hold" : "an invariant does not hold");
   return all ? 0 : 1;
 }
@@ -254,12 +360,13 @@ int main(int argc, char** argv) {
   LoadOptions options;
   sim::SqlMode mode = sim::SqlMode::PerOperation;
   fs::path root = VEXA_ROOT;
-  if (!parse(argc, argv, options, mode, root)) {
+  TreeOptions tree;
+  if (!parse(argc, argv, options, mode, root, tree)) {
     std::cerr << kUsage;
     return 2;
   }
   try {
-    return run(options, mode, root);
+    return run(options, mode, root, tree);
   } catch (const std::exception& error) {
     std::cerr << "vexa-load: " << error.what() << "\n";
     return 2;

@@ -142,6 +142,12 @@ std::map<std::string, int64_t> XpBook::xpByFile() const {
   return xp;
 }
 
+std::map<std::string, std::array<int, 4>> XpBook::levelsByFile() const {
+  std::map<std::string, std::array<int, 4>> levels;
+  for (const auto& [file, account] : accounts_) levels[file] = account.levels;
+  return levels;
+}
+
 std::size_t XpBook::compare(const sim::DbSettings& database, std::vector<std::string>& wrong) const {
   std::map<std::string, Account> stored;
   for (const std::string& row : sim::runSql(database, "SELECT charfile, xp FROM mp_kills")) {

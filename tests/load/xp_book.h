@@ -41,6 +41,13 @@ class XpBook {
   // book's, with the costs of the purchases answered as failed that stood
   // given back (the plugin wrote no ledger line for them).
   std::map<std::string, int64_t> xpByFile() const;
+  // Every character's skill levels in the book (PVE1 to PVE4), by character file.
+  std::map<std::string, std::array<int, 4>> levelsByFile() const;
+  // A character's XP and levels as an earlier run on the same database left
+  // them, for a book that holds nothing of it yet.
+  void carry(const std::string& charfile, int64_t xp, const std::array<int, 4>& levels) {
+    accounts_[charfile] = {xp, levels};
+  }
   std::size_t levelsBought() const { return levelsBought_; }
   // Purchases answered as failed after a COMMIT of unknown outcome, and those
   // of them that a later line showed to have stood.
