@@ -50,6 +50,7 @@ const GuardKey kGuardKeys[] = {
     {"PvpXpSameGroup", &Guards::pvpXpSameGroup, nullptr},
     {"TaxOwnSystem", &Guards::taxOwnSystem, nullptr},
     {"BuoyLimit", nullptr, &Guards::buoyLimit},
+    {"BaseLimit", nullptr, &Guards::baseLimit},
     {"WaypointLimit", nullptr, &Guards::waypointLimit},
 };
 

@@ -23,6 +23,8 @@ struct Guards {
   bool taxOwnSystem = false;
   // Buoys one character may have standing at once; 0: no limit.
   unsigned buoyLimit = 0;
+  // Stations ("/base") one character may have standing at once; 0: no limit.
+  unsigned baseLimit = 0;
   // Points one player's waypoint list holds; 0: kMaxWaypointsWithoutLimit.
   unsigned waypointLimit = 0;
 };
