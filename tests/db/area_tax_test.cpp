@@ -141,10 +141,14 @@ TEST_F(AreaTax, ASystemWithoutTaxLetsEveryOrderThroughFree) {
 TEST_F(AreaTax, OrdersThatCannotBeReadOrActForNobodyDoNothing) {
   sim::setCash(1, 0);  // every readable order would be refused with message 53
   static const char* const cases[] = {
-      "SET:Player_POS:1,2,3",              // no ";": no system part
-      "SET:Player_POS:1,2;5;",             // two coordinates
-      "SET:Player_POS:a,2,3;5;",           // a coordinate without digits
-      "SET:Player_POS:1,2,inf;5;",         // no point in space
+      "SET:Player_POS:1,2,3",       // no ";": no system part
+      "SET:Player_POS:1,2;5;",      // two coordinates
+      "SET:Player_POS:a,2,3;5;",    // a coordinate without digits
+      "SET:Player_POS:1,2,inf;5;",  // no point in space
+      "SET:Player_POS:-inf,2,3;5;",
+      "SET:Player_POS:1,nan,3;5;",
+      "SET:Player_POS:0x1p4,2,3;5;",  // a hexadecimal float
+      "SET:Player_POS:1,2,-0X10;5;",
       "SET:Player_POS:1,2,1e999;5;",       // beyond a float
       "SET:Player_POS:1,2,3;x;",           // a system without digits
       "SET:Player_POS:1,2,3;4294967296;",  // beyond 32 bits
