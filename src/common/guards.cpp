@@ -45,6 +45,7 @@ struct GuardKey {
 };
 const GuardKey kGuardKeys[] = {
     {"PvePayPresentOnly", &Guards::pvePayPresentOnly, nullptr},
+    {"PvePayInSpaceOnly", &Guards::pvePayInSpaceOnly, nullptr},
     {"EncounterCooldown", nullptr, &Guards::encounterCooldown},
     {"PvpXpCooldown", nullptr, &Guards::pvpXpCooldown},
     {"PvpXpSameGroup", &Guards::pvpXpSameGroup, nullptr},

@@ -24,6 +24,7 @@ TEST(Guards, EachLineSetsItsGuardOrSaysWhyNot) {
   } cases[] = {
       {"PvePayPresentOnly", "true", GuardLine::Set, L""},
       {"pvepaypresentonly", "YES", GuardLine::Set, L""},
+      {"PvePayInSpaceOnly", "on", GuardLine::Set, L""},
       {"PvpXpSameGroup", "off", GuardLine::Set, L""},
       {"EncounterCooldown", "300", GuardLine::Set, L""},
       {"BuoyLimit", "2147483647", GuardLine::Set, L""},
@@ -50,6 +51,7 @@ TEST(Guards, EachLineSetsItsGuardOrSaysWhyNot) {
   // The last line of each key decided: the good ones stand, a bad value gave
   // the default even after a good one.
   EXPECT_TRUE(guards.pvePayPresentOnly);
+  EXPECT_TRUE(guards.pvePayInSpaceOnly);
   EXPECT_TRUE(guards.pvpXpSameGroup);
   EXPECT_EQ(guards.encounterCooldown, 0u);
   EXPECT_EQ(guards.buoyLimit, 0u);
