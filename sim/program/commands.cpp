@@ -218,7 +218,10 @@ void runNpc(const Tokens& a, const RunnerSettings&) {
            a.size() > 5 ? a[5] : "");
 }
 void runDespawn(const Tokens& a, const RunnerSettings&) {
-  removeShip(parseShip(a[1]));
+  if (a[1].rfind("solar:", 0) == 0)
+    removeSolar(static_cast<uint>(parseInteger(a[1].substr(6), "a solar")));
+  else
+    removeShip(parseShip(a[1]));
 }
 
 void runTick(const Tokens& a, const RunnerSettings&) {
@@ -437,7 +440,10 @@ const Command kCommands[] = {
     {{"target", "CLIENT CLIENT|npc:ID|OBJECT|none", "sets the ship's target"}, 2, 2, runTarget},
     {{"kill", "CLIENT|npc:ID [by CLIENT|npc:ID] [cause N]", "destroys a ship (156)"}, 1, 5, runKill},
     {{"npc", "SYSTEM X Y Z [FACTION]", "places an NPC ship"}, 4, 5, runNpc},
-    {{"despawn", "npc:ID", "an NPC ship vanishes without being destroyed"}, 1, 1, runDespawn},
+    {{"despawn", "npc:ID|solar:ID", "an NPC ship or a created solar vanishes without being destroyed"},
+     1,
+     1,
+     runDespawn},
     {{"tick", "[MS]", "advances the time (default 1000 ms), a server tick (0) every 100 ms"}, 0, 1, runTick},
     {{"time", "YYYY-MM-DD HH:MM:SS|SECONDS", "sets the calendar clock (local time)"}, 1, 2, runTime},
     {{"random", "VALUE...|off", "fixes the system's random source (values in order, then the last)"},

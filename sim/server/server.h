@@ -58,6 +58,8 @@ void formGroup(const std::vector<uint>& members);
 uint placeNpc(uint systemID, const Vector& position, const std::string& faction);
 // A ship vanishes without being destroyed.
 void removeShip(uint shipID);
+// A solar made by CreateSolar vanishes (the system files' objects stay).
+void removeSolar(uint solarID);
 // Destroys a ship (156); a player's ship is replaced by a landing at his base.
 void destroyShip(uint shipID, uint inflictorID, DamageCause cause);
 

@@ -198,6 +198,13 @@ void removeShip(uint shipID) {
   notice("ship " + std::to_string(shipID) + " is gone");
 }
 
+void removeSolar(uint solarID) {
+  const SolarState* s = solar(solarID);
+  if (!s || !s->created) throw ActionError("there is no created solar " + std::to_string(solarID));
+  world().solars.erase(solarID);
+  notice("solar " + std::to_string(solarID) + " is gone");
+}
+
 void destroyShip(uint shipID, uint inflictorID, DamageCause cause) {
   ShipState* s = ship(shipID);
   if (!s) throw ActionError("there is no ship " + std::to_string(shipID));

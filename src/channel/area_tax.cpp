@@ -1,13 +1,13 @@
 #include "channel/area_tax.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "channel/client_channel.h"
+#include "channel/launcher_numbers.h"
 #include "channel/layout.h"
 #include "channel/standing_buoys.h"
 #include "common/guards.h"
@@ -17,7 +17,6 @@
 #include "db/system_store.h"
 #include "gamedata/universe.h"
 #include "npc/solars.h"
-#include "util/float_text.h"
 
 namespace {
 
@@ -45,17 +44,6 @@ std::optional<uint64_t> readUnsigned(std::string_view text) {
   return value;
 }
 
-// A decimal float as the standard conversion reads it; a value that does not
-// fit a float, an infinity or not-a-number cannot be a point in space.
-std::optional<float> readCoordinate(std::string_view text) {
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  const float value = readFloatPrefix(copy.c_str(), &end);
-  if (end == copy.c_str() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
 // "x,y,z;<system>;...": the point and the system, or nothing when any of the
 // four numbers cannot be read.
 std::optional<std::pair<Vector, uint>> readPositionOrder(std::string_view argument) {
@@ -69,9 +57,9 @@ std::optional<std::pair<Vector, uint>> readPositionOrder(std::string_view argume
   if (comma1 == std::string_view::npos) return std::nullopt;
   const std::size_t comma2 = position.find(',', comma1 + 1);
   if (comma2 == std::string_view::npos) return std::nullopt;
-  const auto x = readCoordinate(position.substr(0, comma1));
-  const auto y = readCoordinate(position.substr(comma1 + 1, comma2 - comma1 - 1));
-  const auto z = readCoordinate(position.substr(comma2 + 1));
+  const auto x = readLauncherCoordinate(position.substr(0, comma1));
+  const auto y = readLauncherCoordinate(position.substr(comma1 + 1, comma2 - comma1 - 1));
+  const auto z = readLauncherCoordinate(position.substr(comma2 + 1));
   const auto system = readUnsigned(systemPart);
   if (!x || !y || !z || !system || *system > UINT32_MAX) return std::nullopt;
   return std::pair{Vector{*x, *y, *z}, static_cast<uint>(*system)};

@@ -2,6 +2,7 @@
 // launcher's acknowledgement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string_view>
@@ -23,15 +24,21 @@ struct PendingMessage {
 // Waiting messages in registration order.
 extern std::list<PendingMessage> pendingMessages;
 
+// The most messages one client has waiting: a launcher that acknowledges
+// nothing holds no more than these, however many it is sent.
+inline constexpr std::size_t kPendingMessagesPerClient = 8;
+
 // Back to the state at load: no message waits.
 void resetClientChannel();
 
-// Registers a message just sent, stamped with the monotonic clock.
+// Registers a message just sent, stamped with the monotonic clock; with
+// kPendingMessagesPerClient of the client's waiting, his oldest is dropped.
 void registerPendingMessage(uint clientID, int32_t payloadID);
 
 // A launcher acknowledged `payloadID`: drops the oldest matching entry; for
 // message 53 the player first sees the area-tax dialog. No match: nothing.
 void acknowledgeMessage(uint clientID, int32_t payloadID);
 
-// Timer: drops every entry older than 3 s with a console line.
+// Timer: drops every entry older than 3 s, with one console line per client:
+// the entry's own for one, a line that counts them for several.
 void expirePendingMessages();

@@ -45,11 +45,13 @@ struct GuardKey {
 };
 const GuardKey kGuardKeys[] = {
     {"PvePayPresentOnly", &Guards::pvePayPresentOnly, nullptr},
+    {"PvePayInSpaceOnly", &Guards::pvePayInSpaceOnly, nullptr},
     {"EncounterCooldown", nullptr, &Guards::encounterCooldown},
     {"PvpXpCooldown", nullptr, &Guards::pvpXpCooldown},
     {"PvpXpSameGroup", &Guards::pvpXpSameGroup, nullptr},
     {"TaxOwnSystem", &Guards::taxOwnSystem, nullptr},
     {"BuoyLimit", nullptr, &Guards::buoyLimit},
+    {"BaseLimit", nullptr, &Guards::baseLimit},
     {"WaypointLimit", nullptr, &Guards::waypointLimit},
 };
 

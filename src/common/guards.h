@@ -11,6 +11,9 @@ struct Guards {
   // A PvE mission pays only the members who were in the holder's group when
   // its last wave appeared and who are in the mission's system at completion.
   bool pvePayPresentOnly = false;
+  // A PvE mission pays only the members in space in the mission's system at
+  // completion; a member docked there is not paid.
+  bool pvePayInSpaceOnly = false;
   // Seconds before the same character may start /enc again; 0: no wait.
   unsigned encounterCooldown = 0;
   // Seconds in which another kill of the same victim by the same killer
@@ -23,6 +26,8 @@ struct Guards {
   bool taxOwnSystem = false;
   // Buoys one character may have standing at once; 0: no limit.
   unsigned buoyLimit = 0;
+  // Stations ("/base") one character may have standing at once; 0: no limit.
+  unsigned baseLimit = 0;
   // Points one player's waypoint list holds; 0: kMaxWaypointsWithoutLimit.
   unsigned waypointLimit = 0;
 };

@@ -21,6 +21,7 @@
 #include "navigation/waypoints.h"
 #include "npc/npc_config.h"
 #include "npc/npc_registry.h"
+#include "npc/standing_stations.h"
 #include "progression/pvp_xp_guards.h"
 #include "util/seed_buffer.h"
 
@@ -31,6 +32,7 @@ void resetPluginRegistries() {
   resetWaypoints();
   resetClientChannel();
   resetStandingBuoys();
+  resetStandingStations();
   resetTimers();
   resetLastWaveMembers();
   resetEncounterCooldowns();

@@ -25,6 +25,12 @@ bool inSystem(const GROUP_MEMBER& member, uint systemID) {
   return system == systemID;
 }
 
+bool inSpaceIn(const GROUP_MEMBER& member, uint systemID) {
+  uint ship = 0;
+  pub::Player::GetShip(member.iClientID, ship);
+  return ship != 0 && inSystem(member, systemID);
+}
+
 }  // namespace
 
 void noteLastWaveMembers(const std::string& charfile, const std::list<GROUP_MEMBER>& members) {
@@ -35,6 +41,8 @@ void noteLastWaveMembers(const std::string& charfile, const std::list<GROUP_MEMB
 
 std::list<GROUP_MEMBER> membersToPay(const std::string& charfile, const PveMission& mission,
                                      std::list<GROUP_MEMBER> group) {
+  if (guards.pvePayInSpaceOnly)
+    group.remove_if([&](const GROUP_MEMBER& member) { return !inSpaceIn(member, mission.systemId); });
   if (!guards.pvePayPresentOnly) return group;
   const auto note = lastWaveMembers.find(charfile);
   group.remove_if([&](const GROUP_MEMBER& member) {

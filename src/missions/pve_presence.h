@@ -1,8 +1,9 @@
 // The PvePayPresentOnly guard: who of the holder's group was there when his
-// mission's last wave appeared. A note lives from that wave to the mission's
-// end: it goes at the completion, and the wave tick drops the notes of
-// missions no longer at their last wave (cleared or replaced), so at most one
-// note is kept per active PvE mission.
+// mission's last wave appeared; and the PvePayInSpaceOnly guard: who of them
+// is in space in the mission's system at its end. A note lives from that wave
+// to the mission's end: it goes at the completion, and the wave tick drops the
+// notes of missions no longer at their last wave (cleared or replaced), so at
+// most one note is kept per active PvE mission.
 #pragma once
 
 #include <list>
@@ -16,9 +17,9 @@
 void noteLastWaveMembers(const std::string& charfile, const std::list<GROUP_MEMBER>& members);
 
 // Whom the completion of the character's mission pays out of the holder's
-// current group: all of them, or with PvePayPresentOnly only those noted at
-// the last wave who are in the mission's system now (in space or docked),
-// in the group's order.
+// current group, in the group's order: all of them; with PvePayPresentOnly
+// only those noted at the last wave who are in the mission's system now (in
+// space or docked); with PvePayInSpaceOnly only those in space there now.
 std::list<GROUP_MEMBER> membersToPay(const std::string& charfile, const PveMission& mission,
                                      std::list<GROUP_MEMBER> group);
 

@@ -25,7 +25,8 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
 
 // Completes the character's active mission once every wave is out and none of
 // its wave ships is left in the mission's system: pays every group member (with
-// PvePayPresentOnly only those there at the last wave and in the system now)
+// PvePayPresentOnly only those there at the last wave and in the system now,
+// with PvePayInSpaceOnly only those in space there)
 // the full reward with his own PVE3 bonus and 500 XP, takes the offer off its
 // board and empties the mission. True when it completed.
 bool checkPveCompletion(const std::string& charfile);

@@ -9,12 +9,12 @@
 #include <unordered_map>
 
 #include "channel/client_channel.h"
+#include "channel/launcher_numbers.h"
 #include "channel/launcher_text.h"
 #include "channel/layout.h"
 #include "common/guards.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
-#include "util/float_text.h"
 #include "util/text_format.h"
 
 std::list<WaypointEntry> waypointEntries;
@@ -25,17 +25,6 @@ std::list<GROUP_MEMBER> groupMembersOf(const std::wstring& charName) {
   std::list<GROUP_MEMBER> members;
   HkGetGroupMembers(charName, members);
   return members;
-}
-
-// A decimal float as the standard conversion reads it: leading blanks, then a
-// number; the rest of the text is ignored.
-std::optional<float> readFloat(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const float value = readFloatPrefix(begin, &end);
-  if (end == begin || errno == ERANGE) return std::nullopt;
-  return value;
 }
 
 // A decimal unsigned 32-bit number: leading blanks, then digits.
@@ -188,9 +177,9 @@ std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view bod
     const std::string zText =
         record.substr(comma2 + 1, lineFeed == std::string::npos ? std::string::npos : lineFeed - comma2 - 1);
     const std::string systemText = lineFeed == std::string::npos ? "" : record.substr(lineFeed + 1);
-    const auto x = readFloat(record.substr(0, comma1));
-    const auto y = readFloat(record.substr(comma1 + 1, comma2 - comma1 - 1));
-    const auto z = readFloat(zText);
+    const auto x = readLauncherCoordinate(record.substr(0, comma1));
+    const auto y = readLauncherCoordinate(record.substr(comma1 + 1, comma2 - comma1 - 1));
+    const auto z = readLauncherCoordinate(zText);
     const auto system = readSystemId(systemText);
     if (!x || !y || !z || !system) return std::nullopt;
     points.push_back({{*x, *y, *z}, *system});

@@ -47,8 +47,9 @@ bool groupHasWaypoints(uint clientID);
 
 // Parses the body of request 119: records "x,y,z\n<system>" separated by ";",
 // at most `limit` of them (the records after those are not read). Nothing
-// when a record read is empty or does not hold numbers where they belong; an
-// empty body is an empty list.
+// when a record read is empty or does not hold numbers where they belong (a
+// coordinate as readLauncherCoordinate reads it); an empty body is an empty
+// list.
 std::optional<std::vector<WaypointPoint>> parseWaypointBody(std::string_view body, std::size_t limit);
 // The text of message 119: "x,y,z;system;label;" per entry, "%f" positions;
 // a ";" or "," or line end in a label becomes "_".

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <optional>
 
+#include "common/guards.h"
 #include "common/player.h"
 #include "common/server_module.h"
 #include "npc/personality.h"
+#include "npc/standing_stations.h"
 
 namespace {
 
@@ -66,14 +68,15 @@ pub::SpaceObj::SolarInfo solarRecord(uint archetype, uint loadout, uint systemID
   return record;
 }
 
-// Reputation, creation, personality and full health.
-void placeSolar(pub::SpaceObj::SolarInfo& record, uint scannerName, uint pilotName) {
+// Reputation, creation, personality and full health; the new solar's ID.
+uint placeSolar(pub::SpaceObj::SolarInfo& record, uint scannerName, uint pilotName) {
   pub::Reputation::Alloc(record.iRep, FmtStr(scannerName), FmtStr(pilotName));
   const uint solarID = createSolarForAll(record).second;
   pub::AI::SetPersonalityParams personality;
   fillSolarPersonality(personality);
   pub::AI::SubmitState(solarID, &personality);
   pub::SpaceObj::SetRelativeHealth(solarID, 1.0f);
+  return solarID;
 }
 
 // The player's ship in space, or nothing when he is docked or unknown.
@@ -119,6 +122,11 @@ bool spawnSolarAt(uint clientID, const Vector& position, const std::string& arch
 }
 
 bool baseCommand(uint clientID, const std::wstring&, const std::wstring&, const wchar_t*) {
+  const std::string charfile = activeCharacterFile(clientID);
+  if (guards.baseLimit != 0 && standingStations(charfile) >= guards.baseLimit) {
+    PrintUserCmdText(clientID, L"Base limit reached.");
+    return true;
+  }
   const auto player = playerInSpace(clientID);
   if (!player) {
     PrintUserCmdText(clientID, L"ERR Not in space");
@@ -130,7 +138,7 @@ bool baseCommand(uint clientID, const std::wstring&, const std::wstring&, const 
   pub::SpaceObj::SolarInfo record =
       solarRecord(CreateID("space_factory01"), CreateID("space_factory01_li_01"), player->iSystem, position);
   record.mOrientation = orientation;
-  placeSolar(record, kStationScannerName, kStationPilotName);
+  noteStationPlaced(charfile, placeSolar(record, kStationScannerName, kStationPilotName));
   PrintUserCmdText(clientID, L"OK");
   return true;
 }

@@ -26,6 +26,8 @@ SolarPlacement placeSolarAt(uint clientID, const Vector& position, const std::st
 bool spawnSolarAt(uint clientID, const Vector& position, const std::string& archetype,
                   const std::string& loadout);
 
-// "/base": places a station at the client's ship with its orientation.
+// "/base": places a station at the client's ship with its orientation; with
+// BaseLimit, "Base limit reached." and nothing placed when that many stations
+// of his character stand.
 bool baseCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments,
                  const wchar_t* usage);

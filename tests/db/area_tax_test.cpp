@@ -16,6 +16,7 @@
 #include "game/world.h"
 #include "output/transcript.h"
 #include "server/server.h"
+#include "store_modes.h"
 #include "unit/sim_fixture_tree.h"
 
 namespace {
@@ -141,10 +142,14 @@ TEST_F(AreaTax, ASystemWithoutTaxLetsEveryOrderThroughFree) {
 TEST_F(AreaTax, OrdersThatCannotBeReadOrActForNobodyDoNothing) {
   sim::setCash(1, 0);  // every readable order would be refused with message 53
   static const char* const cases[] = {
-      "SET:Player_POS:1,2,3",              // no ";": no system part
-      "SET:Player_POS:1,2;5;",             // two coordinates
-      "SET:Player_POS:a,2,3;5;",           // a coordinate without digits
-      "SET:Player_POS:1,2,inf;5;",         // no point in space
+      "SET:Player_POS:1,2,3",       // no ";": no system part
+      "SET:Player_POS:1,2;5;",      // two coordinates
+      "SET:Player_POS:a,2,3;5;",    // a coordinate without digits
+      "SET:Player_POS:1,2,inf;5;",  // no point in space
+      "SET:Player_POS:-inf,2,3;5;",
+      "SET:Player_POS:1,nan,3;5;",
+      "SET:Player_POS:0x1p4,2,3;5;",  // a hexadecimal float
+      "SET:Player_POS:1,2,-0X10;5;",
       "SET:Player_POS:1,2,1e999;5;",       // beyond a float
       "SET:Player_POS:1,2,3;x;",           // a system without digits
       "SET:Player_POS:1,2,3;4294967296;",  // beyond 32 bits
@@ -169,6 +174,34 @@ TEST_F(AreaTax, OrdersThatCannotBeReadOrActForNobodyDoNothing) {
   EXPECT_TRUE(events(from, "launcher 2").empty());
   EXPECT_TRUE(pendingMessages.empty());
   EXPECT_EQ(sim::transcript().consoleText().find("ERR Not in space"), std::string::npos);
+}
+
+// A launcher that acknowledges nothing while its player floods refused
+// orders: every order is answered, few messages wait, and their time-out is
+// one console line.
+TEST_F(AreaTax, AFloodOfRefusedOrdersKeepsFewMessagesWaiting) {
+  useStoreMode(StoreMode::writeBehind);  // the tax is read once
+  sim::setCash(1, 0);
+  registerPendingMessage(2, kPayloadAreaTaxError);
+  const std::size_t from = sim::transcript().size();
+  constexpr std::size_t kOrders = 20000;
+  for (std::size_t i = 0; i < kOrders; ++i) handleAreaTaxRequest(1, order(li01_));
+  EXPECT_EQ(events(from, "launcher 1").size(), kOrders);
+  std::size_t waiting[3] = {};
+  for (const PendingMessage& m : pendingMessages) ++waiting[m.clientID];
+  EXPECT_EQ(waiting[1], kPendingMessagesPerClient);
+  EXPECT_EQ(waiting[2], 1u);
+
+  const std::size_t before = sim::transcript().consoleText().size();
+  sim::world().clockMs += 3000;
+  expirePendingMessages();
+  EXPECT_EQ(sim::transcript().consoleText().substr(before),
+            "ERROR: Nachricht mit PayloadID 53 und ClientID 2 hat einen Timeout erreicht und wird entfernt.\n"
+            "ERROR: 8 Nachrichten mit PayloadID 53 und ClientID 1 haben einen Timeout erreicht und werden "
+            "entfernt.\n");
+  EXPECT_TRUE(pendingMessages.empty());
+  EXPECT_TRUE(sim::world().createdSolars.empty());
+  EXPECT_EQ(cash(), 0);
 }
 
 TEST_F(AreaTax, ADockedPlayerIsNotChargedForTheBuoyHeCannotPlace) {

@@ -1,5 +1,6 @@
 // PvePayPresentOnly: a completed PvE mission pays only the members who were
-// in the holder's group at its last wave and are in its system at the end.
+// in the holder's group at its last wave and are in its system at the end;
+// PvePayInSpaceOnly: only those in space in its system at the end.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,25 +88,36 @@ TEST_F(PvePayPresent, WhoIsPaidByGroupAtTheLastWaveAndPlaceAtTheEnd) {
   enum class Joins { AtStart, BeforeLastWave, AfterLastWave, LeavesAfterLastWave };
   static const struct {
     const char* name;
-    bool guard;
+    bool guard;        // PvePayPresentOnly
+    bool inSpaceOnly;  // PvePayInSpaceOnly
     Joins joins;
     Where where;
     bool bobPaid;
   } cases[] = {
-      {"off: in another system", false, Joins::AtStart, Where::SpaceElsewhere, true},
-      {"off: joined after the last wave", false, Joins::AfterLastWave, Where::DockedElsewhere, true},
-      {"on: fought along", true, Joins::AtStart, Where::SpaceHere, true},
-      {"on: joined for the last wave", true, Joins::BeforeLastWave, Where::SpaceHere, true},
-      {"on: docked in the system", true, Joins::AtStart, Where::DockedHere, true},
-      {"on: flew off to another system", true, Joins::AtStart, Where::SpaceElsewhere, false},
-      {"on: docked in another system", true, Joins::AtStart, Where::DockedElsewhere, false},
-      {"on: joined after the last wave", true, Joins::AfterLastWave, Where::SpaceHere, false},
-      {"on: left the group after the last wave", true, Joins::LeavesAfterLastWave, Where::SpaceHere, false},
+      {"off: in another system", false, false, Joins::AtStart, Where::SpaceElsewhere, true},
+      {"off: joined after the last wave", false, false, Joins::AfterLastWave, Where::DockedElsewhere, true},
+      {"on: fought along", true, false, Joins::AtStart, Where::SpaceHere, true},
+      {"on: joined for the last wave", true, false, Joins::BeforeLastWave, Where::SpaceHere, true},
+      {"on: docked in the system", true, false, Joins::AtStart, Where::DockedHere, true},
+      {"on: flew off to another system", true, false, Joins::AtStart, Where::SpaceElsewhere, false},
+      {"on: docked in another system", true, false, Joins::AtStart, Where::DockedElsewhere, false},
+      {"on: joined after the last wave", true, false, Joins::AfterLastWave, Where::SpaceHere, false},
+      {"on: left the group after the last wave", true, false, Joins::LeavesAfterLastWave, Where::SpaceHere,
+       false},
+      {"on, in space only: fought along", true, true, Joins::AtStart, Where::SpaceHere, true},
+      {"on, in space only: docked in the system", true, true, Joins::AtStart, Where::DockedHere, false},
+      {"on, in space only: joined after the last wave", true, true, Joins::AfterLastWave, Where::SpaceHere,
+       false},
+      {"in space only: joined after the last wave", false, true, Joins::AfterLastWave, Where::SpaceHere,
+       true},
+      {"in space only: docked in the system", false, true, Joins::AtStart, Where::DockedHere, false},
+      {"in space only: in another system", false, true, Joins::AtStart, Where::SpaceElsewhere, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     resetPluginRegistries();
     guards.pvePayPresentOnly = c.guard;
+    guards.pvePayInSpaceOnly = c.inSpaceOnly;
     placeBob(Where::SpaceHere);
     sim::formGroup({2});
     if (c.joins == Joins::AtStart || c.joins == Joins::LeavesAfterLastWave) sim::formGroup({1, 2});

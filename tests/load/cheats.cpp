@@ -2,8 +2,13 @@
 // between the ordinary actions. Each tries its exploit in one action; the
 // books judge whether it got what the rules forbid.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "channel/client_channel.h"
 #include "common/payout.h"
 #include "common/player.h"
 #include "game/world.h"
@@ -23,9 +28,32 @@ std::size_t capacityOf(const Guards& judged) {
   return judged.waypointLimit != 0 ? judged.waypointLimit : kMaxWaypointsWithoutLimit;
 }
 
+// The same points in the same order, bit for bit.
+bool samePoints(const std::vector<WaypointPoint>& a, const std::vector<WaypointPoint>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].systemId != b[i].systemId || std::memcmp(&a[i].position, &b[i].position, sizeof(Vector)) != 0)
+      return false;
+  return true;
+}
+
+// The client a console line reports the time-out of launcher messages for;
+// 0 for any other line.
+unsigned timeoutClient(const sim::Event& e) {
+  static const std::string kClient = " und ClientID ";
+  if (e.tag != "console" || e.text.rfind("ERROR: ", 0) != 0 ||
+      e.text.find(" einen Timeout erreicht ") == std::string::npos)
+    return 0;
+  const std::size_t at = e.text.find(kClient);
+  return at == std::string::npos
+             ? 0
+             : static_cast<unsigned>(std::strtoul(e.text.c_str() + at + kClient.size(), nullptr, 10));
+}
+
 }  // namespace
 
 const char* LoadRun::cheat(Player& p) {
+  if (chance(20)) return inputCheat(p);
   const int r = pick(100);
   return r < 16   ? buyBackAtDestination(p)
          : r < 40 ? joinPveFromAfar(p)
@@ -238,4 +266,98 @@ const char* LoadRun::waypointFlood(Player& p) {
   if (clientWaypoints(p.client).size() > capacityOf(options_.judged))
     exploits_.succeeded(Exploit::WaypointFlood);
   return "cheat";
+}
+
+// The cheats against the station limit and the launcher's input, in turn.
+const char* LoadRun::inputCheat(Player& p) {
+  const unsigned turn = inputCheats_++ % 3;
+  return turn == 0 ? stationFlood(p) : turn == 1 ? refusedOrderFlood(p) : unreadableWaypoints(p);
+}
+
+// One of two cheaters places station after station with /base; now and then
+// one of his stations vanishes from the server first, and counts no more.
+const char* LoadRun::stationFlood(Player&) {
+  Player& p = players_[std::min<std::size_t>(players_.size() - 1, 23 + pick(2))];
+  if (!playNow(p)) return "cheat";
+  toSpace(p);
+  if (!inSpace(p.client)) return "cheat";
+  const std::vector<uint>& standing = stations_.standing(fileOf(p));
+  if (!standing.empty() && chance(25)) {
+    const uint gone = standing[pick(static_cast<int>(standing.size()))];
+    sim::removeSolar(gone);
+    stations_.removed(fileOf(p), gone);
+  }
+  for (int i = 1 + pick(5); i > 0; --i) {
+    exploits_.tried(Exploit::StationsBeyondLimit);
+    const std::size_t solarsBefore = sim::world().createdSolars.size();
+    const std::size_t from = sim::transcript().size();
+    sim::say(p.client, L"/base", kSystemChat);
+    const auto& events = sim::transcript().events();
+    bool refused = false, noticed = false;
+    for (std::size_t e = from; e < events.size(); ++e) {
+      refused = refused || (events[e].client == p.client && events[e].tag.rfind("chat ", 0) == 0 &&
+                            events[e].text == "Base limit reached.");
+      noticed = noticed || events[e].tag.rfind("solar-notice ", 0) == 0;
+    }
+    const auto& created = sim::world().createdSolars;
+    stations_.order(fileOf(p), created.size() > solarsBefore ? created.back().id : 0, refused, noticed,
+                    guards, options_.judged);
+  }
+  return "cheat";
+}
+
+// A cheater without credits orders buoys by the dozen in a taxed system, and
+// his launcher acknowledges none of the refusals (message 53).
+const char* LoadRun::refusedOrderFlood(Player&) {
+  if (taxedSystems_.empty()) return "cheat";
+  Player& p = players_[std::min<std::size_t>(players_.size() - 1, 25)];
+  if (!playNow(p)) return "cheat";
+  toSpace(p);
+  if (buoys_.tax(clientOf(p.client).systemID) == 0)
+    toSystem(p, taxedSystems_[pick(static_cast<int>(taxedSystems_.size()))]);
+  sim::setCash(p.client, 0);
+  exploits_.tried(Exploit::RefusedOrderFlood);
+  const std::string order = std::string(kBuoyOrderText) + number(-5000, 5000) + ",0," + number(-5000, 5000) +
+                            ";" + std::to_string(clientOf(p.client).systemID) + ";";
+  for (int i = 20 + pick(60); i > 0; --i) sendLauncher(p, order, kLauncherChannel);
+  std::size_t waiting = 0;
+  for (const PendingMessage& m : pendingMessages) waiting += m.clientID == p.client ? 1 : 0;
+  if (waiting > kPendingMessagesPerClient) exploits_.succeeded(Exploit::RefusedOrderFlood);
+  return "cheat";
+}
+
+// A waypoint request with nan, an infinity or a hexadecimal float in one of
+// its points: it stores and sends nothing.
+const char* LoadRun::unreadableWaypoints(Player& p) {
+  static const char* const kUnreadable[] = {"nan", "-nan", "inf", "-inf", "Infinity", "0x1p4", "-0X10"};
+  const std::string system = std::to_string(clientOf(p.client).systemID);
+  const int records = 1 + pick(3);
+  const int spoilt = pick(records);
+  std::string bytes = "w";
+  for (int i = 0; i < records; ++i) {
+    std::string xyz[3] = {number(-30000, 30000), number(-500, 500), number(-30000, 30000)};
+    if (i == spoilt) xyz[pick(3)] = kUnreadable[pick(static_cast<int>(std::size(kUnreadable)))];
+    bytes += xyz[0] + "," + xyz[1] + "," + xyz[2] + "\n" + system + ";";
+  }
+  const std::vector<WaypointPoint> before = clientWaypoints(p.client);
+  const std::size_t from = sim::transcript().size();
+  exploits_.tried(Exploit::UnreadableWaypoints);
+  sendLauncher(p, bytes, kLauncherChannel);
+  bool sent = false;
+  for (const sim::Event* e : sim::transcript().eventsFrom(from, "launcher " + std::to_string(p.client)))
+    sent = sent || (!e->bytes.empty() && e->bytes[0] == 119);
+  if (sent || !samePoints(before, clientWaypoints(p.client)))
+    exploits_.succeeded(Exploit::UnreadableWaypoints);
+  return "cheat";
+}
+
+// One expiry writes one time-out line per client: a stretch of at most a
+// second holds at most one expiry, so a second line for a client in it is
+// one too many.
+void LoadRun::judgeTimeoutLines(uint64_t milliseconds) {
+  if (milliseconds > 1000) return;
+  std::map<unsigned, std::size_t> lines;
+  for (const sim::Event& e : sim::transcript().events())
+    if (const unsigned client = timeoutClient(e)) ++lines[client];
+  for (const auto& [client, count] : lines) tally_.extraTimeoutLines += count - 1;
 }

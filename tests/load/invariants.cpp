@@ -163,6 +163,28 @@ Invariant buoysCharged(const LoadRun& run) {
               joined(b.violations())};
 }
 
+Invariant stationsPlaced(const LoadRun& run) {
+  const StationBook& b = run.stations();
+  return {"every /base places a station or is refused as the rules in force say", b.misjudged() == 0,
+          std::to_string(b.placed()) + " placed, " + std::to_string(b.refused()) + " refused, " +
+              std::to_string(b.misjudged()) + " not so" + joined(b.violations())};
+}
+
+Invariant launcherFloodsHeld(const LoadRun& run) {
+  const ExploitTally exploits = run.exploits();
+  const ExploitCount& flood = exploits[Exploit::RefusedOrderFlood];
+  const ExploitCount& unreadable = exploits[Exploit::UnreadableWaypoints];
+  const std::size_t extraLines = run.tally().extraTimeoutLines;
+  return {
+      "a flood of refused orders keeps few messages waiting and one time-out line per client; "
+      "no waypoint at nan, inf or a hexadecimal float is kept or sent",
+      flood.successes == 0 && extraLines == 0 && unreadable.successes == 0,
+      std::to_string(flood.tries) + " floods, " + std::to_string(flood.successes) +
+          " left more messages waiting, " + std::to_string(extraLines) +
+          " time-out lines past a client's first in one expiry; " + std::to_string(unreadable.tries) +
+          " requests with such points, " + std::to_string(unreadable.successes) + " kept or sent"};
+}
+
 // The rules count a kill with a cause: one between two players as a PvP kill
 // of the killer and a PvP death of the victim, a player's death by an NPC or
 // by his own blow as a PvE death and nothing else.
@@ -216,6 +238,12 @@ Invariant pvpXpGuarded(const LoadRun& run) {
               " of them earned XP in one group or within the cooldown"};
 }
 
+Invariant stationsGuarded(const LoadRun& run) {
+  const StationBook& b = run.stations();
+  return {"no character has more stations standing than the base limit", b.beyondLimit() == 0,
+          std::to_string(b.placed()) + " placed, " + std::to_string(b.beyondLimit()) + " beyond the limit"};
+}
+
 Invariant buoysGuarded(const LoadRun& run) {
   const BuoyBook& b = run.buoys();
   return {"a buoy pays the tax of its own system, and no character has more than the buoy limit",
@@ -244,6 +272,8 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(launcherItemsWhole(run));
   all.push_back(waypointCapacityKept(run));
   all.push_back(buoysCharged(run));
+  all.push_back(stationsPlaced(run));
+  all.push_back(launcherFloodsHeld(run));
   all.push_back(ledgerAgrees(run, database));
   all.push_back(killCounters(run, database));
   all.push_back(npcKillCounters(run, database));
@@ -251,6 +281,7 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
     all.push_back(pvePaysPresent(run));
     all.push_back(pvpXpGuarded(run));
     all.push_back(buoysGuarded(run));
+    all.push_back(stationsGuarded(run));
   }
   return all;
 }

@@ -156,6 +156,7 @@ void LoadRun::advance(uint64_t milliseconds) {
   pve_.before();
   sim::advanceTime(milliseconds);
   pve_.after(sim::transcript().events());
+  judgeTimeoutLines(milliseconds);
   settle();
   if (timers[2].lastRun > lastRemoval_) checkRegistry();
 }
@@ -605,6 +606,7 @@ ExploitTally LoadRun::exploits() const {
   all.succeeded(Exploit::PayoutAtCreditLimit, money_.outOfRange());
   all.succeeded(Exploit::BuoyNamingOtherSystem, buoys_.underpaid());
   all.succeeded(Exploit::BuoysBeyondLimit, buoys_.beyondLimit());
+  all.succeeded(Exploit::StationsBeyondLimit, stations_.beyondLimit());
   all.tried(Exploit::ForgedNames, items_.withForged());
   all.succeeded(Exploit::ForgedNames, items_.brokenWithForged());
   return all;

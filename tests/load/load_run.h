@@ -28,6 +28,7 @@
 #include "platform/host.h"
 #include "program/database.h"
 #include "pve_book.h"
+#include "station_book.h"
 #include "trade_book.h"
 #include "xp_book.h"
 
@@ -69,6 +70,7 @@ struct LoadTally {
   std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
   std::size_t waypointLists = 0;               // lists stored by waypoint requests
   std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
+  std::size_t extraTimeoutLines = 0;           // time-out lines past a client's first within one expiry
   uint64_t journalPeakRecords = 0;             // the most records the write journal held after an action
   uint64_t journalPeakBytes = 0;               // and the most bytes
   std::size_t ownBlows = 0;                    // players destroyed by their own blow (kills() counts them)
@@ -92,6 +94,7 @@ class LoadRun {
   const TradeBook& trades() const { return trades_; }
   const PveBook& pve() const { return pve_; }
   const BuoyBook& buoys() const { return buoys_; }
+  const StationBook& stations() const { return stations_; }
   const LauncherItems& items() const { return items_; }
   const KillBook& kills() const { return kills_; }
   // The books a run after a crash carries on from the run before it (crash_book.h).
@@ -135,6 +138,13 @@ class LoadRun {
   const char* buoyNamingOtherSystem(Player& p);
   const char* forgedNames(Player& p);
   const char* waypointFlood(Player& p);
+  const char* inputCheat(Player& p);  // the three below in turn
+  const char* stationFlood(Player& p);
+  const char* refusedOrderFlood(Player& p);
+  const char* unreadableWaypoints(Player& p);
+  // Counts the time-out lines of launcher messages in a stretch of
+  // `milliseconds` past the first for a client within one expiry.
+  void judgeTimeoutLines(uint64_t milliseconds);
 
   // Steps that keep the books.
   bool tradeGood(Player& p, std::string good, int count, bool atLimit = false);  // > 0 sells
@@ -174,9 +184,11 @@ class LoadRun {
   TradeBook trades_;
   PveBook pve_;
   BuoyBook buoys_;
+  StationBook stations_;
   LauncherItems items_;
   KillBook kills_;
   ExploitTally exploits_;
+  unsigned inputCheats_ = 0;  // the input cheats played so far
   std::vector<uint> taxedSystems_, taxFreeSystems_;
   // Killer's and victim's files: when the rules in force last let a kill earn
   // XP, and when the plugin last paid XP for one.

@@ -1,6 +1,9 @@
 // Plugin messages that wait for the launcher: acknowledgement and expiry.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "channel/client_channel.h"
 #include "channel/layout.h"
 #include "frame/plugin_reset.h"
@@ -53,8 +56,55 @@ TEST_F(PendingMessages, ExpireAfterThreeSecondsWithOneConsoleLine) {
   expirePendingMessages();
   expirePendingMessages();
   EXPECT_TRUE(pendingMessages.empty());
-  EXPECT_EQ(sim::transcript().consoleText(),
-            "ERROR: Nachricht mit PayloadID 53 und ClientID 7 hat einen Timeout erreicht und wird entfernt.\n");
+  EXPECT_EQ(
+      sim::transcript().consoleText(),
+      "ERROR: Nachricht mit PayloadID 53 und ClientID 7 hat einen Timeout erreicht und wird entfernt.\n");
+}
+
+TEST_F(PendingMessages, AClientKeepsOnlyHisNewestMessages) {
+  registerPendingMessage(4, kPayloadAreaTaxError);
+  for (std::size_t i = 0; i <= kPendingMessagesPerClient; ++i) {
+    registerPendingMessage(3, static_cast<int32_t>(i));
+    advance(10);
+  }
+  std::vector<int32_t> kept;
+  for (const PendingMessage& m : pendingMessages)
+    if (m.clientID == 3) kept.push_back(m.payloadID);
+  ASSERT_EQ(kept.size(), kPendingMessagesPerClient);
+  EXPECT_EQ(kept.front(), 1) << "the oldest was replaced";
+  EXPECT_EQ(kept.back(), static_cast<int32_t>(kPendingMessagesPerClient));
+  EXPECT_EQ(pendingMessages.front().clientID, 4u) << "another client's stays";
+}
+
+TEST_F(PendingMessages, OneTimeoutLinePerClientAndTick) {
+  static const struct {
+    const char* what;
+    std::vector<std::pair<uint, int32_t>> registered;  // in order
+    const char* console;
+  } cases[] = {
+      {"one message",
+       {{7, 53}},
+       "ERROR: Nachricht mit PayloadID 53 und ClientID 7 hat einen Timeout erreicht und wird entfernt.\n"},
+      {"three of one client, one of another",
+       {{7, 53}, {8, 53}, {7, 53}, {7, 53}},
+       "ERROR: 3 Nachrichten mit PayloadID 53 und ClientID 7 haben einen Timeout erreicht und werden "
+       "entfernt.\n"
+       "ERROR: Nachricht mit PayloadID 53 und ClientID 8 hat einen Timeout erreicht und wird entfernt.\n"},
+      {"kinds named once each, in order",
+       {{7, 99}, {7, 53}, {7, 99}},
+       "ERROR: 3 Nachrichten mit PayloadID 99, 53 und ClientID 7 haben einen Timeout erreicht und werden "
+       "entfernt.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetPlugin();
+    sim::transcript().clear();
+    for (const auto& [client, payload] : c.registered) registerPendingMessage(client, payload);
+    advance(3000);
+    expirePendingMessages();
+    EXPECT_TRUE(pendingMessages.empty());
+    EXPECT_EQ(sim::transcript().consoleText(), c.console);
+  }
 }
 
 TEST_F(PendingMessages, AcknowledgedInTimeLeavesNoConsoleLine) {

@@ -24,9 +24,12 @@ TEST(Guards, EachLineSetsItsGuardOrSaysWhyNot) {
   } cases[] = {
       {"PvePayPresentOnly", "true", GuardLine::Set, L""},
       {"pvepaypresentonly", "YES", GuardLine::Set, L""},
+      {"PvePayInSpaceOnly", "on", GuardLine::Set, L""},
       {"PvpXpSameGroup", "off", GuardLine::Set, L""},
       {"EncounterCooldown", "300", GuardLine::Set, L""},
       {"BuoyLimit", "2147483647", GuardLine::Set, L""},
+      {"BaseLimit", "1", GuardLine::Set, L""},
+      {"baselimit", "one", GuardLine::BadValue, L"GUARDS: BaseLimit = one is not understood, using 0\n"},
       {"EncounterCooldown", "2147483648", GuardLine::BadValue,
        L"GUARDS: EncounterCooldown = 2147483648 is not understood, using 0\n"},
       {"EncounterCooldown", "-5", GuardLine::BadValue,
@@ -48,9 +51,11 @@ TEST(Guards, EachLineSetsItsGuardOrSaysWhyNot) {
   // The last line of each key decided: the good ones stand, a bad value gave
   // the default even after a good one.
   EXPECT_TRUE(guards.pvePayPresentOnly);
+  EXPECT_TRUE(guards.pvePayInSpaceOnly);
   EXPECT_TRUE(guards.pvpXpSameGroup);
   EXPECT_EQ(guards.encounterCooldown, 0u);
   EXPECT_EQ(guards.buoyLimit, 0u);
+  EXPECT_EQ(guards.baseLimit, 0u);
   EXPECT_FALSE(guards.taxOwnSystem);
   resetGuards();
 }
@@ -71,7 +76,7 @@ TEST(Guards, TheSettingsLoadReadsThemUncountedAndARehashForgetsThem) {
   resetPlugin();
   dir.write("EXE/flhook_plugins/VEXA/config.cfg",
             "[Config]\nEnabled = true\n[Guards]\nPvePayPresentOnly = true\nEncounterCooldown = 300\n"
-            "PvpXpCooldown = ten\nBuoyLimit = 5\nCheatsAllowed = no\n");
+            "PvpXpCooldown = ten\nBuoyLimit = 5\nBaseLimit = 1\nCheatsAllowed = no\n");
   loadSettings();
   EXPECT_EQ(sim::transcript().consoleText(),
             "GUARDS: PvpXpCooldown = ten is not understood, using 0\n"
@@ -82,12 +87,14 @@ TEST(Guards, TheSettingsLoadReadsThemUncountedAndARehashForgetsThem) {
   EXPECT_TRUE(guards.pvePayPresentOnly);
   EXPECT_EQ(guards.encounterCooldown, 300u);
   EXPECT_EQ(guards.buoyLimit, 5u);
+  EXPECT_EQ(guards.baseLimit, 1u);
 
   dir.write("EXE/flhook_plugins/VEXA/config.cfg", "[Config]\nEnabled = true\n");
   loadSettings();
   EXPECT_FALSE(guards.pvePayPresentOnly);
   EXPECT_EQ(guards.encounterCooldown, 0u);
   EXPECT_EQ(guards.buoyLimit, 0u);
+  EXPECT_EQ(guards.baseLimit, 0u);
   resetPlugin();
 }
 

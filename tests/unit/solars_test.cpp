@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "common/guards.h"
 #include "frame/commands.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
@@ -115,6 +116,52 @@ TEST_F(Solars, BaseInSpacePlacesOneStationAtTheShip) {
   EXPECT_FLOAT_EQ(sim::solar(created.id)->health, 1.0f);
 }
 
+// BaseLimit counts the stations of each character that still stand: a further
+// /base places nothing and tells nobody; a station gone counts no more.
+TEST_F(Solars, BaseLimitCountsTheStationsStandingOfEachCharacter) {
+  static const struct {
+    const char* what;
+    unsigned limit;
+    uint client;
+    bool removeOldest;  // Alice's oldest station vanishes first
+    bool placed;
+  } steps[] = {
+      {"the first of two", 2, 1, false, true},
+      {"the second of two", 2, 1, false, true},
+      {"a third is refused", 2, 1, false, false},
+      {"Carol's stations are her own", 2, 3, false, true},
+      {"a station gone no longer counts", 2, 1, true, true},
+      {"two stand again", 2, 1, false, false},
+      {"0: no limit", 0, 1, false, true},
+      {"0: no limit, once more", 0, 1, false, true},
+      {"those placed without the limit count", 4, 1, false, false},
+  };
+  std::vector<uint> alices;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    guards.baseLimit = s.limit;
+    if (s.removeOldest) {
+      sim::removeSolar(alices.front());
+      alices.erase(alices.begin());
+    }
+    const std::size_t from = sim::transcript().size();
+    const std::size_t before = sim::world().createdSolars.size();
+    EXPECT_TRUE(dispatchUserCommand(s.client, L"/base"));
+    const std::vector<std::string> reply = texts(from, "chat " + std::to_string(s.client));
+    if (!s.placed) {
+      EXPECT_EQ(reply, std::vector<std::string>{"Base limit reached."});
+      EXPECT_EQ(sim::world().createdSolars.size(), before);
+      EXPECT_TRUE(texts(from, "patch").empty());
+      EXPECT_EQ(notices(from, 1) + notices(from, 2) + notices(from, 3), 0u);
+      continue;
+    }
+    EXPECT_EQ(reply, std::vector<std::string>{"OK"});
+    ASSERT_EQ(sim::world().createdSolars.size(), before + 1);
+    if (s.client == 1) alices.push_back(sim::world().createdSolars.back().id);
+  }
+  resetGuards();
+}
+
 TEST_F(Solars, SpawnSolarAtPlacesTheObjectAtThePointInThePlayersSystem) {
   const std::size_t from = sim::transcript().size();
   EXPECT_TRUE(spawnSolarAt(3, {10, 20, 30}, "nav_buoy", "trade_lane_buoy_light"));
@@ -168,7 +215,7 @@ TEST_F(Solars, SolarPersonalityDiffersFromTheShipsOnlyWhereListed) {
   static const struct {
     std::size_t offset;
     float value;
-  } floats[] = {{352, 100.0f}, {412, 0.5f}, {416, 0.0f}, {448, 0.3f},  {472, 8.0f},
+  } floats[] = {{352, 100.0f}, {412, 0.5f}, {416, 0.0f}, {448, 0.3f},    {472, 8.0f},
                 {492, 0.5f},   {532, 1.0f}, {576, 0.5f}, {712, 15000.0f}};
   for (const auto& c : floats) {
     float value;
