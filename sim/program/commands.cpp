@@ -138,6 +138,9 @@ void runLogin(const Tokens& a, const RunnerSettings&) {
 void runCreate(const Tokens& a, const RunnerSettings&) {
   createCharacter(parseClient(a[1]), fromUtf8(a[2]), a.size() > 3 ? a[3] : "PLAYER_PVE");
 }
+void runDelete(const Tokens& a, const RunnerSettings&) {
+  deleteCharacter(parseClient(a[1]), fromUtf8(a[2]));
+}
 void runSelect(const Tokens& a, const RunnerSettings&) {
   selectCharacter(parseClient(a[1]), fromUtf8(a[2]));
 }
@@ -407,6 +410,10 @@ const Command kCommands[] = {
      2,
      3,
      runCreate},
+    {{"delete", "CLIENT NAME", "deletes a character of the client's account in the menu (64, 65)"},
+     2,
+     2,
+     runDelete},
     {{"select", "CLIENT NAME", "selects a character (15, 16) and enters its base (18)"}, 2, 2, runSelect},
     {{"logout", "CLIENT", "the client disconnects (147)"}, 1, 1, runLogout},
     {{"dock", "CLIENT BASE|OBJECT", "docks at a base, or at another object of the system (base 0)"},

@@ -38,6 +38,12 @@ void login(uint clientID, const std::string& accountName);
 // A new character of the client's account (type: the reputation group, such as
 // PLAYER_PVE); its file is written as the game writes it, then 61.
 void createCharacter(uint clientID, const std::wstring& name, const std::string& type);
+// The client deletes a character at the character selection (64); the
+// server deletes it (its file, its place on the account) when it is one of
+// the client's account, unless a plugin stopped it, and then 65 follows
+// whatever the server did. A name of no character names the file the name
+// would get.
+void deleteCharacter(uint clientID, const std::wstring& name);
 // The client selects a character (15, 16) and enters its base (18).
 void selectCharacter(uint clientID, const std::wstring& name);
 // The client leaves the server (147).

@@ -308,6 +308,36 @@ void createCharacter(uint clientID, const std::wstring& name, const std::string&
   runDeferred();
 }
 
+void deleteCharacter(uint clientID, const std::wstring& name) {
+  ClientState& c = requireClient(clientID);
+  if (c.account.empty()) throw ActionError("client " + who(clientID) + " is not logged in");
+  if (!c.character.empty())
+    throw ActionError("client " + who(clientID) + " is playing; characters are deleted in the menu");
+  const CharacterRecord* record = character(name);
+  CHARACTER_ID id{};
+  std::snprintf(id.szCharFilename, sizeof id.szCharFilename, "%s.fl",
+                record ? record->fileName.c_str() : fileNameFor(name).c_str());
+  if (pluginHost().raise<void (*)(const CHARACTER_ID&, uint)>(PLUGIN_HkIServerImpl_DestroyCharacter, id,
+                                                              clientID)) {
+    notice("the deletion of " + toUtf8(name) + " by " + who(clientID) + " was stopped");
+    runDeferred();
+    return;
+  }
+  if (!record || record->account != c.account) {
+    notice("the server refuses to delete " + toUtf8(name) + " for " + who(clientID) +
+           ": the account has no such character");
+  } else {
+    AccountRecord& owner = *account(c.account);
+    std::erase(owner.characters, record->name);
+    rebuildAccountRing(owner);
+    notice(who(clientID) + " deletes " + toUtf8(record->name) + " (file " + record->fileName + ")");
+    world().characters.erase(asciiLower(name));
+  }
+  pluginHost().raise<void (*)(const CHARACTER_ID&, uint)>(PLUGIN_HkIServerImpl_DestroyCharacter_AFTER, id,
+                                                          clientID);
+  runDeferred();
+}
+
 void selectCharacter(uint clientID, const std::wstring& name) {
   ClientState& c = requireClient(clientID);
   CharacterRecord* record = character(name);

@@ -144,6 +144,12 @@ void applyToProgress(CharacterProgress& progress, const WriteRecord& record) {
     case WriteKind::skillLevelSet:
       applySkillLevelSet(record, progress.skills);
       return;
+    case WriteKind::characterDeleted:
+      // Replayed from a journal (a queued one makes memory forget him): no
+      // row is left, and what follows counts from nothing.
+      progress = CharacterProgress{};
+      progress.skills.charfile = record.about.charfile;
+      return;
     default:
       return;
   }
@@ -237,6 +243,12 @@ void followWrite(const WriteRecord& record) {
         if (found != m.characters.end()) found->second.skillTree = type;
       }
       return;
+    case WriteKind::characterDeleted:
+      // Memory forgets the character; the next read finds what the queue left.
+      if (m.bountiesLoaded) m.bounties.set(record.about.charfile, std::nullopt);
+      m.characters.erase(record.about.charfile);
+      m.noted.erase(record.about.charfile);
+      return;
     default: {
       auto found = m.characters.find(record.about.charfile);
       if (found == m.characters.end()) return;
@@ -262,6 +274,10 @@ void forgetRefusedWrite(const WriteRecord& record) {
       return;
     case WriteKind::accountCharacters:
       for (const auto& [charfile, type] : decidedCharacterTypes(record)) m.characters.erase(charfile);
+      return;
+    case WriteKind::characterDeleted:
+      forgetBounties();
+      m.characters.erase(record.about.charfile);
       return;
     default:
       m.characters.erase(record.about.charfile);

@@ -5,6 +5,7 @@
 
 #include "db/account_store.h"
 #include "db/bounty_store.h"
+#include "db/character_deletion_store.h"
 #include "db/db_text.h"
 #include "db/ledger_store.h"
 #include "db/mission_store.h"
@@ -24,7 +25,8 @@ const std::array<const WriteStatement*, kKinds>& writeTable() {
   static const std::array<const WriteStatement*, kKinds> table = [] {
     std::array<const WriteStatement*, kKinds> byKind{};
     for (std::span<const WriteStatement> store :
-         {progressWrites(), bountyWrites(), accountWrites(), systemWrites(), ledgerWrites(), missionWrites()})
+         {progressWrites(), bountyWrites(), accountWrites(), systemWrites(), ledgerWrites(), missionWrites(),
+          characterDeletionWrites()})
       for (const WriteStatement& entry : store) byKind[static_cast<std::size_t>(entry.kind)] = &entry;
     return byKind;
   }();

@@ -243,6 +243,8 @@ const char* writeKindName(WriteKind kind) {
       return "a stored PvE mission";
     case WriteKind::missionsDeleted:
       return "a stored mission removal";
+    case WriteKind::characterDeleted:
+      return "a character deletion";
   }
   return "a write";
 }

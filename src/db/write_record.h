@@ -50,10 +50,11 @@ enum class WriteKind : uint16_t {
   // beside the writes so that a start without the database still knows it
   // (db/progress_note.h).
   progressNote = 27,
+  characterDeleted = 28,
 };
 
 // The highest kind there is; a decoded number above it is no record.
-inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::progressNote);
+inline constexpr uint16_t kLastWriteKind = static_cast<uint16_t>(WriteKind::characterDeleted);
 
 // True for a record of the journal that is no write (never stored).
 inline bool isJournalNote(WriteKind kind) {

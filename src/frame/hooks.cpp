@@ -2,6 +2,7 @@
 
 #include "accounts/account_characters.h"
 #include "accounts/account_link.h"
+#include "accounts/character_deletion.h"
 #include "channel/client_requests.h"
 #include "common/callback_boundary.h"
 #include "common/player.h"
@@ -65,7 +66,10 @@ bool OnStartupAfter(uint unused) {
 }
 
 void OnClearClientInfo(uint clientID) {
-  guardCallback(__func__, [&] { resetClientWaypoints(clientID); });
+  guardCallback(__func__, [&] {
+    resetClientWaypoints(clientID);
+    forgetCharacterDeletion(clientID);
+  });
 }
 
 int OnUpdate() {
@@ -112,6 +116,22 @@ void OnLocationExit(uint, uint clientID) {
   guardCallback(__func__, [&] { refreshMissionGuidance(clientID); });
 }
 
+// A deletion is handled also while the plugin is disabled, as the character
+// rows are kept then.
+void OnDestroyCharacter(const CHARACTER_ID& character, uint clientID) {
+  guardCallback(__func__, [&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    noteCharacterDeletion(character, clientID);
+  });
+}
+
+void OnDestroyCharacterAfter(const CHARACTER_ID& character, uint clientID) {
+  guardCallback(__func__, [&] {
+    pluginReturnCode = DEFAULT_RETURNCODE;
+    completeCharacterDeletion(character, clientID);
+  });
+}
+
 void OnCmdHelp(CCmds* cmds) {
   guardCallback(__func__, [&] {
     pluginReturnCode = DEFAULT_RETURNCODE;
@@ -140,7 +160,7 @@ static void* handlerAddress(Function* function) {
   return reinterpret_cast<void*>(function);
 }
 
-const HookEntry hookTable[18] = {
+const HookEntry hookTable[20] = {
     {handlerAddress(OnLoadSettings), PLUGIN_LoadSettings},
     {handlerAddress(OnUserCommand), PLUGIN_UserCmd_Process},
     {handlerAddress(OnCharacterSelect), PLUGIN_HkIServerImpl_CharacterSelect},
@@ -159,4 +179,6 @@ const HookEntry hookTable[18] = {
     {handlerAddress(OnLocationExit), PLUGIN_HkIServerImpl_LocationExit},
     {handlerAddress(OnCmdHelp), PLUGIN_CmdHelp_Callback},
     {handlerAddress(OnExecuteCommandString), PLUGIN_ExecuteCommandString_Callback},
+    {handlerAddress(OnDestroyCharacter), PLUGIN_HkIServerImpl_DestroyCharacter},
+    {handlerAddress(OnDestroyCharacterAfter), PLUGIN_HkIServerImpl_DestroyCharacter_AFTER},
 };

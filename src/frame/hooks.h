@@ -22,6 +22,8 @@ void OnGoodSell(const SGFGoodSellInfo& sale, uint clientID);
 void OnGoodBuy(const SGFGoodBuyInfo& purchase, uint clientID);
 void OnCharacterSelectAfter(const CHARACTER_ID& character, uint clientID);
 void OnLocationExit(uint location, uint clientID);
+void OnDestroyCharacter(const CHARACTER_ID& character, uint clientID);
+void OnDestroyCharacterAfter(const CHARACTER_ID& character, uint clientID);
 void OnCmdHelp(CCmds* cmds);
 bool OnExecuteCommandString(CCmds* cmds, const std::wstring& line);
 
@@ -32,4 +34,4 @@ struct HookEntry {
 };
 
 // The hook table, in registration order.
-extern const HookEntry hookTable[18];
+extern const HookEntry hookTable[20];

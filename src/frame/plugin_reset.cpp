@@ -1,5 +1,6 @@
 #include "frame/plugin_reset.h"
 
+#include "accounts/character_deletion.h"
 #include "channel/client_channel.h"
 #include "channel/standing_buoys.h"
 #include "common/guards.h"
@@ -37,6 +38,7 @@ void resetPluginRegistries() {
   resetLastWaveMembers();
   resetEncounterCooldowns();
   resetPvpXpCooldowns();
+  resetCharacterDeletions();
 }
 
 void resetPluginKeepingGameData() {

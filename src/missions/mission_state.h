@@ -51,7 +51,8 @@ struct CharacterMissions {
   TradeMission activeTrade;                                         // empty record when none
 };
 
-// Character file name -> its missions; entries are never removed.
+// Character file name -> its missions; an entry is removed only when its
+// character is deleted (stored_missions.h).
 extern std::unordered_map<std::string, CharacterMissions> missionsByCharacter;
 
 // Back to the state at load: no character has missions.

@@ -153,6 +153,11 @@ bool clearStoredMissions(const std::string& charfile) {
   return active;
 }
 
+void forgetCharacterMissions(const std::string& charfile) {
+  missionsByCharacter.erase(charfile);
+  restoredCharacters.insert(charfile);
+}
+
 void resetStoredMissions() {
   restoredCharacters.clear();
 }

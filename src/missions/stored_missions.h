@@ -22,5 +22,10 @@ void keepPveMission(const std::string& charfile, const PveMission& mission);
 // true when memory or the store held one.
 bool clearStoredMissions(const std::string& charfile);
 
+// Forgets the missions of a deleted character, offers and accepted ones; his
+// stored missions go with his other rows, so nothing is read back for his
+// file in this life of the plugin.
+void forgetCharacterMissions(const std::string& charfile);
+
 // Back to the state at load: no character's stored missions read yet.
 void resetStoredMissions();

@@ -40,24 +40,27 @@ enum PLUGIN_RETURNCODE {
 // The host's numbering of the events a plugin can register for. The comment
 // names the handler signature the host calls for each of them.
 enum PLUGIN_CALLBACKS {
-  PLUGIN_HkIServerImpl_Update = 0,             // int ()
-  PLUGIN_HkIServerImpl_SubmitChat = 1,         // void (uint from, unsigned long size, const void* data, uint to, int)
-  PLUGIN_HkIServerImpl_CharacterSelect = 15,   // void (const CHARACTER_ID&, uint client)
-  PLUGIN_HkIServerImpl_CharacterSelect_AFTER = 16,  // void (const CHARACTER_ID&, uint client)
-  PLUGIN_HkIServerImpl_BaseEnter_AFTER = 18,   // void (uint base, uint client)
-  PLUGIN_HkIServerImpl_OnConnect = 21,         // void (uint client)
-  PLUGIN_HkIServerImpl_GFGoodSell = 36,        // void (const SGFGoodSellInfo&, uint client)
-  PLUGIN_HkIServerImpl_Login_AFTER = 45,       // void (const SLoginInfo&, uint client)
+  PLUGIN_HkIServerImpl_Update = 0,  // int ()
+  // void (uint from, unsigned long size, const void* data, uint to, int)
+  PLUGIN_HkIServerImpl_SubmitChat = 1,
+  PLUGIN_HkIServerImpl_CharacterSelect = 15,           // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_CharacterSelect_AFTER = 16,     // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_BaseEnter_AFTER = 18,           // void (uint base, uint client)
+  PLUGIN_HkIServerImpl_OnConnect = 21,                 // void (uint client)
+  PLUGIN_HkIServerImpl_GFGoodSell = 36,                // void (const SGFGoodSellInfo&, uint client)
+  PLUGIN_HkIServerImpl_Login_AFTER = 45,               // void (const SLoginInfo&, uint client)
   PLUGIN_HkIServerImpl_CreateNewCharacter_AFTER = 61,  // void (const SCreateCharacterInfo&, uint client)
-  PLUGIN_HkIServerImpl_GFGoodBuy_AFTER = 67,   // void (const SGFGoodBuyInfo&, uint client)
-  PLUGIN_HkIServerImpl_LocationExit = 81,      // void (uint location, uint client)
-  PLUGIN_HkIServerImpl_Startup_AFTER = 140,    // bool (uint)
-  PLUGIN_ClearClientInfo = 147,                // void (uint client)
-  PLUGIN_ShipDestroyed = 156,                  // void (DamageList*, CShip*, uint kill)
-  PLUGIN_UserCmd_Process = 187,                // bool (uint client, const std::wstring& cmd)
-  PLUGIN_CmdHelp_Callback = 188,               // void (CCmds* cmds)
-  PLUGIN_ExecuteCommandString_Callback = 189,  // bool (CCmds* cmds, const std::wstring& line)
-  PLUGIN_LoadSettings = 191,                   // void ()
+  PLUGIN_HkIServerImpl_DestroyCharacter = 64,          // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_DestroyCharacter_AFTER = 65,    // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_GFGoodBuy_AFTER = 67,           // void (const SGFGoodBuyInfo&, uint client)
+  PLUGIN_HkIServerImpl_LocationExit = 81,              // void (uint location, uint client)
+  PLUGIN_HkIServerImpl_Startup_AFTER = 140,            // bool (uint)
+  PLUGIN_ClearClientInfo = 147,                        // void (uint client)
+  PLUGIN_ShipDestroyed = 156,                          // void (DamageList*, CShip*, uint kill)
+  PLUGIN_UserCmd_Process = 187,                        // bool (uint client, const std::wstring& cmd)
+  PLUGIN_CmdHelp_Callback = 188,                       // void (CCmds* cmds)
+  PLUGIN_ExecuteCommandString_Callback = 189,          // bool (CCmds* cmds, const std::wstring& line)
+  PLUGIN_LoadSettings = 191,                           // void ()
 };
 
 // The rights of an admin as the host grants them: a set of bits, of which
@@ -86,9 +89,9 @@ class CCmds {
 
 // One row of a plugin's callback list.
 struct PLUGIN_HOOKINFO {
-  void* pFunc;       // the handler, cast to the signature of its callback ID
-  int eCallbackID;   // a PLUGIN_CALLBACKS value
-  int iPriority;     // higher runs earlier
+  void* pFunc;      // the handler, cast to the signature of its callback ID
+  int eCallbackID;  // a PLUGIN_CALLBACKS value
+  int iPriority;    // higher runs earlier
 };
 
 // The plugin description the host takes from Get_PluginInfo and keeps.
@@ -103,7 +106,7 @@ struct PLUGIN_INFO {
 
 // Callback arguments whose contents the plugin reads or ignores.
 struct CHARACTER_ID {
-  char szCharFilename[512];
+  char szCharFilename[512];  // the save file's name with its extension (".fl")
 };
 struct SLoginInfo {
   wchar_t wszAccount[40];

@@ -1,6 +1,6 @@
 // The simulated server's sessions: when the callbacks come, the host's player
 // queries, groups (a player alone is a group of one), the delayed disconnect,
-// and the account's ring of characters.
+// the account's ring of characters and a character's deletion.
 #include <gtest/gtest.h>
 
 #include <list>
@@ -32,6 +32,16 @@ void twoWords(uint, uint) {
   raised.push_back(ID);
 }
 
+// The files the deletion callbacks named; 64 leaves `deletionCode`.
+std::vector<std::string> deletedFiles;
+PLUGIN_RETURNCODE deletionCode = DEFAULT_RETURNCODE;
+template <int ID>
+void deletion(const CHARACTER_ID& character, uint) {
+  raised.push_back(ID);
+  deletedFiles.push_back(character.szCharFilename);
+  if (ID == 64) code = deletionCode;
+}
+
 PLUGIN_INFO* recorderInfo() {
   auto* info = new PLUGIN_INFO;
   info->ePluginReturnCode = &code;
@@ -49,6 +59,8 @@ PLUGIN_INFO* recorderInfo() {
       {reinterpret_cast<void*>(&recordAndClient<67, SGFGoodBuyInfo>), PLUGIN_HkIServerImpl_GFGoodBuy_AFTER,
        0},
       {reinterpret_cast<void*>(&recordAndClient<36, SGFGoodSellInfo>), PLUGIN_HkIServerImpl_GFGoodSell, 0},
+      {reinterpret_cast<void*>(&deletion<64>), PLUGIN_HkIServerImpl_DestroyCharacter, 0},
+      {reinterpret_cast<void*>(&deletion<65>), PLUGIN_HkIServerImpl_DestroyCharacter_AFTER, 0},
   };
   return info;
 }
@@ -59,6 +71,8 @@ class SessionsTest : public testing::Test {
     sim::pluginHost().clear();
     sim::pluginHost().registerPlugin(&recorderInfo, "recorder");
     raised.clear();
+    deletedFiles.clear();
+    deletionCode = DEFAULT_RETURNCODE;
   }
   void TearDown() override { sim::pluginHost().clear(); }
 
@@ -93,6 +107,8 @@ TEST_F(SessionsTest, CallbacksComeInTheHostsOrder) {
       {"launch", [] { sim::launch(2); }, {81}},
       {"dock", [] { sim::dock(2, "Li01_01_Base"); }, {18}},
       {"logout", [] { sim::disconnect(2, "logout"); }, {147}},
+      {"login again", [] { sim::login(2, "acct"); }, {21, 147, 45}},
+      {"delete", [] { sim::deleteCharacter(2, L"Bob"); }, {64, 65}},
   };
   for (const auto& step : steps) {
     raised.clear();
@@ -183,6 +199,51 @@ TEST_F(SessionsTest, AccountRingHoldsTheCharactersAndOneNodeWithoutName) {
   EXPECT_EQ(walked, (std::vector<std::wstring>{L"", L"First", L"Second", L"Third", L"", L"First", L"Second",
                                                L"Third"}));
   EXPECT_EQ(node->prev->wszCharname, L"Third");
+}
+
+// The characters on the account's ring, in order.
+std::vector<std::wstring> ringOf(uint client) {
+  std::vector<std::wstring> names;
+  const CAccount* account = Players.FindAccountFromClientID(client);
+  const CAccountListNode* node = account->pFirstListNode->next;
+  for (; node != account->pFirstListNode; node = node->next) names.push_back(node->wszCharname);
+  return names;
+}
+
+// A deletion names the character's file before and after the server's own
+// handling, which takes it off the account and frees its name and file; the
+// server refuses a character of another account and does nothing when a
+// plugin stops it.
+TEST_F(SessionsTest, ADeletedCharacterLeavesItsAccountAndFreesItsName) {
+  sim::login(1, "a");
+  sim::createCharacter(1, L"Keep", "PLAYER_PVE");
+  sim::createCharacter(1, L"Gone", "PLAYER_PVE");
+  std::wstring file;
+  ASSERT_EQ(HkGetCharFileName(L"Gone", file), HKE_OK);
+  const std::string fileName = wstos(file) + ".fl";
+  play(2, "b", L"Other");
+  EXPECT_THROW(sim::deleteCharacter(2, L"Other"), sim::ActionError);  // playing, not in the menu
+
+  raised.clear();
+  sim::deleteCharacter(1, L"Other");  // of another account: refused
+  EXPECT_EQ(raised, (std::vector<int>{64, 65}));
+  EXPECT_EQ(HkGetCharFileName(L"Other", file), HKE_OK);
+
+  deletionCode = SKIPPLUGINS_NOFUNCTIONCALL;
+  raised.clear();
+  sim::deleteCharacter(1, L"Gone");
+  EXPECT_EQ(raised, std::vector<int>{64});
+  EXPECT_EQ(ringOf(1), (std::vector<std::wstring>{L"Keep", L"Gone"}));
+
+  deletionCode = DEFAULT_RETURNCODE;
+  deletedFiles.clear();
+  sim::deleteCharacter(1, L"Gone");
+  EXPECT_EQ(deletedFiles, (std::vector<std::string>{fileName, fileName}));
+  EXPECT_EQ(ringOf(1), std::vector<std::wstring>{L"Keep"});
+  EXPECT_EQ(HkGetCharFileName(L"Gone", file), HKE_CHAR_DOES_NOT_EXIST);
+  sim::createCharacter(1, L"Gone", "PLAYER_PVE");
+  ASSERT_EQ(HkGetCharFileName(L"Gone", file), HKE_OK);
+  EXPECT_EQ(wstos(file) + ".fl", fileName);
 }
 
 TEST_F(SessionsTest, TraverseActiveWalksLoggedInClientsByID) {
