@@ -201,7 +201,16 @@ void stopWorker(bool join) {
   WorkerSlot& s = slot();
   if (!s.worker) return;
   std::vector<WriteRecord> left = s.worker->stop(writeBehindStopTime, join);
-  runWriteBehindResults();
+  // The reports are answered; the journal is emptied only when nothing is
+  // left, since the writes left are in it for the next start.
+  for (WorkerReport& report : s.worker->takeReports()) answer(report);
+  if (left.empty() && join && s.journal && s.journal->clear()) {
+    ++s.journalGeneration;
+    s.journalNotes = 0;
+  }
+  // A worker let go keeps the journal it syncs; the file itself is let go
+  // here, with everything appended to it, for the next instance to open.
+  if (!join && s.journal) s.journal->close();
   s.applied = std::max(s.applied, s.worker->appliedSequence());
   s.worker.reset();
   s.fullSaid = false;

@@ -49,6 +49,12 @@ std::optional<std::chrono::milliseconds> WriteJournal::syncWhenDue() {
   return unsynced_ ? std::optional(syncEvery_) : std::nullopt;
 }
 
+void WriteJournal::close() {
+  std::lock_guard lock(mutex_);
+  journal_.close();
+  unsynced_ = false;
+}
+
 bool WriteJournal::rewrite(const std::vector<WriteRecord>& records) {
   std::vector<std::string> bytes;
   bytes.reserve(records.size());

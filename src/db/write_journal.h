@@ -45,6 +45,11 @@ class WriteJournal {
   // crash of the machine bring them back, the next start finds them stored.
   bool clear();
 
+  // Makes what was appended durable and lets go of the file; appends, syncs
+  // and clears do nothing after it. For a journal whose worker was let go at
+  // an unload, so that the plugin's next instance can open the file.
+  void close();
+
   uint64_t recordCount() const;
   uint64_t sizeBytes() const;
   const std::string& path() const { return path_; }

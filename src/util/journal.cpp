@@ -102,6 +102,11 @@ bool Journal::sync() {
   return file_ && os::syncFile(file_.get());
 }
 
+void Journal::close() {
+  sync();
+  file_.reset();
+}
+
 bool Journal::clear() {
   if (!file_ || !os::truncateFile(file_.get(), 0)) return false;
   bytes_ = 0;

@@ -59,6 +59,11 @@ class Journal {
   // is for records whose being read again does no harm. False when it cannot.
   bool clear();
 
+  // Makes what was appended durable and lets go of the file, so that another
+  // opening (a new instance of the plugin) can have it; the journal takes no
+  // records after it.
+  void close();
+
   // The file's bytes, and the records they hold.
   uint64_t sizeBytes() const { return bytes_; }
   uint64_t recordCount() const { return records_; }

@@ -83,6 +83,26 @@ TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
   EXPECT_NE(after.output.find(" applied, as server "), std::string::npos) << after.output;
 }
 
+// A server ended as an operator ends it while the database is away keeps
+// what it could not store in the journal, and the next start stores it.
+TEST_F(Crash, AStopWhileTheDatabaseIsAwayKeepsTheQueueInTheJournal) {
+  {
+    RunningSim running(root_.path(), root_.path() / "before.txt");
+    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
+    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
+    server_.halt();
+    running.send(npcKills(1005, 2));
+    ASSERT_TRUE(running.waitFor("Current XP: 250.")) << running.output();
+    running.quit();
+    EXPECT_NE(running.output().find("they wait in the write journal for the next start"), std::string::npos)
+        << running.output();
+  }
+  EXPECT_GT(std::filesystem::file_size(journal()), 0u);
+  server_.resume();
+  const CommandOutput after = playOnTheTree("sql \"SELECT pve, xp FROM mp_kills\"\n");
+  EXPECT_NE(after.output.find("[sql] 5 | 250\n"), std::string::npos) << after.output;
+}
+
 // The next start comes while the database is still away: what Alice was
 // told before the crash is known from the journal, and her next kill counts
 // on from it; once the database is back, everything is stored once.
