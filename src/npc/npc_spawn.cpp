@@ -96,6 +96,6 @@ uint spawnNpc(uint systemID, bool missionNpc, NpcSpawnRequest request) {
   fillNpcPersonality(personality, stateGraphNameOf(choice.npcClass));
   pub::AI::SubmitState(shipID, &personality);
 
-  npcStates[shipID] = NpcState{shipID, missionNpc, request.owner, systemID};
+  npcStates[shipID] = NpcState{shipID, missionNpc, request.owner, systemID, request.waveTag};
   return shipID;
 }

@@ -2,6 +2,7 @@
 // AI personality, and its entry in npcStates.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct NpcSpawnRequest {
   std::string owner;  // character file name of the player it is spawned for
   std::optional<NpcShipArch> archetype;
   std::string affiliation;  // faction nickname
+  uint64_t waveTag = 0;     // the mission wave it belongs to (PveMission::waveTag); 0 outside missions
 };
 
 // The resource string of a pilot name made of two drawn name parts.
