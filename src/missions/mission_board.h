@@ -30,6 +30,10 @@ int tradeReward(int jumps, double unit);
 // system without PvE.
 std::optional<std::string> encounterFaction(uint systemID, uint baseID);
 
-// Four PvE offers at the base, against different enemy factions where the
-// catalogue has them; none when encounterFaction gives none.
+// The PvE offers a board draws at a base; a draw without an enemy makes none.
+inline constexpr int kPveDrawsPerBoard = 4;
+
+// Up to four PvE offers at the base, each against an enemy faction of its own:
+// four draws, of which those that find no enemy ship that can be spawned
+// (missionShipKnown) make no offer; none when encounterFaction gives none.
 std::vector<PveMission> generatePveMissions(uint clientID, uint baseID);

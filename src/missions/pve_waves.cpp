@@ -141,6 +141,23 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   return true;
 }
 
+// A mission whose wave ships cannot be spawned ends without pay: waiting would
+// hold it (and its holder's PvE slot) until /clearmission.
+void endUnspawnable(const std::string& charfile, CharacterMissions& missions, uint holderClientID) {
+  PveMission& mission = missions.activePve;
+  ConPrint(
+      formatText(L"VEXA: the PvE mission of {} ends unpaid: its wave ships cannot be spawned "
+                 L"(archetype \"{}\", loadout \"{}\", faction \"{}\")\n",
+                 mission.holderName, stows(mission.npcArchetype.ship_archetype),
+                 stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
+  PrintUserCmdText(holderClientID,
+                   L"PvE mission ended: its enemy ships cannot be spawned. No reward is paid.");
+  forgetLastWaveMembers(charfile);
+  removeOffer(missions, mission);
+  mission = PveMission{};
+  keepPveMission(charfile, mission);
+}
+
 // One step of one character's active mission.
 void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships) {
   PveMission& mission = missions.activePve;
@@ -156,7 +173,10 @@ void advanceMission(const std::string& charfile, CharacterMissions& missions, Wa
   const bool spawnNow = !mission.triggered ? distance(position, mission.position) <= mission.triggerDistance
                                            : mission.wavesSpawned < mission.waves && !ships.anyOf(mission);
   if (spawnNow) {
-    spawnWave(charfile, missions, position, orientation);
+    if (!spawnWave(charfile, missions, position, orientation)) {
+      endUnspawnable(charfile, missions, holder.iClientID);
+      return;
+    }
     if (mission.npcsPerWave > 0) ships.add(mission.waveTag);
   }
   completeIfDone(charfile, ships);
@@ -171,9 +191,10 @@ void pveWaveTick() {
   pruneLastWaveMembers();
 }
 
-void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
+bool spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
                const Matrix& shipOrientation) {
   PveMission& mission = missions.activePve;
+  if (mission.npcsPerWave > 0 && !missionShipKnown(mission.npcArchetype, mission.enemyFaction)) return false;
   if (mission.waveTag == 0) mission.waveTag = ++lastWaveTag;
   const std::list<GROUP_MEMBER> members = groupOf(mission.holderName);
   for (int i = 0; i < mission.npcsPerWave; ++i) {
@@ -193,6 +214,7 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
   mission.wavesSpawned += 1;
   mission.triggered = true;
   if (mission.wavesSpawned == mission.waves) noteLastWaveMembers(charfile, members);
+  return true;
 }
 
 bool checkPveCompletion(const std::string& charfile) {

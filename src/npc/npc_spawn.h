@@ -26,6 +26,12 @@ inline constexpr uint kPilotNameResource = 16163;
 // The state graph name of an NPC class; "FIGHTER" for a class that names none.
 const char* stateGraphNameOf(int npcClass);
 
+// True when a mission spawn of `ship` for the faction `affiliation` finds all
+// it needs: the ship names an archetype and a loadout, and the game knows the
+// faction's reputation group. A ship without them would be created from the
+// ID of an empty nickname, or belong to no faction.
+bool missionShipKnown(const NpcShipArch& ship, const std::string& affiliation);
+
 // Spawns one ship in `systemID` and registers it in npcStates; returns its
 // object ID. A mission spawn with an archetype flies that archetype for the
 // request's faction, anything else the npc.cfg definition of npcName.

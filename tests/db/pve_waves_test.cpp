@@ -226,6 +226,47 @@ TEST_F(PveWaves, TheShipsOfAClearedMissionHoldNobodyBack) {
   EXPECT_EQ(waveShips(L"Alice"), leftBehind);
 }
 
+// A mission whose wave ships the game cannot be given (no archetype, no
+// loadout, no faction it knows) spawns nothing and ends at the trigger, unpaid.
+TEST_F(PveWaves, AMissionWhoseShipsCannotBeSpawnedEndsUnpaid) {
+  static const struct {
+    const char* archetype;
+    const char* loadout;
+    const char* faction;
+  } cases[] = {{"", "li_fighter_loadout", "li_p_grp"},
+               {"li_elite", "", "li_p_grp"},
+               {"li_elite", "li_fighter_loadout", ""},
+               {"li_elite", "li_fighter_loadout", "no_such_grp"},
+               {"", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.archetype << "/" << c.loadout << "/" << c.faction);
+    resetPluginRegistries();
+    PveMission m = mission(L"Alice", 3, 2);
+    m.npcArchetype.ship_archetype = c.archetype;
+    m.npcArchetype.loadout = c.loadout;
+    m.enemyFaction = c.faction;
+    missionsOf(L"Alice").activePve = m;
+    sim::fly(1, {0, 0, 0});
+    const int cashBefore = cash(L"Alice");
+    const std::size_t createdBefore = created();
+    clearOutput();
+    const std::size_t from = sim::transcript().size();
+    pveWaveTick();
+    EXPECT_EQ(created(), createdBefore);
+    EXPECT_TRUE(isEmpty(missionsOf(L"Alice").activePve));
+    EXPECT_EQ(chat(1, from), std::vector<std::string>{
+                                 "PvE mission ended: its enemy ships cannot be spawned. No reward is paid."});
+    EXPECT_EQ(console(),
+              "VEXA: the PvE mission of Alice ends unpaid: its wave ships cannot be spawned "
+              "(archetype \"" +
+                  std::string(c.archetype) + "\", loadout \"" + c.loadout + "\", faction \"" + c.faction +
+                  "\")\n");
+    pveWaveTick();
+    EXPECT_EQ(created(), createdBefore);
+    EXPECT_EQ(cash(L"Alice"), cashBefore);
+  }
+}
+
 TEST_F(PveWaves, TheMissionWaitsWhileTheHolderIsDockedOrElsewhere) {
   missionsOf(L"Alice").activePve = mission(L"Alice", 1, 2);
   sim::fly(1, {0, 0, 0});
