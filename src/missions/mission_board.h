@@ -26,8 +26,8 @@ std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int 
 int tradeReward(int jumps, double unit);
 
 // The faction whose enemies a PvE mission fights: the base's owner when docked
-// (maybe empty), the system's local faction in space, none in space in a
-// system without PvE.
+// (baseFaction, by the rule of BaseOwnerAnyCase; maybe empty), the system's
+// local faction in space, none in space in a system without PvE.
 std::optional<std::string> encounterFaction(uint systemID, uint baseID);
 
 // The PvE offers a board draws at a base; a draw without an enemy makes none.

@@ -341,3 +341,18 @@ TEST_F(MissionBoard, ADrawWithoutAnEnemyShipToSpawnMakesNoOffer) {
     sim::world().groups = groups;
   }
 }
+
+// An owner object that names the base in another letter case owns it only with
+// BaseOwnerAnyCase, as the game's own IDs match it.
+TEST_F(MissionBoard, AnOwnerInAnotherLetterCaseCountsWithBaseOwnerAnyCase) {
+  for (SystemObjectDef& object : objectsBySystem[CreateID("Li01")])
+    if (object.base == "Li01_01_Base") object.base = "li01_01_BASE";
+  for (const bool anyCase : {false, true}) {
+    SCOPED_TRACE(anyCase);
+    BaseOwnerAnyCase = anyCase;
+    EXPECT_EQ(encounterFaction(CreateID("Li01"), base_), anyCase ? "li_n_grp" : "");
+    const std::vector<PveMission> offers = generatePveMissions(1, base_);
+    EXPECT_EQ(offers.size(), anyCase ? 4u : 0u);
+    for (const PveMission& m : offers) EXPECT_LT(factionByNickname["li_n_grp"].reps[m.enemyFaction], -0.5f);
+  }
+}

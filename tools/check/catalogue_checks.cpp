@@ -80,10 +80,11 @@ void checkBaseOwners(std::vector<Finding>& findings) {
     }
     if (exact != nullptr)
       finding.what = "its dock object " + exact->nickname + " names no reputation";
-    else if (otherCase != nullptr)
+    else if (otherCase != nullptr) {
       finding.what = "its dock object " + otherCase->nickname + " names the base \"" + otherCase->base +
                      "\" in another letter case";
-    else
+      finding.effect += " ([Config] BaseOwnerAnyCase = true finds its owner)";
+    } else
       finding.what = "no object of the system names it as its base";
     findings.push_back(std::move(finding));
   }
