@@ -84,10 +84,11 @@ void triggerMissions() {
     mission.wavesSpawned = 1;
     mission.waves = 3;
     mission.reward = 300000;
+    mission.waveTag = client;  // its own wave's tag, as the wave's spawn gives one
     for (int i = 0; i < kWaveShipsPerMission; ++i) {
       const Vector at{ship.position.x + 600.0f * static_cast<float>(i + 1), ship.position.y, ship.position.z};
       const uint id = sim::placeNpc(c.systemID, at, mission.enemyFaction);
-      npcStates[id] = {id, true, charfile, c.systemID};
+      npcStates[id] = {id, true, charfile, c.systemID, mission.waveTag};
     }
   }
 }

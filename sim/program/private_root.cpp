@@ -65,6 +65,7 @@ std::string keyOf(const std::string& line) {
 
 // What the settings file for a run keeps of the tree's own file.
 struct TreeSettings {
+  std::string configLines;    // the key lines of [Config] but its Enabled lines
   std::string otherSections;  // from the first section on, without [Config] and [SQL]
   std::string modeLines;      // the connection mode's lines of [SQL]
 };
@@ -85,7 +86,12 @@ TreeSettings treeSettings(const std::string& text) {
       if (key != "sqlkeepconnection" && key != "sqlwritebehind") continue;
       if (line.back() != '\n') line += '\n';
       kept.modeLines += line;
-    } else if (*section != "config") {
+    } else if (*section == "config") {
+      const std::string key = keyOf(line);
+      if (key.empty() || key == "enabled") continue;
+      if (line.back() != '\n') line += '\n';
+      kept.configLines += line;
+    } else {
       kept.otherSections += line;
     }
   }
@@ -103,7 +109,9 @@ void writePluginSettings(const fs::path& tree, const DbSettings& database, std::
     own = treeSettings(std::string(std::istreambuf_iterator<char>(in), {}));
   // The same bytes on every platform.
   std::ofstream out(folder / "config.cfg", std::ios::trunc | std::ios::binary);
-  out << "[Config]\nEnabled = true\n\n";
+  // The tree's own [Config] lines come first: a script that edits at
+  // "Enabled = true" finds that line at the end of the section.
+  out << "[Config]\n" << own.configLines << "Enabled = true\n\n";
   if (!own.otherSections.empty()) out << own.otherSections << "\n";
   out << "[SQL]\n"
       << (mode ? sqlModeLines(*mode) : own.modeLines) << "SQLServerIP = " << database.host << "\n"

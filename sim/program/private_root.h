@@ -17,7 +17,8 @@ namespace sim {
 // Windows); `to` is made when missing.
 void copyInstallTree(const std::filesystem::path& root, const std::filesystem::path& to);
 
-// Writes `tree`/EXE/flhook_plugins/VEXA/config.cfg: enabled, with the database
+// Writes `tree`/EXE/flhook_plugins/VEXA/config.cfg: enabled (after the other
+// key lines of the tree's own [Config], as they stand), with the database
 // settings headed by the lines of `mode` (without one: the tree's own lines of
 // the connection mode, SQLKeepConnection and SQLWriteBehind, as they stand), so
 // that a line a script adds further down the section overrides them, and every

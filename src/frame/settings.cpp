@@ -20,6 +20,7 @@
 #include "frame/plugin.h"
 #include "frame/setting_notes.h"
 #include "frame/settings_findings.h"
+#include "gamedata/universe.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
 #include "progression/bounty_payout.h"
@@ -37,6 +38,7 @@ const std::wstring& disabledReason() {
 
 void resetSettings() {
   databaseReady = false;
+  BaseOwnerAnyCase = false;
   whyDisabled.clear();
 }
 
@@ -58,9 +60,11 @@ constexpr unsigned kAllDatabaseKeys = (1u << std::size(kDatabaseKeys)) - 1;
 
 LoadFindings findings;  // of the load under way
 
-// [Config]: a later Enabled line overrides an earlier one.
+// [Config]: a later Enabled or BaseOwnerAnyCase line overrides an earlier one.
 void readConfigSection(INI_Reader& ini) {
   while (ini.read_value()) {
+    if (ini.is_value("BaseOwnerAnyCase"))
+      BaseOwnerAnyCase = readFlagSetting(ini, L"base owners are matched in their exact letter case");
     if (!ini.is_value("Enabled")) continue;
     pluginEnabled = readFlagSetting(ini, L"the plugin stays disabled");
     findings.enabledSeen = true;
@@ -241,6 +245,7 @@ void forgetLoadedSettings() {
   forgetStoreCaches();
   pluginEnabled = false;
   databaseReady = false;
+  BaseOwnerAnyCase = false;
   for (const DatabaseKey& key : kDatabaseKeys) key.setting->clear();
   SQLKeepConnection = false;
   SQLWriteBehind = false;

@@ -16,6 +16,7 @@ std::unordered_map<uint, std::vector<SystemObjectDef>> objectsBySystem;
 std::vector<SystemLink> systemLinks;
 std::vector<std::string> missionDestinationSystems;
 std::unordered_set<std::string> pveExcludedSystems;
+bool BaseOwnerAnyCase = false;
 
 namespace {
 
@@ -223,7 +224,11 @@ void fillFixedSystemLists() {
 std::string baseFaction(uint systemID, const std::string& baseNickname) {
   auto it = objectsBySystem.find(systemID);
   if (it == objectsBySystem.end()) return {};
-  for (const SystemObjectDef& object : it->second)
-    if (object.base == baseNickname) return object.reputation;
+  const uint baseID = BaseOwnerAnyCase ? CreateID(baseNickname.c_str()) : 0;
+  for (const SystemObjectDef& object : it->second) {
+    const bool names =
+        BaseOwnerAnyCase ? CreateID(object.base.c_str()) == baseID : object.base == baseNickname;
+    if (names) return object.reputation;
+  }
   return {};
 }

@@ -62,8 +62,14 @@ extern std::vector<std::string> missionDestinationSystems;
 // Systems (exact nicknames) without PvE encounters.
 extern std::unordered_set<std::string> pveExcludedSystems;
 
-// The faction (reputation) of the first object of the system whose `base` is
-// exactly the given nickname; empty when there is none.
+// [Config] BaseOwnerAnyCase: true finds a base's owner object as the game
+// finds a base, by the game ID of the nickname (CreateID ignores letter case);
+// false (the default) by the exact text.
+extern bool BaseOwnerAnyCase;
+
+// The faction (reputation) of the first object of the system whose `base`
+// names the given nickname: exactly, or with BaseOwnerAnyCase by the same
+// game ID; empty when there is none.
 std::string baseFaction(uint systemID, const std::string& baseNickname);
 
 // Loading steps of loadGameData.

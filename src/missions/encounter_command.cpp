@@ -10,6 +10,7 @@
 #include "missions/mission_state.h"
 #include "missions/stored_missions.h"
 #include "navigation/mission_guidance.h"
+#include "npc/npc_spawn.h"
 #include "util/text_format.h"
 
 void encounterCommand(uint clientID) {
@@ -47,6 +48,11 @@ bool startEncounter(uint clientID, const Vector& position, const Matrix& orienta
     return false;
   }
   NpcSelection selection = chooseEnemyFighter(faction, {});
+  // An enemy whose ships cannot be spawned makes no encounter.
+  if (!missionShipKnown(selection.archetype, selection.affiliation)) {
+    PrintUserCmdText(clientID, L"No PVE Mission available.");
+    return false;
+  }
   const std::wstring name = activeCharacterName(clientID);
   std::list<GROUP_MEMBER> members;
   HkGetGroupMembers(name, members);

@@ -12,7 +12,9 @@
 void encounterCommand(uint clientID);
 
 // Makes the encounter the client's active PvE mission, with `shipsPerWave` and
-// `waves` multiplied by the size of his group; false when he has one already.
+// `waves` multiplied by the size of his group; false ("Sie haben bereits eine
+// aktive Mission.") when he has one already, and false ("No PVE Mission
+// available.") when the faction has no enemy whose ships can be spawned.
 bool startEncounter(uint clientID, const Vector& position, const Matrix& orientation, uint systemID,
                     int shipsPerWave, int waves, const std::string& faction);
 

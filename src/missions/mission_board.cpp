@@ -7,6 +7,7 @@
 #include "gamedata/universe.h"
 #include "missions/mission_draws.h"
 #include "missions/route_planner.h"
+#include "npc/npc_spawn.h"
 #include "platform/game.h"
 #include "util/text_format.h"
 
@@ -119,7 +120,7 @@ std::vector<PveMission> generatePveMissions(uint clientID, uint baseID) {
   const EncounterGrid grid(systemID, 5000.0f);
   std::vector<std::string> used;
   std::vector<PveMission> missions;
-  for (int offer = 0; offer < 4; ++offer) {
+  for (int offer = 0; offer < kPveDrawsPerBoard; ++offer) {
     PveMission mission;
     mission.npcsPerWave = drawWeighted({5, 6, 7, 8}, {50, 20, 20, 10});
     mission.waves = drawWeighted({1, 2, 3, 4, 5}, {30, 25, 25, 10, 10});
@@ -127,6 +128,9 @@ std::vector<PveMission> generatePveMissions(uint clientID, uint baseID) {
     mission.position = grid.draw();
     NpcSelection selection = chooseEnemyFighter(*faction, used);
     used.push_back(selection.affiliation);
+    // No offer names an enemy whose ships cannot be spawned ("Fight Object
+    // Unknown"): such a draw makes none, and the board has fewer offers.
+    if (!missionShipKnown(selection.archetype, selection.affiliation)) continue;
     mission.kind = "KILL";
     mission.systemId = systemID;
     mission.npcArchetype = std::move(selection.archetype);

@@ -26,10 +26,14 @@ std::vector<TradeMission> generateTradeMissions(uint clientID, uint baseID, int 
 int tradeReward(int jumps, double unit);
 
 // The faction whose enemies a PvE mission fights: the base's owner when docked
-// (maybe empty), the system's local faction in space, none in space in a
-// system without PvE.
+// (baseFaction, by the rule of BaseOwnerAnyCase; maybe empty), the system's
+// local faction in space, none in space in a system without PvE.
 std::optional<std::string> encounterFaction(uint systemID, uint baseID);
 
-// Four PvE offers at the base, against different enemy factions where the
-// catalogue has them; none when encounterFaction gives none.
+// The PvE offers a board draws at a base; a draw without an enemy makes none.
+inline constexpr int kPveDrawsPerBoard = 4;
+
+// Up to four PvE offers at the base, each against an enemy faction of its own:
+// four draws, of which those that find no enemy ship that can be spawned
+// (missionShipKnown) make no offer; none when encounterFaction gives none.
 std::vector<PveMission> generatePveMissions(uint clientID, uint baseID);

@@ -2,6 +2,7 @@
 // and the two accepted missions. Lives in memory only, for the plugin's life.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,7 @@ struct PveMission {
   int waves = 0;
   int reward = 0;           // credits to each group member, before the skill bonus
   uint offeringBaseId = 0;  // 0 for encounters
+  uint64_t waveTag = 0;     // marks this mission's wave ships in npcStates; 0 until its first wave
 };
 
 // The mission state of one character.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <list>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,29 +23,29 @@ namespace {
 
 constexpr float kWaveShipAttitude = -0.9f;
 
-// Where the registry's wave ships are: built once per tick in one pass over
-// npcStates and kept up to date with the ships the tick spawns, so that each
-// mission costs a hash lookup instead of a walk over the registry.
+// The missions that have wave ships alive: built once per tick in one pass
+// over npcStates and kept up to date with the ships the tick spawns, so that
+// each mission costs a hash lookup instead of a walk over the registry. A
+// mission counts only its own ships: those of another mission in the system,
+// or of a mission that was cleared, hold nothing back.
 class WaveShips {
  public:
   WaveShips() {
     for (const auto& [id, state] : npcStates)
-      if (state.missionNpc) add(state.owner, state.systemId);
+      if (state.missionNpc && state.waveTag != 0) tags_.insert(state.waveTag);
   }
-  void add(const std::string& owner, uint systemID) {
-    systems_.insert(systemID);
-    systemsByOwner_[owner].insert(systemID);
-  }
-  bool anyIn(uint systemID) const { return systems_.count(systemID) != 0; }
-  bool ownerHasIn(const std::string& owner, uint systemID) const {
-    const auto it = systemsByOwner_.find(owner);
-    return it != systemsByOwner_.end() && it->second.count(systemID) != 0;
+  void add(uint64_t waveTag) { tags_.insert(waveTag); }
+  bool anyOf(const PveMission& mission) const {
+    return mission.waveTag != 0 && tags_.count(mission.waveTag) != 0;
   }
 
  private:
-  std::unordered_set<uint> systems_;
-  std::unordered_map<std::string, std::unordered_set<uint>> systemsByOwner_;
+  std::unordered_set<uint64_t> tags_;
 };
+
+// The tag of the last mission that spawned its first wave: every mission run
+// gets a new one, so that none shares its ships with another.
+uint64_t lastWaveTag = 0;
 
 std::list<GROUP_MEMBER> groupOf(const std::wstring& charName) {
   std::list<GROUP_MEMBER> members;
@@ -126,7 +125,7 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   if (!missions) return false;
   PveMission& mission = missions->activePve;
   if (isEmpty(mission) || !mission.triggered) return false;
-  if (ships.ownerHasIn(charfile, mission.systemId)) return false;
+  if (ships.anyOf(mission)) return false;
   if (mission.wavesSpawned != mission.waves) return false;
   const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
   if (!payments) return false;
@@ -142,6 +141,23 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   return true;
 }
 
+// A mission whose wave ships cannot be spawned ends without pay: waiting would
+// hold it (and its holder's PvE slot) until /clearmission.
+void endUnspawnable(const std::string& charfile, CharacterMissions& missions, uint holderClientID) {
+  PveMission& mission = missions.activePve;
+  ConPrint(
+      formatText(L"VEXA: the PvE mission of {} ends unpaid: its wave ships cannot be spawned "
+                 L"(archetype \"{}\", loadout \"{}\", faction \"{}\")\n",
+                 mission.holderName, stows(mission.npcArchetype.ship_archetype),
+                 stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
+  PrintUserCmdText(holderClientID,
+                   L"PvE mission ended: its enemy ships cannot be spawned. No reward is paid.");
+  forgetLastWaveMembers(charfile);
+  removeOffer(missions, mission);
+  mission = PveMission{};
+  keepPveMission(charfile, mission);
+}
+
 // One step of one character's active mission.
 void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships) {
   PveMission& mission = missions.activePve;
@@ -153,13 +169,15 @@ void advanceMission(const std::string& charfile, CharacterMissions& missions, Wa
   Matrix orientation;
   pub::SpaceObj::GetLocation(holder.iShip, position, orientation);
   // The first wave comes when the holder reaches the point; each further one
-  // once no wave ship of any mission is left in the system.
-  const bool spawnNow = !mission.triggered
-                            ? distance(position, mission.position) <= mission.triggerDistance
-                            : mission.wavesSpawned < mission.waves && !ships.anyIn(mission.systemId);
+  // once none of the mission's own wave ships is left.
+  const bool spawnNow = !mission.triggered ? distance(position, mission.position) <= mission.triggerDistance
+                                           : mission.wavesSpawned < mission.waves && !ships.anyOf(mission);
   if (spawnNow) {
-    spawnWave(charfile, missions, position, orientation);
-    if (mission.npcsPerWave > 0) ships.add(charfile, mission.systemId);
+    if (!spawnWave(charfile, missions, position, orientation)) {
+      endUnspawnable(charfile, missions, holder.iClientID);
+      return;
+    }
+    if (mission.npcsPerWave > 0) ships.add(mission.waveTag);
   }
   completeIfDone(charfile, ships);
 }
@@ -173,9 +191,11 @@ void pveWaveTick() {
   pruneLastWaveMembers();
 }
 
-void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
+bool spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
                const Matrix& shipOrientation) {
   PveMission& mission = missions.activePve;
+  if (mission.npcsPerWave > 0 && !missionShipKnown(mission.npcArchetype, mission.enemyFaction)) return false;
+  if (mission.waveTag == 0) mission.waveTag = ++lastWaveTag;
   const std::list<GROUP_MEMBER> members = groupOf(mission.holderName);
   for (int i = 0; i < mission.npcsPerWave; ++i) {
     NpcSpawnRequest request;
@@ -184,6 +204,7 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
     request.owner = charfile;
     request.archetype = mission.npcArchetype;
     request.affiliation = mission.enemyFaction;
+    request.waveTag = mission.waveTag;
     const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
     setGroupAttitude(members, shipID, kWaveShipAttitude);
     ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n", mission.holderName,
@@ -193,6 +214,7 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
   mission.wavesSpawned += 1;
   mission.triggered = true;
   if (mission.wavesSpawned == mission.waves) noteLastWaveMembers(charfile, members);
+  return true;
 }
 
 bool checkPveCompletion(const std::string& charfile) {

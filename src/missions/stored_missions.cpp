@@ -7,6 +7,7 @@
 #include "db/mission_store.h"
 #include "gamedata/goods.h"
 #include "gamedata/universe.h"
+#include "npc/npc_spawn.h"
 #include "platform/host.h"
 #include "util/text_format.h"
 
@@ -80,10 +81,19 @@ std::optional<TradeMission> rebuilt(const std::string& charfile, const StoredTra
 }
 
 // The PvE mission as it was accepted, before its first wave (the ships of
-// the old server are gone), or nothing when its system is gone.
+// the old server are gone), or nothing (after a console line) when its system
+// is gone or its wave ships cannot be spawned.
 std::optional<PveMission> rebuilt(const std::string& charfile, const StoredPveMission& row) {
   if (systemById.count(row.systemId) == 0) {
     dropped(charfile, "PvE", formatText(L"the system {} is gone", row.systemId));
+    return std::nullopt;
+  }
+  // One stored by an earlier version may name an enemy whose ships no wave can spawn.
+  if (!missionShipKnown(row.npcArchetype, row.enemyFaction)) {
+    dropped(charfile, "PvE",
+            formatText(L"its wave ships cannot be spawned (archetype \"{}\", loadout \"{}\", faction \"{}\")",
+                       stows(row.npcArchetype.ship_archetype), stows(row.npcArchetype.loadout),
+                       stows(row.enemyFaction)));
     return std::nullopt;
   }
   PveMission mission;

@@ -2,6 +2,7 @@
 // leaves it: the ship is destroyed, or it no longer exists at a clean-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ struct NpcState {
   bool missionNpc = false;  // spawned for a PvE mission wave
   std::string owner;        // character file name of the player it was spawned for
   uint systemId = 0;
+  uint64_t waveTag = 0;      // the PveMission::waveTag of the mission whose wave it is; 0 outside missions
   unsigned seenAtPrune = 0;  // the last prune that found the ship in the server
 };
 

@@ -66,6 +66,12 @@ const char* stateGraphNameOf(int npcClass) {
   return stateGraphNames[static_cast<std::size_t>(npcClass)].c_str();
 }
 
+bool missionShipKnown(const NpcShipArch& ship, const std::string& affiliation) {
+  if (ship.ship_archetype.empty() || ship.loadout.empty() || affiliation.empty()) return false;
+  uint group = 0;
+  return pub::Reputation::GetReputationGroup(group, affiliation.c_str()) == 0;
+}
+
 uint spawnNpc(uint systemID, bool missionNpc, NpcSpawnRequest request) {
   const ShipChoice choice = chooseShip(missionNpc, request);
 
@@ -96,6 +102,6 @@ uint spawnNpc(uint systemID, bool missionNpc, NpcSpawnRequest request) {
   fillNpcPersonality(personality, stateGraphNameOf(choice.npcClass));
   pub::AI::SubmitState(shipID, &personality);
 
-  npcStates[shipID] = NpcState{shipID, missionNpc, request.owner, systemID};
+  npcStates[shipID] = NpcState{shipID, missionNpc, request.owner, systemID, request.waveTag};
   return shipID;
 }

@@ -2,6 +2,7 @@
 // AI personality, and its entry in npcStates.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct NpcSpawnRequest {
   std::string owner;  // character file name of the player it is spawned for
   std::optional<NpcShipArch> archetype;
   std::string affiliation;  // faction nickname
+  uint64_t waveTag = 0;     // the mission wave it belongs to (PveMission::waveTag); 0 outside missions
 };
 
 // The resource string of a pilot name made of two drawn name parts.
@@ -23,6 +25,12 @@ inline constexpr uint kPilotNameResource = 16163;
 
 // The state graph name of an NPC class; "FIGHTER" for a class that names none.
 const char* stateGraphNameOf(int npcClass);
+
+// True when a mission spawn of `ship` for the faction `affiliation` finds all
+// it needs: the ship names an archetype and a loadout, and the game knows the
+// faction's reputation group. A ship without them would be created from the
+// ID of an empty nickname, or belong to no faction.
+bool missionShipKnown(const NpcShipArch& ship, const std::string& affiliation);
 
 // Spawns one ship in `systemID` and registers it in npcStates; returns its
 // object ID. A mission spawn with an archetype flies that archetype for the

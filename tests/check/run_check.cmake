@@ -3,6 +3,7 @@
 #   -DEXPECTED=file   the finding lines it must report, each once (lines of the
 #                     file that start with '#' and empty lines are left out)
 #   -DCONTAINS=text   a line it must report
+#   -DABSENT=text     a line it must not report
 #   -DHTML=file       also writes the page there
 set(args --root ${ROOT})
 if(HTML)
@@ -43,5 +44,12 @@ if(CONTAINS)
   list(FIND found "${CONTAINS}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "not reported: ${CONTAINS}")
+  endif()
+endif()
+
+if(ABSENT)
+  list(FIND found "${ABSENT}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "reported: ${ABSENT}")
   endif()
 endif()

@@ -1,6 +1,6 @@
 // PvE mission waves played out by the timer: the trigger distance, waves held
-// back by wave ships in the system, the holder away, and the payment of the
-// group on completion.
+// back by the mission's own wave ships, the holder away, and the payment of
+// the group on completion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "db_test.h"
 #include "frame/plugin_reset.h"
 #include "game/world.h"
+#include "missions/mission_commands.h"
 #include "missions/mission_state.h"
 #include "missions/pve_waves.h"
 #include "npc/npc_config.h"
@@ -170,37 +171,100 @@ TEST_F(PveWaves, ThreeWavesOfFiveCompleteOnTheTickAfterTheLastShipIsGone) {
   EXPECT_EQ(cash(L"Alice"), cashBefore + 250000);
 }
 
-TEST_F(PveWaves, AnotherMissionsShipsHoldTheNextWaveBackButNotTheCompletion) {
+TEST_F(PveWaves, EachMissionWaitsForItsOwnWaveShipsOnly) {
+  enterSpace(2, "bob", L"Bob");
   missionsOf(L"Alice").activePve = mission(L"Alice", 2, 2);
+  missionsOf(L"Bob").activePve = mission(L"Bob", 2, 2);
   sim::fly(1, {0, 0, 0});
-  auto foreignShips = [&] {
-    for (int i = 0; i < 2; ++i) {
-      const uint id = sim::placeNpc(system_, {4000.0f, 0, 0}, "li_p_grp");
-      npcStates[id] = NpcState{id, true, "someone_else", system_};
-    }
-  };
-  auto foreign = [&] {
-    std::vector<uint> ids;
-    for (const auto& [id, state] : npcStates)
-      if (state.owner == "someone_else") ids.push_back(id);
-    return ids;
-  };
-  foreignShips();
-  pveWaveTick();  // the first wave comes whatever else is in the system
-  ASSERT_EQ(waveShips(L"Alice").size(), 2u);
-  removeAll(waveShips(L"Alice"));
+  sim::fly(2, {100, 0, 0});
   pveWaveTick();
-  EXPECT_TRUE(waveShips(L"Alice").empty());
+  ASSERT_EQ(waveShips(L"Alice").size(), 2u);
+  ASSERT_EQ(waveShips(L"Bob").size(), 2u);
+  // Bob's first wave is gone, Alice's is not: his second comes all the same.
+  removeAll(waveShips(L"Bob"));
+  pveWaveTick();
+  EXPECT_EQ(missionsOf(L"Bob").activePve.wavesSpawned, 2);
+  EXPECT_EQ(waveShips(L"Bob").size(), 2u);
   EXPECT_EQ(missionsOf(L"Alice").activePve.wavesSpawned, 1);
-  removeAll(foreign());
-  pveWaveTick();
-  ASSERT_EQ(waveShips(L"Alice").size(), 2u);
-  EXPECT_EQ(missionsOf(L"Alice").activePve.wavesSpawned, 2);
-  foreignShips();
+  // Alice's second wave comes beside Bob's, and his completion does not wait for hers.
   removeAll(waveShips(L"Alice"));
+  pveWaveTick();
+  EXPECT_EQ(missionsOf(L"Alice").activePve.wavesSpawned, 2);
+  removeAll(waveShips(L"Bob"));
+  pveWaveTick();
+  EXPECT_TRUE(isEmpty(missionsOf(L"Bob").activePve));
+  EXPECT_EQ(waveShips(L"Alice").size(), 2u);
+  EXPECT_FALSE(isEmpty(missionsOf(L"Alice").activePve));
+}
+
+TEST_F(PveWaves, TheShipsOfAClearedMissionHoldNobodyBack) {
+  enterSpace(2, "bob", L"Bob");
+  missionsOf(L"Alice").activePve = mission(L"Alice", 2, 2);
+  missionsOf(L"Bob").activePve = mission(L"Bob", 1, 2);
+  sim::fly(1, {0, 0, 0});
+  sim::fly(2, {100, 0, 0});
+  pveWaveTick();
+  const std::vector<uint> leftBehind = waveShips(L"Alice");
+  ASSERT_EQ(leftBehind.size(), 2u);
+  clearActiveMission(1);  // her ships stay in space
+  ASSERT_TRUE(isEmpty(missionsOf(L"Alice").activePve));
+
+  removeAll(waveShips(L"Bob"));
+  pveWaveTick();
+  EXPECT_EQ(missionsOf(L"Bob").activePve.wavesSpawned, 2);
+
+  // Nor do they hold back the next mission of their own holder, wave or completion.
+  missionsOf(L"Alice").activePve = mission(L"Alice", 1, 2);
+  pveWaveTick();
+  ASSERT_EQ(waveShips(L"Alice").size(), 3u);
+  removeAll({sim::world().createdShips.back().id});
+  pveWaveTick();
+  EXPECT_EQ(missionsOf(L"Alice").activePve.wavesSpawned, 2);
+  removeAll({sim::world().createdShips.back().id});
   pveWaveTick();
   EXPECT_TRUE(isEmpty(missionsOf(L"Alice").activePve));
-  EXPECT_EQ(foreign().size(), 2u);
+  EXPECT_EQ(waveShips(L"Alice"), leftBehind);
+}
+
+// A mission whose wave ships the game cannot be given (no archetype, no
+// loadout, no faction it knows) spawns nothing and ends at the trigger, unpaid.
+TEST_F(PveWaves, AMissionWhoseShipsCannotBeSpawnedEndsUnpaid) {
+  static const struct {
+    const char* archetype;
+    const char* loadout;
+    const char* faction;
+  } cases[] = {{"", "li_fighter_loadout", "li_p_grp"},
+               {"li_elite", "", "li_p_grp"},
+               {"li_elite", "li_fighter_loadout", ""},
+               {"li_elite", "li_fighter_loadout", "no_such_grp"},
+               {"", "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.archetype << "/" << c.loadout << "/" << c.faction);
+    resetPluginRegistries();
+    PveMission m = mission(L"Alice", 3, 2);
+    m.npcArchetype.ship_archetype = c.archetype;
+    m.npcArchetype.loadout = c.loadout;
+    m.enemyFaction = c.faction;
+    missionsOf(L"Alice").activePve = m;
+    sim::fly(1, {0, 0, 0});
+    const int cashBefore = cash(L"Alice");
+    const std::size_t createdBefore = created();
+    clearOutput();
+    const std::size_t from = sim::transcript().size();
+    pveWaveTick();
+    EXPECT_EQ(created(), createdBefore);
+    EXPECT_TRUE(isEmpty(missionsOf(L"Alice").activePve));
+    EXPECT_EQ(chat(1, from), std::vector<std::string>{
+                                 "PvE mission ended: its enemy ships cannot be spawned. No reward is paid."});
+    EXPECT_EQ(console(),
+              "VEXA: the PvE mission of Alice ends unpaid: its wave ships cannot be spawned "
+              "(archetype \"" +
+                  std::string(c.archetype) + "\", loadout \"" + c.loadout + "\", faction \"" + c.faction +
+                  "\")\n");
+    pveWaveTick();
+    EXPECT_EQ(created(), createdBefore);
+    EXPECT_EQ(cash(L"Alice"), cashBefore);
+  }
 }
 
 TEST_F(PveWaves, TheMissionWaitsWhileTheHolderIsDockedOrElsewhere) {

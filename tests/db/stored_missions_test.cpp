@@ -154,6 +154,21 @@ TEST_F(StoredMissionsTest, MissionWhoseGameDataIsGoneIsDroppedWithALine) {
       {"trade_destination_base_id = 7", "Stored trade mission of f1 dropped: the destination base 7 is gone",
        " | Ålice"},
       {"pve_system_id = 7", "Stored PvE mission of f1 dropped: the system 7 is gone", "commodity_gold | "},
+      // Accepted where no enemy was found: no wave could spawn its ships.
+      {"pve_enemy_faction = '', pve_loadout = '', pve_ship_archetype = ''",
+       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"\", loadout \"\", "
+       "faction \"\")",
+       "commodity_gold | "},
+      {"pve_loadout = ''",
+       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"pi_fighter\", "
+       "loadout "
+       "\"\", faction \"pi_ash_grp\")",
+       "commodity_gold | "},
+      {"pve_enemy_faction = 'no_such_grp'",
+       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"pi_fighter\", "
+       "loadout "
+       "\"pi_ash_loadout_d19\", faction \"no_such_grp\")",
+       "commodity_gold | "},
       // Completed, but the row's clearing was lost: paid already, never again.
       {"trade_delivered = 117", "Stored trade mission of f1 dropped: its 117 units were delivered already",
        " | Ålice"},

@@ -89,6 +89,13 @@ Invariant registries(const LoadRun& run) {
               std::to_string(pendingMessages.size()) + " messages still pending"};
 }
 
+Invariant spawnsLookedUp(const LoadRun& run) {
+  const LoadTally& t = run.tally();
+  return {"no ship spawned without its archetype, loadout and faction", t.shipsUnlookedUp == 0,
+          std::to_string(t.shipsSpawned) + " ships spawned, " + std::to_string(t.shipsUnlookedUp) +
+              " of them without"};
+}
+
 Invariant noNegativeCash() {
   std::size_t negative = 0;
   for (const auto& [key, record] : sim::world().characters)
@@ -264,6 +271,7 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(bountyMoney(run, stored));
   all.push_back(launcherAnswers(run));
   all.push_back(registries(run));
+  all.push_back(spawnsLookedUp(run));
   all.push_back(noNegativeCash());
   all.push_back(tradeUnitsBroughtIn(run));
   all.push_back(cashInRange(run));

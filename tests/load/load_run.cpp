@@ -202,6 +202,16 @@ void LoadRun::settle() {
   sim::transcript().clear();
   // The server's records of what the plugin made are for tests that look at them.
   sim::World& w = sim::world();
+  // A ship made of a lookup that failed has the ID of the empty nickname for
+  // its archetype or loadout, or a reputation of no group.
+  const uint noNickname = CreateID("");
+  for (const sim::CreatedShip& created : w.createdShips) {
+    ++tally_.shipsSpawned;
+    const sim::ReputationState* reputation = sim::reputation(created.info.iRep);
+    if (created.info.iShipArchetype == noNickname || created.info.iLoadout == noNickname || !reputation ||
+        reputation->affiliation == 0)
+      ++tally_.shipsUnlookedUp;
+  }
   w.createdShips.clear();
   w.createdSolars.clear();
   w.aiStates.clear();

@@ -67,13 +67,15 @@ struct LoadTally {
   std::size_t registryChecks = 0;              // times the NPC registry was compared with space
   std::size_t staleEntries = 0;                // entries for ships that were gone after a prune
   std::size_t missionsCompleted = 0;           // trade and PvE completions paid
-  std::size_t standardErrorLines = 0;          // diagnostics of the plugin on the standard error stream
-  std::size_t waypointLists = 0;               // lists stored by waypoint requests
-  std::size_t waypointsOverCapacity = 0;       // lists longer than waypointCapacity() after a request
-  std::size_t extraTimeoutLines = 0;           // time-out lines past a client's first within one expiry
-  uint64_t journalPeakRecords = 0;             // the most records the write journal held after an action
-  uint64_t journalPeakBytes = 0;               // and the most bytes
-  std::size_t ownBlows = 0;                    // players destroyed by their own blow (kills() counts them)
+  std::size_t shipsSpawned = 0;                // ships the plugin created (its wave ships)
+  std::size_t shipsUnlookedUp = 0;        // of them: archetype or loadout of an empty name, or no faction
+  std::size_t standardErrorLines = 0;     // diagnostics of the plugin on the standard error stream
+  std::size_t waypointLists = 0;          // lists stored by waypoint requests
+  std::size_t waypointsOverCapacity = 0;  // lists longer than waypointCapacity() after a request
+  std::size_t extraTimeoutLines = 0;      // time-out lines past a client's first within one expiry
+  uint64_t journalPeakRecords = 0;        // the most records the write journal held after an action
+  uint64_t journalPeakBytes = 0;          // and the most bytes
+  std::size_t ownBlows = 0;               // players destroyed by their own blow (kills() counts them)
 };
 
 class LoadRun {

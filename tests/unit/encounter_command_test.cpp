@@ -8,6 +8,7 @@
 #include "common/player.h"
 #include "frame/commands.h"
 #include "gamedata/factions.h"
+#include "gamedata/universe.h"
 #include "missions/encounter_command.h"
 #include "missions/encounter_cooldown.h"
 #include "missions/mission_state.h"
@@ -96,6 +97,31 @@ TEST_F(Encounter, NoneInSpaceOfASystemWithoutPve) {
   sim::dock(1, "Bw01_01_Base");
   EXPECT_EQ(enc(1), Lines{});
   EXPECT_FALSE(isEmpty(active(L"Alice")));
+}
+
+// Docked at a base without an owner, or whose owner's enemies fly no ship that
+// can be spawned, no encounter starts.
+TEST_F(Encounter, NoneAgainstAnEnemyWhoseShipsCannotBeSpawned) {
+  SampleServer::play(1, "alice", L"Alice");
+  std::vector<SystemObjectDef>& objects = objectsBySystem[CreateID("Li01")];
+  const std::vector<SystemObjectDef> asTheyWere = objects;
+  for (SystemObjectDef& object : objects)
+    if (object.base == "Li01_01_Base") object.reputation.clear();
+  const std::size_t before = routes();
+  EXPECT_EQ(enc(1), Lines{"No PVE Mission available."});
+  EXPECT_TRUE(isEmpty(active(L"Alice")));
+  EXPECT_EQ(routes(), before);
+
+  objects = asTheyWere;
+  const auto fighters = bestFighterByAffiliation;
+  for (auto& [faction, ship] : bestFighterByAffiliation) ship.loadout.clear();
+  EXPECT_EQ(enc(1), Lines{"No PVE Mission available."});
+  EXPECT_TRUE(isEmpty(active(L"Alice")));
+
+  bestFighterByAffiliation = fighters;
+  EXPECT_EQ(enc(1), Lines{});
+  EXPECT_FALSE(active(L"Alice").npcArchetype.loadout.empty());
+  EXPECT_EQ(routes(), before + 1);
 }
 
 TEST_F(Encounter, AGroupOfThreeGetsThreeTimesTheDraw) {

@@ -89,6 +89,33 @@ TEST(UniverseCatalogue, BasesSystemsAndTheirFiles) {
   EXPECT_EQ(baseFaction(CreateID("Li03"), "Li01_01_Base"), "");
 }
 
+// With BaseOwnerAnyCase the owner object may name its base in any letter case,
+// as the game's ID of the nickname does; the first object in file order wins.
+TEST(UniverseCatalogue, BaseOwnersByExactTextOrByGameId) {
+  GameTree tree;
+  tree.file("DATA/UNIVERSE/universe.ini", "[System]\nnickname = Li01\nfile = systems\\li01\\li01.ini\n");
+  tree.file("DATA/UNIVERSE/SYSTEMS/LI01/li01.ini",
+            "[Object]\nnickname = a\nbase = LI01_02_BASE\nreputation = co_grp\n"
+            "[Object]\nnickname = b\nbase = li01_01_base\nreputation = li_n_grp\n"
+            "[Object]\nnickname = c\nbase = Li01_02_Base\nreputation = li_p_grp\n");
+  tree.load();
+  static const struct {
+    bool anyCase;
+    const char* base;
+    const char* owner;
+  } cases[] = {
+      {false, "Li01_01_Base", ""},         {false, "li01_01_base", "li_n_grp"},
+      {false, "Li01_02_Base", "li_p_grp"}, {true, "Li01_01_Base", "li_n_grp"},
+      {true, "LI01_01_BASE", "li_n_grp"},  {true, "Li01_02_Base", "co_grp"},
+      {true, "Li01_03_Base", ""},          {true, "Li01_01_Base_", ""},
+  };
+  for (const auto& c : cases) {
+    BaseOwnerAnyCase = c.anyCase;
+    EXPECT_EQ(baseFaction(CreateID("Li01"), c.base), c.owner) << c.anyCase << " " << c.base;
+  }
+  BaseOwnerAnyCase = false;
+}
+
 TEST(UniverseCatalogue, MissingFilesAreSkippedSilently) {
   GameTree tree;
   EXPECT_EQ(tree.load(), kNoPathsLine);

@@ -27,6 +27,12 @@ const char* const kAnnouncement = "Missions available. Type /mission to view the
 // Alice docked at Li01_01_Base, in Li01.
 class MissionBoard : public testing_support::AliceAtBaseTest {
  protected:
+  // The faction of Li01_01_Base's dock object.
+  static void setOwnerOfLi01_01(const std::string& owner) {
+    for (SystemObjectDef& object : objectsBySystem[CreateID("Li01")])
+      if (object.base == "Li01_01_Base") object.reputation = owner;
+  }
+
   // Every later operation seeds its generators with the next of 1, 2, 3, ...
   static void seedsFromOne(std::size_t count) {
     auto& values = sim::world().randomValues;
@@ -288,13 +294,65 @@ TEST_F(MissionBoard, FourPveOffersAgainstFourFactions) {
   }
 }
 
-TEST_F(MissionBoard, BaseWithoutOwnerStillGetsFourEmptyPveOffers) {
+// A draw that finds no enemy ship the game can spawn makes no offer: the board
+// has fewer PvE offers (none at all without an owner), and then no
+// announcement, as any base without PvE offers.
+TEST_F(MissionBoard, ADrawWithoutAnEnemyShipToSpawnMakesNoOffer) {
+  const std::vector<SystemObjectDef> objects = objectsBySystem[CreateID("Li01")];
+  const auto fighters = bestFighterByAffiliation;
+  const std::vector<sim::ReputationGroup> groups = sim::world().groups;
+  static const struct {
+    const char* name;
+    void (*change)();
+    std::size_t offers;
+  } cases[] = {
+      {"as it is", [] {}, 4},
+      {"no owner", [] { setOwnerOfLi01_01(""); }, 0},
+      {"an owner of no catalogue", [] { setOwnerOfLi01_01("no_such_grp"); }, 0},
+      {"enemy ships without a loadout",
+       [] {
+         for (auto& [faction, ship] : bestFighterByAffiliation) ship.loadout.clear();
+       },
+       0},
+      {"enemy ships without an archetype",
+       [] {
+         for (auto& [faction, ship] : bestFighterByAffiliation) ship.ship_archetype.clear();
+       },
+       0},
+      {"enemies the game knows no group of", [] { sim::world().groups.clear(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetPluginRegistries();
+    c.change();
+    const std::size_t from = mark();
+    onBaseEnter(base_, 1);
+    const std::vector<PveMission>& offers = alice().pveOffers.at(base_);
+    EXPECT_EQ(offers.size(), c.offers);
+    for (const PveMission& m : offers) {
+      EXPECT_FALSE(m.enemyFaction.empty());
+      EXPECT_FALSE(m.npcArchetype.ship_archetype.empty());
+      EXPECT_FALSE(m.npcArchetype.loadout.empty());
+    }
+    EXPECT_EQ(alice().tradeOffers.at(base_).size(), 5u);
+    EXPECT_EQ(SampleServer::chat(1, from).size(), c.offers > 0 ? 1u : 0u) << "the announcement";
+    objectsBySystem[CreateID("Li01")] = objects;
+    bestFighterByAffiliation = fighters;
+    sim::world().groups = groups;
+  }
+}
+
+// An owner object that names the base in another letter case owns it only with
+// BaseOwnerAnyCase, as the game's own IDs match it.
+TEST_F(MissionBoard, AnOwnerInAnotherLetterCaseCountsWithBaseOwnerAnyCase) {
   for (SystemObjectDef& object : objectsBySystem[CreateID("Li01")])
-    if (object.base == "Li01_01_Base") object.reputation.clear();
-  const auto offers = generatePveMissions(1, base_);
-  ASSERT_EQ(offers.size(), 4u);
-  for (const PveMission& m : offers) {
-    EXPECT_EQ(m.enemyFaction, "");
-    EXPECT_EQ(m.npcArchetype.ship_archetype, "");
+    if (object.base == "Li01_01_Base") object.base = "li01_01_BASE";
+  for (const bool anyCase : {false, true}) {
+    SCOPED_TRACE(anyCase);
+    BaseOwnerAnyCase = anyCase;
+    EXPECT_EQ(encounterFaction(CreateID("Li01"), base_), anyCase ? "li_n_grp" : "");
+    const std::vector<PveMission> offers = generatePveMissions(1, base_);
+    EXPECT_EQ(offers.size(), anyCase ? 4u : 0u);
+    for (const PveMission& m : offers) EXPECT_LT(factionByNickname["li_n_grp"].reps[m.enemyFaction], -0.5f);
   }
 }

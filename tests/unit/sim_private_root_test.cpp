@@ -24,7 +24,9 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
   testing_support::ScratchDir tree;
   tree.write("EXE/freelancer.ini", "[Resources]\n");
   const std::string own =
-      "; the tree's own settings\n[Config]\nEnabled = false\n[Guards]\nBuoyLimit = 5\n[sql]\nSQLServerIP = "
+      "; the tree's own settings\n[Config]\nEnabled = false\n; the owners\nBaseOwnerAnyCase = "
+      "true\n[Guards]\n"
+      "BuoyLimit = 5\n[sql]\nSQLServerIP = "
       "x\n"
       "[Other]\nkey = value";
   tree.write("EXE/flhook_plugins/VEXA/config.cfg", own);
@@ -42,7 +44,8 @@ TEST(PrivateRoot, CopiesExeLinksDataWritesTheSettingsAndGoesAway) {
     EXPECT_TRUE(fs::exists(copy / "DATA" / "initialworld.ini"));
     root.writePluginSettings({"127.0.0.1", "3307", "user", "secret", "vexa_test_1"}, std::nullopt);
     EXPECT_EQ(testing_support::readFile(copy / "EXE/flhook_plugins/VEXA/config.cfg"),
-              "[Config]\nEnabled = true\n\n[Guards]\nBuoyLimit = 5\n[Other]\nkey = value\n\n"
+              "[Config]\nBaseOwnerAnyCase = true\nEnabled = true\n\n[Guards]\nBuoyLimit = 5\n[Other]\nkey = "
+              "value\n\n"
               "[SQL]\nSQLServerIP = 127.0.0.1\nSQLServerPort = 3307\n"
               "SQLServerUser = user\nSQLServerPass = secret\nSQLServerDatabase = vexa_test_1\n");
     // The tree itself is untouched.

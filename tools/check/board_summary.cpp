@@ -63,12 +63,10 @@ BoardSummary playFirstDocks() {
       ++board.tradeOffers;
       summary.rewardsByJumps[offer.jumps].push_back(offer.reward);
     }
-    for (const PveMission& offer : missions.pveOffers[baseID]) {
-      ++board.pveOffers;
-      if (offer.enemyFaction.empty()) ++board.pveWithoutFaction;
-    }
-    summary.pveOffers += board.pveOffers;
-    summary.pveWithoutFaction += board.pveWithoutFaction;
+    board.pveOffers = static_cast<int>(missions.pveOffers[baseID].size());
+    board.pveNotMade = kPveDrawsPerBoard - board.pveOffers;
+    summary.pveDraws += kPveDrawsPerBoard;
+    summary.pveNotMade += board.pveNotMade;
     summary.bases.push_back(board);
   }
   resetPluginRegistries();
@@ -81,8 +79,8 @@ std::vector<std::string> summaryLines(const BoardSummary& summary) {
   for (const BaseBoard& board : summary.bases) {
     std::string line = "board | " + board.base + " | " + std::to_string(board.tradeOffers) + " trade, " +
                        std::to_string(board.pveOffers) + " PvE offers";
-    if (board.pveWithoutFaction > 0)
-      line += ", " + std::to_string(board.pveWithoutFaction) + " without a faction";
+    if (board.pveNotMade > 0)
+      line += ", " + std::to_string(board.pveNotMade) + " not made for want of an enemy";
     lines.push_back(line);
   }
   for (const auto& [jumps, rewards] : summary.rewardsByJumps) {
@@ -95,8 +93,8 @@ std::vector<std::string> summaryLines(const BoardSummary& summary) {
                     " offers | min " + std::to_string(rewards.front()) + ", median " +
                     std::to_string(median) + ", max " + std::to_string(rewards.back()));
   }
-  lines.push_back("PvE offers without a faction (\"Fight Object Unknown\"): " +
-                  std::to_string(summary.pveWithoutFaction) + " of " + std::to_string(summary.pveOffers));
+  lines.push_back("PvE offers not made for want of an enemy: " + std::to_string(summary.pveNotMade) + " of " +
+                  std::to_string(summary.pveDraws) + " draws");
   return lines;
 }
 

@@ -1,6 +1,6 @@
 // The boards of the tree: one first dock at every base with fixed random
-// sources, summarised as offers per base, trade rewards by jump count and PvE
-// offers without an enemy faction.
+// sources, summarised as offers per base, trade rewards by jump count and the
+// PvE draws that found no enemy (and so made no offer).
 #pragma once
 
 #include <map>
@@ -14,14 +14,14 @@ struct BaseBoard {
   std::string system;
   int tradeOffers = 0;
   int pveOffers = 0;
-  int pveWithoutFaction = 0;
+  int pveNotMade = 0;  // draws of the board that found no enemy
 };
 
 struct BoardSummary {
   std::vector<BaseBoard> bases;                    // in the order of the bases' nicknames
   std::map<int, std::vector<int>> rewardsByJumps;  // jumps -> trade rewards, sorted
-  int pveOffers = 0;
-  int pveWithoutFaction = 0;
+  int pveDraws = 0;
+  int pveNotMade = 0;
 };
 
 // Docks one character at every base of the catalogue, each dock the first,
@@ -29,7 +29,7 @@ struct BoardSummary {
 BoardSummary playFirstDocks();
 
 // The summary as text lines: one per base, one per jump count, and the count
-// of PvE offers without a faction.
+// of PvE draws that made no offer.
 std::vector<std::string> summaryLines(const BoardSummary& summary);
 
 }  // namespace check

@@ -21,7 +21,7 @@ constexpr int kEnemiesWanted = 4;
 constexpr float kHostile = -0.5f;
 constexpr int kSystemsExamined = 25;
 const char* const kNeverEnemy = "fc_n_grp";
-const char* const kFightObjectUnknown = "its PvE offers name no enemy (\"Fight Object Unknown\")";
+const char* const kNoPveOffers = "no PvE offers there";
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -66,7 +66,7 @@ void checkBaseOwners(std::vector<Finding>& findings) {
   for (const BaseDef* base : basesInOrder()) {
     const uint systemID = CreateID(base->system.c_str());
     if (!baseFaction(systemID, base->nickname).empty()) continue;
-    Finding finding{Severity::problem, systemFileOf(base->system), base->nickname, "", kFightObjectUnknown,
+    Finding finding{Severity::problem, systemFileOf(base->system), base->nickname, "", kNoPveOffers,
                     base->system};
     const SystemObjectDef* exact = nullptr;
     const SystemObjectDef* otherCase = nullptr;
@@ -80,10 +80,11 @@ void checkBaseOwners(std::vector<Finding>& findings) {
     }
     if (exact != nullptr)
       finding.what = "its dock object " + exact->nickname + " names no reputation";
-    else if (otherCase != nullptr)
+    else if (otherCase != nullptr) {
       finding.what = "its dock object " + otherCase->nickname + " names the base \"" + otherCase->base +
                      "\" in another letter case";
-    else
+      finding.effect += " ([Config] BaseOwnerAnyCase = true finds its owner)";
+    } else
       finding.what = "no object of the system names it as its base";
     findings.push_back(std::move(finding));
   }
@@ -106,8 +107,8 @@ void checkEnemies(std::vector<Finding>& findings) {
     findings.push_back({Severity::problem, kInitialWorldFile, owner,
                         "owns bases and is hostile (below -0.5) to " + std::to_string(enemies) +
                             " factions that fly fighters, fewer than four",
-                        "of its bases' four PvE offers, " + std::to_string(kEnemiesWanted - enemies) +
-                            " name no enemy (\"Fight Object Unknown\")",
+                        enemies == 0 ? std::string("its bases get no PvE offers")
+                                     : "its bases get " + std::to_string(enemies) + " PvE offers, not four",
                         ""});
   }
   std::vector<std::string> factions;

@@ -8,7 +8,9 @@
 
 namespace check {
 
-// Bases whose dock object is missing or names the base in another letter case.
+// Bases without an owner: no dock object names them, it names no reputation,
+// or (while the tree's BaseOwnerAnyCase is off) it names the base in another
+// letter case.
 void checkBaseOwners(std::vector<Finding>& findings);
 
 // Owners with fewer than four hostile factions that fly fighters, and

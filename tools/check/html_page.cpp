@@ -173,8 +173,8 @@ bool writeHtmlPage(const std::filesystem::path& file, const std::vector<Finding>
   out << "<h2>Trade rewards by jumps</h2>\n<p>Bars: the median reward of the first-dock offers; lines: "
          "from the smallest to the largest.</p>\n"
       << rewardChart(summary);
-  out << "<p>PvE offers without a faction (\"Fight Object Unknown\"): " << summary.pveWithoutFaction << " of "
-      << summary.pveOffers << ".</p>\n";
+  out << "<p>PvE offers not made for want of an enemy: " << summary.pveNotMade << " of " << summary.pveDraws
+      << " draws.</p>\n";
   out << "<h2>Findings</h2>\n" << findingsTable(findings) << "</body>\n</html>\n";
   return static_cast<bool>(out);
 }

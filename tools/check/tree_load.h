@@ -1,5 +1,7 @@
 // Loading an install tree for the data check: the simulated server's world
-// and the plugin's own catalogue, resource libraries and NPC file.
+// and the plugin's own catalogue, resource libraries, NPC file and the one
+// setting of config.cfg that changes what the catalogue finds
+// (BaseOwnerAnyCase).
 #pragma once
 
 #include <filesystem>
