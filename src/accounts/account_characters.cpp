@@ -1,6 +1,7 @@
 #include "accounts/account_characters.h"
 
 #include <locale>
+#include <optional>
 
 #include "common/player.h"
 #include "common/plugin_state.h"
@@ -70,7 +71,8 @@ std::map<std::string, int32_t> collectCharacterCredits(const std::vector<std::st
   std::map<std::string, int32_t> credits;
   for (const std::string& name : names) {
     int cash = 0;
-    if (HkGetCash(wideFromDb(name), cash) != HKE_OK) cash = 0;
+    const std::optional<std::wstring> reference = nameReference(wideFromDb(name));
+    if (!reference || HkGetCash(*reference, cash) != HKE_OK) cash = 0;
     credits[name] = cash;
   }
   return credits;

@@ -12,7 +12,7 @@
 // The characters of an account: two lists of equal length, pairwise.
 struct AccountCharacters {
   std::vector<std::string> names;  // as the database's text (db/db_text.h)
-  std::vector<std::string> files;  // save-file names; empty when the host finds none
+  std::vector<std::string> files;  // save-file names (characterFileOf); empty when the host finds none
 };
 
 // Callbacks 45 and 61: rewrites the account's character rows and their cash.

@@ -1,5 +1,7 @@
 #include "common/admin_reply.h"
 
+#include "common/player.h"
+
 void AdminReply::line(const std::wstring& text) {
   cmds_.Print(text + L"\n");
 }
@@ -19,10 +21,10 @@ bool AdminReply::requireChangeRight() {
 }
 
 std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name) {
-  std::wstring fileName;
-  if (name.empty() || HkGetCharFileName(name, fileName) != HKE_OK) {
+  std::string fileName = name.empty() ? std::string() : characterFileOf(name);
+  if (fileName.empty()) {
     reply.error(L"character not found");
     return std::nullopt;
   }
-  return wstos(fileName);
+  return fileName;
 }

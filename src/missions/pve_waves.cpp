@@ -48,12 +48,6 @@ class WaveShips {
   std::unordered_map<std::string, std::unordered_set<uint>> systemsByOwner_;
 };
 
-std::list<GROUP_MEMBER> groupOf(const std::wstring& charName) {
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(charName, members);
-  return members;
-}
-
 std::wstring sixDecimals(float value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%f", value);
@@ -80,7 +74,7 @@ std::optional<std::vector<Payment>> readPayments(const std::list<GROUP_MEMBER>& 
   std::vector<Payment> payments;
   try {
     for (const GROUP_MEMBER& member : members) {
-      const std::string charfile = characterFileOf(member.wscCharname);
+      const std::string charfile = activeCharacterFile(member.iClientID);
       payments.push_back({member, charfile, valueOrEnd(getSkills(charfile)).pvekillreward});
     }
   } catch (const std::exception&) {
@@ -101,7 +95,7 @@ void pay(const Payment& payment, int reward, const std::string& detail) {
   }
   PrintUserCmdText(clientID, formatText(L"Mission successfully completed! Reward: {}", amount));
   const std::wstring& name = payment.member.wscCharname;
-  const int64_t paid = payCredits(clientID, name, amount);
+  const int64_t paid = payCredits(clientID, amount);
   recordRewardPaid(payment.charfile, name, LedgerKind::PveReward, LedgerKind::PveBonus, paid, reward, detail);
   grantXp(payment.charfile, name, kPveCompletionXp, "pve mission: " + detail);
   PrintUserCmdText(clientID,
@@ -128,7 +122,8 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   if (isEmpty(mission) || !mission.triggered) return false;
   if (ships.ownerHasIn(charfile, mission.systemId)) return false;
   if (mission.wavesSpawned != mission.waves) return false;
-  const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
+  const auto payments =
+      readPayments(membersToPay(charfile, mission, groupOf(clientOfCharacterFile(charfile))));
   if (!payments) return false;
   const std::string detail = std::to_string(mission.waves) + " waves of " + mission.enemyFaction;
   {
@@ -142,12 +137,16 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   return true;
 }
 
-// One step of one character's active mission.
-void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships) {
+// One step of one character's active mission; `holders` tells the client
+// that plays the character.
+void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships,
+                    ClientsByCharacterFile& holders) {
   PveMission& mission = missions.activePve;
   if (isEmpty(mission)) return;
+  const uint holderID = holders.clientOf(charfile);
+  if (holderID == 0) return;
   HKPLAYERINFO holder;
-  if (HkGetPlayerInfo(mission.holderName, holder, false) != HKE_OK) return;
+  if (HkGetPlayerInfo(clientReference(holderID), holder, false) != HKE_OK) return;
   if (holder.iShip == 0 || holder.iSystem != mission.systemId) return;
   Vector position;
   Matrix orientation;
@@ -169,14 +168,15 @@ void advanceMission(const std::string& charfile, CharacterMissions& missions, Wa
 void pveWaveTick() {
   pruneNpcStates();
   WaveShips ships;
-  for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships);
+  ClientsByCharacterFile holders;
+  for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships, holders);
   pruneLastWaveMembers();
 }
 
 void spawnWave(const std::string& charfile, CharacterMissions& missions, const Vector& shipPosition,
                const Matrix& shipOrientation) {
   PveMission& mission = missions.activePve;
-  const std::list<GROUP_MEMBER> members = groupOf(mission.holderName);
+  const std::list<GROUP_MEMBER> members = groupOf(clientOfCharacterFile(charfile));
   for (int i = 0; i < mission.npcsPerWave; ++i) {
     NpcSpawnRequest request;
     request.position = shipPosition;

@@ -40,24 +40,25 @@ enum PLUGIN_RETURNCODE {
 // The host's numbering of the events a plugin can register for. The comment
 // names the handler signature the host calls for each of them.
 enum PLUGIN_CALLBACKS {
-  PLUGIN_HkIServerImpl_Update = 0,             // int ()
-  PLUGIN_HkIServerImpl_SubmitChat = 1,         // void (uint from, unsigned long size, const void* data, uint to, int)
-  PLUGIN_HkIServerImpl_CharacterSelect = 15,   // void (const CHARACTER_ID&, uint client)
-  PLUGIN_HkIServerImpl_CharacterSelect_AFTER = 16,  // void (const CHARACTER_ID&, uint client)
-  PLUGIN_HkIServerImpl_BaseEnter_AFTER = 18,   // void (uint base, uint client)
-  PLUGIN_HkIServerImpl_OnConnect = 21,         // void (uint client)
-  PLUGIN_HkIServerImpl_GFGoodSell = 36,        // void (const SGFGoodSellInfo&, uint client)
-  PLUGIN_HkIServerImpl_Login_AFTER = 45,       // void (const SLoginInfo&, uint client)
+  PLUGIN_HkIServerImpl_Update = 0,  // int ()
+  PLUGIN_HkIServerImpl_SubmitChat =
+      1,  // void (uint from, unsigned long size, const void* data, uint to, int)
+  PLUGIN_HkIServerImpl_CharacterSelect = 15,           // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_CharacterSelect_AFTER = 16,     // void (const CHARACTER_ID&, uint client)
+  PLUGIN_HkIServerImpl_BaseEnter_AFTER = 18,           // void (uint base, uint client)
+  PLUGIN_HkIServerImpl_OnConnect = 21,                 // void (uint client)
+  PLUGIN_HkIServerImpl_GFGoodSell = 36,                // void (const SGFGoodSellInfo&, uint client)
+  PLUGIN_HkIServerImpl_Login_AFTER = 45,               // void (const SLoginInfo&, uint client)
   PLUGIN_HkIServerImpl_CreateNewCharacter_AFTER = 61,  // void (const SCreateCharacterInfo&, uint client)
-  PLUGIN_HkIServerImpl_GFGoodBuy_AFTER = 67,   // void (const SGFGoodBuyInfo&, uint client)
-  PLUGIN_HkIServerImpl_LocationExit = 81,      // void (uint location, uint client)
-  PLUGIN_HkIServerImpl_Startup_AFTER = 140,    // bool (uint)
-  PLUGIN_ClearClientInfo = 147,                // void (uint client)
-  PLUGIN_ShipDestroyed = 156,                  // void (DamageList*, CShip*, uint kill)
-  PLUGIN_UserCmd_Process = 187,                // bool (uint client, const std::wstring& cmd)
-  PLUGIN_CmdHelp_Callback = 188,               // void (CCmds* cmds)
-  PLUGIN_ExecuteCommandString_Callback = 189,  // bool (CCmds* cmds, const std::wstring& line)
-  PLUGIN_LoadSettings = 191,                   // void ()
+  PLUGIN_HkIServerImpl_GFGoodBuy_AFTER = 67,           // void (const SGFGoodBuyInfo&, uint client)
+  PLUGIN_HkIServerImpl_LocationExit = 81,              // void (uint location, uint client)
+  PLUGIN_HkIServerImpl_Startup_AFTER = 140,            // bool (uint)
+  PLUGIN_ClearClientInfo = 147,                        // void (uint client)
+  PLUGIN_ShipDestroyed = 156,                          // void (DamageList*, CShip*, uint kill)
+  PLUGIN_UserCmd_Process = 187,                        // bool (uint client, const std::wstring& cmd)
+  PLUGIN_CmdHelp_Callback = 188,                       // void (CCmds* cmds)
+  PLUGIN_ExecuteCommandString_Callback = 189,          // bool (CCmds* cmds, const std::wstring& line)
+  PLUGIN_LoadSettings = 191,                           // void ()
 };
 
 // The rights of an admin as the host grants them: a set of bits, of which
@@ -86,9 +87,9 @@ class CCmds {
 
 // One row of a plugin's callback list.
 struct PLUGIN_HOOKINFO {
-  void* pFunc;       // the handler, cast to the signature of its callback ID
-  int eCallbackID;   // a PLUGIN_CALLBACKS value
-  int iPriority;     // higher runs earlier
+  void* pFunc;      // the handler, cast to the signature of its callback ID
+  int eCallbackID;  // a PLUGIN_CALLBACKS value
+  int iPriority;    // higher runs earlier
 };
 
 // The plugin description the host takes from Get_PluginInfo and keeps.
@@ -108,6 +109,8 @@ struct CHARACTER_ID {
 struct SLoginInfo {
   wchar_t wszAccount[40];
 };
+// A new character: its name, at most 23 characters, with no other rule on
+// what they are (a control character, a blank at either end, "id 3").
 struct SCreateCharacterInfo {
   wchar_t wszCharname[24];
 };
@@ -177,6 +180,11 @@ void PrintUserCmdText(uint clientID, const std::wstring& text);
 // Sends raw bytes to a client as a chat message addressed to `channel`.
 HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel);
 
+// The lookups below that take a character name take a character reference:
+// the name (in any letter case), or "id " and the decimal ID of a client,
+// which names the character that client plays, whatever a character is
+// called.
+
 // The save-file name of a character, by name or by "id <client>".
 HK_ERROR HkGetCharFileName(const std::wstring& charName, std::wstring& fileName);
 // The directory name of an account: the key of the account's rows.
@@ -191,13 +199,15 @@ IObjInspectImpl* HkGetInspect(uint clientID);
 bool HkIsValidClientID(uint clientID);
 // True while a connected client has not selected a character yet.
 bool HkIsInCharSelectMenu(uint clientID);
-// The members of a player's group; a player in no group is a group of one.
+// The members of a player's group, by name or "id <client>"; a player in no
+// group is a group of one.
 HK_ERROR HkGetGroupMembers(const std::wstring& charName, std::list<GROUP_MEMBER>& members);
+// A character's cash, by name or "id <client>"; and a change of it.
 HK_ERROR HkGetCash(const std::wstring& charName, int& cash);
 HK_ERROR HkAddCash(const std::wstring& charName, int amount);
 // An amount of credits as the game shows it.
 std::wstring ToMoneyStr(int cash);
-// The value of a key of the character's save file.
+// The value of a key of the character's save file, by name or "id <client>".
 HK_ERROR HkFLIniGet(const std::wstring& charName, const std::wstring& key, std::wstring& value);
 // The nickname of a base; empty for unknown IDs.
 std::wstring HkGetBaseNickByID(uint baseID);
