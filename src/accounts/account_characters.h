@@ -20,8 +20,7 @@ struct AccountCharacters {
 void syncAccountCharacters(uint clientID);
 
 // The characters of the client's account in the order the server keeps
-// them, without empty names and names with a character that is not
-// printable; empty lists when the client has no account.
+// them, without empty names; empty lists when the client has no account.
 AccountCharacters collectAccountCharacters(uint clientID);
 
 // The cash of each named character (0 when the host cannot tell); a name

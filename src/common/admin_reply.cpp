@@ -1,9 +1,10 @@
 #include "common/admin_reply.h"
 
 #include "common/player.h"
+#include "util/operator_text.h"
 
 void AdminReply::line(const std::wstring& text) {
-  cmds_.Print(text + L"\n");
+  cmds_.Print(escapeControls(text) + L"\n");
 }
 
 void AdminReply::ok() {

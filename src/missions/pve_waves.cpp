@@ -18,6 +18,7 @@
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
+#include "util/operator_text.h"
 #include "util/text_format.h"
 
 namespace {
@@ -186,8 +187,9 @@ void spawnWave(const std::string& charfile, CharacterMissions& missions, const V
     request.affiliation = mission.enemyFaction;
     const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
     setGroupAttitude(members, shipID, kWaveShipAttitude);
-    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n", mission.holderName,
-                        sixDecimals(shipPosition.x), sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
+    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n",
+                        escapeControls(mission.holderName), sixDecimals(shipPosition.x),
+                        sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
                         stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
   }
   mission.wavesSpawned += 1;
