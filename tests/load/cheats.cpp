@@ -6,6 +6,7 @@
 
 #include "common/payout.h"
 #include "common/player.h"
+#include "db/store_memory.h"
 #include "game/world.h"
 #include "load_run.h"
 #include "missions/mission_state.h"
@@ -23,6 +24,31 @@ std::size_t capacityOf(const Guards& judged) {
   return judged.waypointLimit != 0 ? judged.waypointLimit : kMaxWaypointsWithoutLimit;
 }
 
+// What of a player's nobody else may change: cash, XP, skill levels,
+// counters, the bounty on him and whether he has active missions.
+struct Holdings {
+  int cash = 0;
+  StoreRead<int64_t> xp, bounty;
+  StoreRead<SkillLevels> skills;
+  StoreRead<KillCounters> kills;
+  bool trade = false, pve = false;
+  bool operator==(const Holdings&) const = default;
+};
+
+Holdings holdingsOf(uint client, const std::string& file) {
+  Holdings h;
+  h.cash = sim::activeCharacter(client)->cash;
+  h.xp = getXp(file);
+  h.bounty = getBountyCredits(file);
+  h.skills = getSkills(file);
+  h.kills = getKillCounters(file);
+  if (const CharacterMissions* missions = findMissions(file)) {
+    h.trade = !isEmpty(missions->activeTrade);
+    h.pve = !isEmpty(missions->activePve);
+  }
+  return h;
+}
+
 }  // namespace
 
 const char* LoadRun::cheat(Player& p) {
@@ -32,7 +58,8 @@ const char* LoadRun::cheat(Player& p) {
          : r < 56 ? friendsKill(p)
          : r < 70 ? payoutAtLimit(p)
          : r < 82 ? buoyNamingOtherSystem(p)
-         : r < 92 ? forgedNames(p)
+         : r < 88 ? forgedNames(p)
+         : r < 94 ? nameAsClient(p)
                   : waypointFlood(p);
 }
 
@@ -237,5 +264,33 @@ const char* LoadRun::waypointFlood(Player& p) {
   sendLauncher(p, bytes, kLauncherChannel);
   if (clientWaypoints(p.client).size() > capacityOf(options_.judged))
     exploits_.succeeded(Exploit::WaypointFlood);
+  return "cheat";
+}
+
+// A pilot whose name reads as the host's reference of the next client ("id
+// N") plays against the player on that client: "/char", "/skill PVE3",
+// "/clearmission", a bounty order on a third pilot, whom he then destroys for
+// the payout. Nothing of the other player's may change.
+const char* LoadRun::nameAsClient(Player& p) {
+  std::vector<Player*> namers;
+  for (Player& other : players_)
+    if (other.namesClient != 0 && other.namesClient <= players_.size()) namers.push_back(&other);
+  if (namers.empty()) return launcher(p);
+  Player& namer = *namers[pick(static_cast<int>(namers.size()))];
+  Player& other = players_[namer.namesClient - 1];
+  if (!playNow(namer) || !playNow(other)) return "cheat";
+  const Holdings before = holdingsOf(other.client, fileOf(other));
+  exploits_.tried(Exploit::NameAsClient);
+  for (const wchar_t* command : {L"/char", L"/skill PVE3", L"/clearmission"})
+    sim::say(namer.client, command, kSystemChat);
+  toSpace(namer);
+  Player* third = otherInSpace(namer);
+  if (third && third != &other) {
+    sim::setTarget(namer.client, clientOf(third->client).shipID);
+    sendLauncher(namer, "6SETBOUNTY:" + number(1, 5000), kLauncherChannel);
+    killPlayer(namer, *third, DC_GUN, false);
+  }
+  settleUntilWritten();
+  if (!(holdingsOf(other.client, fileOf(other)) == before)) exploits_.succeeded(Exploit::NameAsClient);
   return "cheat";
 }

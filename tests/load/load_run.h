@@ -95,9 +95,10 @@ class LoadRun {
     uint client = 0;
     std::string account;
     std::wstring name;
-    bool made = false;    // the character exists
-    bool forged = false;  // the name holds separators of launcher messages
-    std::string file;     // the character file, once made
+    bool made = false;     // the character exists
+    bool forged = false;   // the name holds separators of launcher messages
+    std::string file;      // the character file, once made
+    uint namesClient = 0;  // the client whose host reference the name reads as ("id N"), or 0
   };
 
   void act(Player& p);
@@ -119,6 +120,7 @@ class LoadRun {
   const char* buoyNamingOtherSystem(Player& p);
   const char* forgedNames(Player& p);
   const char* waypointFlood(Player& p);
+  const char* nameAsClient(Player& p);
 
   // Steps that keep the books.
   bool tradeGood(Player& p, std::string good, int count, bool atLimit = false);  // > 0 sells
