@@ -157,7 +157,8 @@ BENCHMARK_CAPTURE(ServerTick_timer, waves, &pveWaveTick)
 // timers make by their rules, whatever the plugin does with the answers —
 // the ship walk; for every player in game his group; for every member of a
 // group with points the message and the console line; for every triggered
-// mission its holder and his ship's place.
+// mission its holder and his ship's place. A player in game is asked for by
+// his client.
 void ServerTick_host(benchmark::State& state) {
   std::vector<std::pair<uint, std::string>> messages;
   for (uint client = 1; client <= kGroupedPlayers; ++client)
@@ -170,7 +171,7 @@ void ServerTick_host(benchmark::State& state) {
          player = Players.traverse_active(player)) {
       if (!isPlayerInGame(player->iOnlineID, true)) continue;
       std::list<GROUP_MEMBER> members;
-      HkGetGroupMembers(activeCharacterName(player->iOnlineID), members);
+      HkGetGroupMembers(clientReference(player->iOnlineID), members);
       benchmark::DoNotOptimize(members.size());
     }
     for (const auto& [client, text] : messages) {
@@ -179,7 +180,7 @@ void ServerTick_host(benchmark::State& state) {
     }
     for (uint client = kFirstHolder; client < kFirstHolder + kHolders; ++client) {
       HKPLAYERINFO info;
-      HkGetPlayerInfo(pilotName(client), info, false);
+      HkGetPlayerInfo(clientReference(client), info, false);
       Vector position;
       Matrix orientation;
       pub::SpaceObj::GetLocation(info.iShip, position, orientation);

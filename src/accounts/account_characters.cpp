@@ -1,6 +1,6 @@
 #include "accounts/account_characters.h"
 
-#include <locale>
+#include <optional>
 
 #include "common/player.h"
 #include "common/plugin_state.h"
@@ -9,28 +9,6 @@
 #include "platform/game.h"
 
 namespace {
-
-// The printable test of the server's runtime, which classifies wide
-// characters by Unicode whatever the locale ("Jürgen" is printable, a
-// control character is not). A C library whose "C" locale knows only ASCII
-// is asked through its UTF-8 variant of that locale.
-bool isPrintable(wchar_t c) {
-  static const std::locale classification = [] {
-    try {
-      return std::locale("C.UTF-8");
-    } catch (const std::runtime_error&) {
-      return std::locale::classic();
-    }
-  }();
-  return std::use_facet<std::ctype<wchar_t>>(classification).is(std::ctype_base::print, c);
-}
-
-bool isPrintableName(const std::wstring& name) {
-  if (name.empty()) return false;
-  for (wchar_t c : name)
-    if (!isPrintable(c)) return false;
-  return true;
-}
 
 // Two slots in a row without a name end the walk.
 constexpr int kEmptySlotsThatEnd = 2;
@@ -43,7 +21,7 @@ AccountCharacters collectAccountCharacters(uint clientID) {
   if (!account || !account->pFirstListNode) return characters;
   // The slots form a ring. The walk ends when it meets the first name taken
   // again, after two empty slots in a row, or at the latest when it is back
-  // at the slot it began with (a ring of unprintable names has neither).
+  // at the slot it began with.
   const CAccountListNode* const start = account->pFirstListNode;
   const CAccountListNode* node = start;
   std::wstring firstTaken;
@@ -54,12 +32,11 @@ AccountCharacters collectAccountCharacters(uint clientID) {
       if (++emptyInRow == kEmptySlotsThatEnd) break;
     } else {
       emptyInRow = 0;
-      if (isPrintableName(name)) {
-        if (name == firstTaken) break;
-        if (firstTaken.empty()) firstTaken = name;
-        characters.names.push_back(dbText(name));
-        characters.files.push_back(characterFileOf(name));
-      }
+      // A name is taken as the player chose it, control characters and all.
+      if (name == firstTaken) break;
+      if (firstTaken.empty()) firstTaken = name;
+      characters.names.push_back(dbText(name));
+      characters.files.push_back(characterFileOf(name));
     }
     node = node->next;
   } while (node && node != start);
@@ -70,7 +47,8 @@ std::map<std::string, int32_t> collectCharacterCredits(const std::vector<std::st
   std::map<std::string, int32_t> credits;
   for (const std::string& name : names) {
     int cash = 0;
-    if (HkGetCash(wideFromDb(name), cash) != HKE_OK) cash = 0;
+    const std::optional<std::wstring> reference = nameReference(wideFromDb(name));
+    if (!reference || HkGetCash(*reference, cash) != HKE_OK) cash = 0;
     credits[name] = cash;
   }
   return credits;

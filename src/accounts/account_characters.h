@@ -12,7 +12,7 @@
 // The characters of an account: two lists of equal length, pairwise.
 struct AccountCharacters {
   std::vector<std::string> names;  // as the database's text (db/db_text.h)
-  std::vector<std::string> files;  // save-file names; empty when the host finds none
+  std::vector<std::string> files;  // save-file names (characterFileOf); empty when the host finds none
 };
 
 // Callbacks 45 and 61: rewrites the account's character rows and their cash.
@@ -20,8 +20,7 @@ struct AccountCharacters {
 void syncAccountCharacters(uint clientID);
 
 // The characters of the client's account in the order the server keeps
-// them, without empty names and names with a character that is not
-// printable; empty lists when the client has no account.
+// them, without empty names; empty lists when the client has no account.
 AccountCharacters collectAccountCharacters(uint clientID);
 
 // The cash of each named character (0 when the host cannot tell); a name

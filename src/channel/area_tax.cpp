@@ -82,10 +82,10 @@ void answerTax(uint clientID, std::string_view argument) {
 // The system whose tax a buoy order pays: the one the order names, or with
 // TaxOwnSystem the player's own, where the buoy is placed (the named one when
 // the host does not know the player, whose order is then refused anyway).
-uint taxedSystem(const std::wstring& charName, uint namedSystem) {
+uint taxedSystem(uint clientID, uint namedSystem) {
   if (!guards.taxOwnSystem) return namedSystem;
   HKPLAYERINFO info;
-  if (HkGetPlayerInfo(charName, info, false) != HKE_OK) return namedSystem;
+  if (HkGetPlayerInfo(clientReference(clientID), info, false) != HKE_OK) return namedSystem;
   return info.iSystem;
 }
 
@@ -102,10 +102,10 @@ void orderBuoy(uint clientID, std::string_view argument) {
     PrintUserCmdText(clientID, L"Buoy limit reached.");
     return;
   }
-  const uint system = taxedSystem(charName, order->second);
+  const uint system = taxedSystem(clientID, order->second);
   const int64_t tax = getSystemTax(system).value_or(0);
   int cash = 0;
-  if (HkGetCash(charName, cash) != HKE_OK) cash = 0;
+  if (HkGetCash(clientReference(clientID), cash) != HKE_OK) cash = 0;
   if (tax > cash) {
     sendPayload(clientID, kPayloadAreaTaxError, kInsufficientCredits);
     registerPendingMessage(clientID, kPayloadAreaTaxError);
@@ -116,7 +116,7 @@ void orderBuoy(uint clientID, std::string_view argument) {
   if (placed != SolarPlacement::Placed) return;
   noteBuoyPlaced(charfile);
   // tax <= cash here, so the charge fits a cash change.
-  if (tax > 0 && HkAddCash(charName, -static_cast<int>(tax)) == HKE_OK)
+  if (tax > 0 && HkAddCash(clientReference(clientID), -static_cast<int>(tax)) == HKE_OK)
     recordLedger(charfile, charName, LedgerKind::AreaTax, -tax, 0, "buoy in " + systemNickname(system));
 }
 

@@ -71,20 +71,20 @@ void orderBounty(uint clientID, std::string_view amountText) {
     return;
   }
   int cash = 0;
-  if (HkGetCash(requester, cash) != HKE_OK) cash = 0;
+  if (HkGetCash(clientReference(clientID), cash) != HKE_OK) cash = 0;
   if (*amount <= 0 || *amount > cash) return;
   const uint target = targetedPlayer(clientID);
   if (target == 0) return;
   const std::wstring targetName = activeCharacterName(target);
-  const std::string targetFile = characterFileOf(targetName);
-  const std::string requesterFile = characterFileOf(requester);
-  if (HkAddCash(requester, -*amount) != HKE_OK) return;
+  const std::string targetFile = activeCharacterFile(target);
+  const std::string requesterFile = activeCharacterFile(clientID);
+  if (HkAddCash(clientReference(clientID), -*amount) != HKE_OK) return;
   const LedgerBatch ledgerLines;
   const std::string detail = "on " + dbText(targetName);
   recordLedger(requesterFile, requester, LedgerKind::BountyOrder, -int64_t{*amount}, 0, detail);
   // The credits are taken first; a bounty the store could not keep gives them back.
   if (kept(addBounty(targetFile, dbText(targetName), *amount, requesterFile, dbText(requester)))) return;
-  const int64_t refunded = payCredits(clientID, requester, *amount);
+  const int64_t refunded = payCredits(clientID, *amount);
   if (refunded > 0)
     recordLedger(requesterFile, requester, LedgerKind::BountyRefund, refunded, 0, detail + " not stored");
 }
@@ -104,7 +104,7 @@ void refundRefusedBountyOrder(const WriteRecord& record) {
   const WriteAbout& order = record.about;
   if (order.payerName.empty() || order.credits <= 0) return;
   const std::wstring payer = wideFromDb(order.payerName);
-  const int64_t refunded = payCredits(clientOfCharacterFile(order.payerCharfile), payer, order.credits);
+  const int64_t refunded = payCharacter(order.payerCharfile, payer, order.credits);
   if (refunded > 0)
     recordLedger(order.payerCharfile, payer, LedgerKind::BountyRefund, refunded, 0,
                  "on " + order.charname + " not stored");

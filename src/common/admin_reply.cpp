@@ -1,7 +1,10 @@
 #include "common/admin_reply.h"
 
+#include "common/player.h"
+#include "util/operator_text.h"
+
 void AdminReply::line(const std::wstring& text) {
-  cmds_.Print(text + L"\n");
+  cmds_.Print(escapeControls(text) + L"\n");
 }
 
 void AdminReply::ok() {
@@ -19,10 +22,10 @@ bool AdminReply::requireChangeRight() {
 }
 
 std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name) {
-  std::wstring fileName;
-  if (name.empty() || HkGetCharFileName(name, fileName) != HKE_OK) {
+  std::string fileName = name.empty() ? std::string() : characterFileOf(name);
+  if (fileName.empty()) {
     reply.error(L"character not found");
     return std::nullopt;
   }
-  return wstos(fileName);
+  return fileName;
 }

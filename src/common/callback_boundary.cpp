@@ -8,6 +8,7 @@
 #include "db/progress_store.h"
 #include "db/store_result.h"
 #include "platform/host.h"
+#include "util/operator_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void noteCaughtError(const char* callback) noexcept {
     const std::optional<std::wstring> message = unexpectedMessage();
     if (!message) return;
     ++unexpectedErrors;
-    lastErrorLine = kUnexpectedErrorPrefix + stows(callback) + L": " + *message;
+    lastErrorLine = kUnexpectedErrorPrefix + stows(callback) + L": " + escapeControls(*message);
     ConPrint(lastErrorLine + L"\n");
   } catch (...) {
     // The report itself failed (no memory, a failing console): the count stands.

@@ -17,10 +17,10 @@ struct Payout {
   int64_t overLimit = 0;  // kept back because the cash would have passed kCashLimit
 };
 
-// Adds up to `amount` credits to the character's cash, never carrying it past
-// kCashLimit; nothing for an amount of 0 or less, or when the host cannot tell
-// or change the cash.
-[[nodiscard]] Payout addCashUpToLimit(const std::wstring& charName, int64_t amount);
+// Adds up to `amount` credits to the cash of the character the host knows by
+// `reference` (common/player.h), never carrying it past kCashLimit; nothing
+// for an amount of 0 or less, or when the host cannot tell or change the cash.
+[[nodiscard]] Payout addCashUpToLimit(const std::wstring& reference, int64_t amount);
 
 // Tells the player the part of a payout that the cash limit kept back, if any:
 // "Credit limit reached: N Credits could not be paid."
@@ -28,4 +28,9 @@ void tellOverLimit(uint clientID, const Payout& payout);
 
 // Pays the client's character and tells him what the cash limit kept back;
 // the credits paid.
-int64_t payCredits(uint clientID, const std::wstring& charName, int64_t amount);
+int64_t payCredits(uint clientID, int64_t amount);
+
+// Pays the character with the save-file name `charfile`, called `name`
+// (characterReference), and tells him, when he is in game, what the cash
+// limit kept back; the credits paid.
+int64_t payCharacter(const std::string& charfile, const std::wstring& name, int64_t amount);

@@ -8,6 +8,7 @@
 #include "db/db_text.h"
 #include "db/store_operation.h"
 #include "platform/host.h"
+#include "util/client_reference.h"
 
 namespace {
 
@@ -51,13 +52,16 @@ constexpr const char* kUnequalListsLine =
     "ssen gleich gro\xDF sein.\n";
 
 // The type each character's file names ("" for none), in the list's order:
-// read on the server thread before the rows are written.
+// read on the server thread before the rows are written. The characters are
+// in the menu, not in game: a name the host could read as a client
+// reference names no file here.
 std::vector<std::string> fileTypesOf(const std::vector<std::string>& charnames) {
   std::vector<std::string> types;
   types.reserve(charnames.size());
   for (const std::string& charname : charnames) {
+    const std::wstring name = wideFromDb(charname);
     std::wstring fileType;
-    HkFLIniGet(wideFromDb(charname), L"SKILLTREE", fileType);
+    if (!readsAsClientReference(name)) HkFLIniGet(name, L"SKILLTREE", fileType);
     types.push_back(wstos(fileType));
   }
   return types;

@@ -14,6 +14,7 @@
 #include "db/store_operation.h"
 #include "db/write_behind.h"
 #include "platform/host.h"
+#include "util/operator_text.h"
 
 namespace {
 
@@ -239,7 +240,8 @@ unsigned sqlErrorCount = 0;  // reports printed by printSqlError
 // The two console prints of an error report; `shown` is already masked.
 void printSqlError(const std::string& shown) {
   ++sqlErrorCount;
-  ConPrint(L"SQLException: " + widen(shown));
+  // A server's message may quote a value a player chose.
+  ConPrint(L"SQLException: " + escapeControls(widen(shown)));
   ConPrint(std::wstring(L"\n"));
 }
 

@@ -14,6 +14,7 @@
 #include "db/system_store.h"
 #include "db/write_behind.h"
 #include "platform/host.h"
+#include "util/operator_text.h"
 #include "util/text_format.h"
 
 namespace {
@@ -79,7 +80,7 @@ WriteOutcome submitWrite(WriteRecord record) {
 }
 
 std::wstring notCoveredLine(const std::string& what) {
-  return L"VEXA: " + wideFromDb(what) + L"\n";
+  return L"VEXA: " + escapeControls(wideFromDb(what)) + L"\n";
 }
 
 void setWriteObserver(WriteObserver newObserver) {
@@ -113,9 +114,9 @@ std::wstring refusedWriteLine(const WriteRecord& record) {
   const WriteAbout& about = record.about;
   std::wstring line = L"VEXA: the database refused " + stows(writeKindName(record.kind));
   if (!about.charname.empty())
-    line += L" for " + wideFromDb(about.charname);
+    line += L" for " + escapeControls(wideFromDb(about.charname));
   else if (!about.charfile.empty())
-    line += L" for the character of file " + wideFromDb(about.charfile);
+    line += L" for the character of file " + escapeControls(wideFromDb(about.charfile));
   std::wstring amounts;
   if (about.credits != 0) amounts += formatText(L"{} credits", about.credits);
   if (about.xp != 0) amounts += (amounts.empty() ? L"" : L", ") + formatText(L"{} XP", about.xp);

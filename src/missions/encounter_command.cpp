@@ -37,7 +37,7 @@ void encounterCommand(uint clientID) {
   const int shipsPerWave = drawWeighted({5, 6, 7, 8}, {50, 20, 20, 10});
   if (!startEncounter(clientID, position, orientation, systemID, shipsPerWave, waves, *faction)) return;
   noteEncounterStarted(charfile);
-  setGroupWaypoint(activeCharacterName(clientID), systemID, position);
+  setGroupWaypoint(clientID, systemID, position);
 }
 
 bool startEncounter(uint clientID, const Vector& position, const Matrix& orientation, uint systemID,
@@ -54,8 +54,7 @@ bool startEncounter(uint clientID, const Vector& position, const Matrix& orienta
     return false;
   }
   const std::wstring name = activeCharacterName(clientID);
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(name, members);
+  const std::list<GROUP_MEMBER> members = groupOf(clientID);
   const int groupSize = static_cast<int>(members.size());
 
   PveMission& mission = missions.activePve;

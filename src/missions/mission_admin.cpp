@@ -1,5 +1,6 @@
 #include "missions/mission_admin.h"
 
+#include "common/player.h"
 #include "missions/stored_missions.h"
 
 void missionAdminCommand(AdminReply& reply, AdminArguments arguments) {
@@ -15,9 +16,8 @@ void missionAdminCommand(AdminReply& reply, AdminArguments arguments) {
     reply.ok();
     return;
   }
-  HKPLAYERINFO player;
-  if (HkGetPlayerInfo(arguments[0], player, false) == HKE_OK)
-    PrintUserCmdText(player.iClientID, L"An administrator has cleared your active missions.");
+  if (const uint clientID = clientOfCharacterFile(*charfile))
+    PrintUserCmdText(clientID, L"An administrator has cleared your active missions.");
   reply.line(L"active missions cleared");
   reply.ok();
 }

@@ -17,6 +17,7 @@
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
+#include "util/operator_text.h"
 #include "util/text_format.h"
 
 namespace {
@@ -47,12 +48,6 @@ class WaveShips {
 // gets a new one, so that none shares its ships with another.
 uint64_t lastWaveTag = 0;
 
-std::list<GROUP_MEMBER> groupOf(const std::wstring& charName) {
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(charName, members);
-  return members;
-}
-
 std::wstring sixDecimals(float value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%f", value);
@@ -79,7 +74,7 @@ std::optional<std::vector<Payment>> readPayments(const std::list<GROUP_MEMBER>& 
   std::vector<Payment> payments;
   try {
     for (const GROUP_MEMBER& member : members) {
-      const std::string charfile = characterFileOf(member.wscCharname);
+      const std::string charfile = activeCharacterFile(member.iClientID);
       payments.push_back({member, charfile, valueOrEnd(getSkills(charfile)).pvekillreward});
     }
   } catch (const std::exception&) {
@@ -100,7 +95,7 @@ void pay(const Payment& payment, int reward, const std::string& detail) {
   }
   PrintUserCmdText(clientID, formatText(L"Mission successfully completed! Reward: {}", amount));
   const std::wstring& name = payment.member.wscCharname;
-  const int64_t paid = payCredits(clientID, name, amount);
+  const int64_t paid = payCredits(clientID, amount);
   recordRewardPaid(payment.charfile, name, LedgerKind::PveReward, LedgerKind::PveBonus, paid, reward, detail);
   grantXp(payment.charfile, name, kPveCompletionXp, "pve mission: " + detail);
   PrintUserCmdText(clientID,
@@ -127,7 +122,8 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
   if (isEmpty(mission) || !mission.triggered) return false;
   if (ships.anyOf(mission)) return false;
   if (mission.wavesSpawned != mission.waves) return false;
-  const auto payments = readPayments(membersToPay(charfile, mission, groupOf(mission.holderName)));
+  const auto payments =
+      readPayments(membersToPay(charfile, mission, groupOf(clientOfCharacterFile(charfile))));
   if (!payments) return false;
   const std::string detail = std::to_string(mission.waves) + " waves of " + mission.enemyFaction;
   {
@@ -158,12 +154,16 @@ void endUnspawnable(const std::string& charfile, CharacterMissions& missions, ui
   keepPveMission(charfile, mission);
 }
 
-// One step of one character's active mission.
-void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships) {
+// One step of one character's active mission; `holders` tells the client
+// that plays the character.
+void advanceMission(const std::string& charfile, CharacterMissions& missions, WaveShips& ships,
+                    ClientsByCharacterFile& holders) {
   PveMission& mission = missions.activePve;
   if (isEmpty(mission)) return;
+  const uint holderID = holders.clientOf(charfile);
+  if (holderID == 0) return;
   HKPLAYERINFO holder;
-  if (HkGetPlayerInfo(mission.holderName, holder, false) != HKE_OK) return;
+  if (HkGetPlayerInfo(clientReference(holderID), holder, false) != HKE_OK) return;
   if (holder.iShip == 0 || holder.iSystem != mission.systemId) return;
   Vector position;
   Matrix orientation;
@@ -174,7 +174,7 @@ void advanceMission(const std::string& charfile, CharacterMissions& missions, Wa
                                            : mission.wavesSpawned < mission.waves && !ships.anyOf(mission);
   if (spawnNow) {
     if (!spawnWave(charfile, missions, position, orientation)) {
-      endUnspawnable(charfile, missions, holder.iClientID);
+      endUnspawnable(charfile, missions, holderID);
       return;
     }
     if (mission.npcsPerWave > 0) ships.add(mission.waveTag);
@@ -187,7 +187,8 @@ void advanceMission(const std::string& charfile, CharacterMissions& missions, Wa
 void pveWaveTick() {
   pruneNpcStates();
   WaveShips ships;
-  for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships);
+  ClientsByCharacterFile holders;
+  for (auto& [charfile, missions] : missionsByCharacter) advanceMission(charfile, missions, ships, holders);
   pruneLastWaveMembers();
 }
 
@@ -196,7 +197,7 @@ bool spawnWave(const std::string& charfile, CharacterMissions& missions, const V
   PveMission& mission = missions.activePve;
   if (mission.npcsPerWave > 0 && !missionShipKnown(mission.npcArchetype, mission.enemyFaction)) return false;
   if (mission.waveTag == 0) mission.waveTag = ++lastWaveTag;
-  const std::list<GROUP_MEMBER> members = groupOf(mission.holderName);
+  const std::list<GROUP_MEMBER> members = groupOf(clientOfCharacterFile(charfile));
   for (int i = 0; i < mission.npcsPerWave; ++i) {
     NpcSpawnRequest request;
     request.position = shipPosition;
@@ -207,8 +208,9 @@ bool spawnWave(const std::string& charfile, CharacterMissions& missions, const V
     request.waveTag = mission.waveTag;
     const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
     setGroupAttitude(members, shipID, kWaveShipAttitude);
-    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n", mission.holderName,
-                        sixDecimals(shipPosition.x), sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
+    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n",
+                        escapeControls(mission.holderName), sixDecimals(shipPosition.x),
+                        sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
                         stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
   }
   mission.wavesSpawned += 1;

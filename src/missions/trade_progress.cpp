@@ -120,7 +120,7 @@ void completeTradeMission(uint clientID) {
   const std::string detail =
       std::to_string(done.amount) + " " + done.good.nickname + " to " + done.destinationBaseNickname;
   const LedgerBatch ledgerLines;
-  const int64_t paid = payCredits(clientID, name, total);
+  const int64_t paid = payCredits(clientID, total);
   recordRewardPaid(charfile, name, LedgerKind::TradeReward, LedgerKind::TradeBonus, paid, done.reward,
                    detail);
   grantXp(charfile, name, kTradeXp, "trade mission: " + detail);

@@ -7,6 +7,7 @@
 #include "missions/mission_state.h"
 #include "navigation/best_path.h"
 #include "npc/npc_registry.h"
+#include "util/operator_text.h"
 #include "util/text_format.h"
 
 namespace {
@@ -15,15 +16,13 @@ constexpr float kHostileAttitude = -0.9f;
 
 }  // namespace
 
-void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition) {
+void setGroupWaypoint(uint leaderID, uint targetSystem, const Vector& targetPosition) {
   HKPLAYERINFO leader;
-  if (HkGetPlayerInfo(charName, leader, false) != HKE_OK) return;
+  if (HkGetPlayerInfo(clientReference(leaderID), leader, false) != HKE_OK) return;
   const RoutePoint target{targetPosition, targetSystem};
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(charName, members);
-  for (const GROUP_MEMBER& member : members) {
+  for (const GROUP_MEMBER& member : groupOf(leaderID)) {
     HKPLAYERINFO info;
-    if (HkGetPlayerInfo(member.wscCharname, info, false) != HKE_OK) continue;
+    if (HkGetPlayerInfo(clientReference(member.iClientID), info, false) != HKE_OK) continue;
     if (info.iSystem != leader.iSystem) continue;
     uint baseID = 0;
     pub::Player::GetBase(member.iClientID, baseID);
@@ -32,14 +31,15 @@ void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vec
       RoutePoint start{{}, leader.iSystem};
       pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied {} gesetzt.\n", member.wscCharname));
+      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied {} gesetzt.\n", escapeControls(member.wscCharname)));
     } else {
       const Universe::IBase* base = Universe::get_base(baseID);
       if (!base) continue;
       RoutePoint start{{}, base->iSystemID};
       pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied (docked) {} gesetzt.\n", member.wscCharname));
+      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied (docked) {} gesetzt.\n",
+                          escapeControls(member.wscCharname)));
     }
   }
 }
@@ -51,7 +51,7 @@ void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, fl
     pub::Player::GetRep(member.iClientID, memberRep);
     pub::SpaceObj::GetRep(npcShipID, npcRep);
     pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
-    ConPrint(formatText(L"Reputation geändert für {}\n", member.wscCharname));
+    ConPrint(formatText(L"Reputation geändert für {}\n", escapeControls(member.wscCharname)));
   }
 }
 
@@ -69,13 +69,11 @@ void refreshMissionGuidance(uint clientID) {
   // Without a selected character there is no mission to guide to (an empty
   // name would otherwise equal the empty record's holder).
   if (charName.empty()) return;
-  const CharacterMissions* missions = findMissions(characterFileOf(charName));
+  const CharacterMissions* missions = findMissions(activeCharacterFile(clientID));
   if (!missions || missions->activePve.holderName != charName) return;
   const PveMission& mission = missions->activePve;
-  setGroupWaypoint(charName, mission.systemId, mission.position);
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(charName, members);
-  makeMissionNpcsHostile(clientID, members);
+  setGroupWaypoint(clientID, mission.systemId, mission.position);
+  makeMissionNpcsHostile(clientID, groupOf(clientID));
   if (mission.kind == "KILL") {
     pub::Player::DisplayMissionMessage(clientID, FmtStr(kKillObjectiveResource),
                                        pub::Player::MissionMessageType_Type1, true);

@@ -12,9 +12,9 @@
 // The resource string of the objective of "KILL" missions.
 inline constexpr uint kKillObjectiveResource = 328240;
 
-// Routes every group member of `charName` who is in the same system to the
-// target point.
-void setGroupWaypoint(const std::wstring& charName, uint targetSystem, const Vector& targetPosition);
+// Routes every member of the leader's group who is in the leader's system to
+// the target point.
+void setGroupWaypoint(uint leaderID, uint targetSystem, const Vector& targetPosition);
 // Sets the attitude of an NPC ship towards every member.
 void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, float attitude);
 

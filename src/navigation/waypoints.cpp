@@ -21,12 +21,6 @@ std::list<WaypointEntry> waypointEntries;
 
 namespace {
 
-std::list<GROUP_MEMBER> groupMembersOf(const std::wstring& charName) {
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(charName, members);
-  return members;
-}
-
 // A decimal unsigned 32-bit number: leading blanks, then digits.
 std::optional<uint> readSystemId(const std::string& text) {
   std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
@@ -148,14 +142,14 @@ std::vector<WaypointPoint> clientWaypoints(uint clientID) {
 
 std::vector<WaypointEntry> groupWaypoints(uint clientID) {
   std::vector<WaypointEntry> entries;
-  for (const GROUP_MEMBER& member : groupMembersOf(activeCharacterName(clientID)))
+  for (const GROUP_MEMBER& member : groupOf(clientID))
     for (const WaypointEntry& entry : waypointEntries)
       if (entry.clientId == member.iClientID) entries.push_back(entry);
   return entries;
 }
 
 bool groupHasWaypoints(uint clientID) {
-  const std::list<GROUP_MEMBER> members = groupMembersOf(activeCharacterName(clientID));
+  const std::list<GROUP_MEMBER> members = groupOf(clientID);
   if (members.size() < 2) return false;
   for (const GROUP_MEMBER& member : members)
     if (!clientWaypoints(member.iClientID).empty()) return true;
@@ -220,7 +214,7 @@ void updateWaypoints() {
     // A player still choosing a character has no group points; the players
     // after him in the walk still get theirs.
     if (!isPlayerInGame(clientID, true)) continue;
-    const std::list<GROUP_MEMBER> members = groupMembersOf(activeCharacterName(clientID));
+    const std::list<GROUP_MEMBER> members = groupOf(clientID);
     if (!points.anyOf(members)) continue;
     if (const std::string& text = points.textFor(members); !text.empty())
       sendPayload(clientID, kPayloadWaypoints, text);

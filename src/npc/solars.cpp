@@ -82,7 +82,7 @@ uint placeSolar(pub::SpaceObj::SolarInfo& record, uint scannerName, uint pilotNa
 // The player's ship in space, or nothing when he is docked or unknown.
 std::optional<HKPLAYERINFO> playerInSpace(uint clientID) {
   HKPLAYERINFO info;
-  if (HkGetPlayerInfo(activeCharacterName(clientID), info, false) != HKE_OK || info.iShip == 0)
+  if (HkGetPlayerInfo(clientReference(clientID), info, false) != HKE_OK || info.iShip == 0)
     return std::nullopt;
   return info;
 }

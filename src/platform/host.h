@@ -111,6 +111,8 @@ struct CHARACTER_ID {
 struct SLoginInfo {
   wchar_t wszAccount[40];
 };
+// A new character: its name, at most 23 characters, with no other rule on
+// what they are (a control character, a blank at either end, "id 3").
 struct SCreateCharacterInfo {
   wchar_t wszCharname[24];
 };
@@ -180,6 +182,11 @@ void PrintUserCmdText(uint clientID, const std::wstring& text);
 // Sends raw bytes to a client as a chat message addressed to `channel`.
 HK_ERROR HkFMsgSendChat(uint clientID, const char* data, uint size, uint channel);
 
+// The lookups below that take a character name take a character reference:
+// the name (in any letter case), or "id " and the decimal ID of a client,
+// which names the character that client plays, whatever a character is
+// called.
+
 // The save-file name of a character, by name or by "id <client>".
 HK_ERROR HkGetCharFileName(const std::wstring& charName, std::wstring& fileName);
 // The directory name of an account: the key of the account's rows.
@@ -194,13 +201,15 @@ IObjInspectImpl* HkGetInspect(uint clientID);
 bool HkIsValidClientID(uint clientID);
 // True while a connected client has not selected a character yet.
 bool HkIsInCharSelectMenu(uint clientID);
-// The members of a player's group; a player in no group is a group of one.
+// The members of a player's group, by name or "id <client>"; a player in no
+// group is a group of one.
 HK_ERROR HkGetGroupMembers(const std::wstring& charName, std::list<GROUP_MEMBER>& members);
+// A character's cash, by name or "id <client>"; and a change of it.
 HK_ERROR HkGetCash(const std::wstring& charName, int& cash);
 HK_ERROR HkAddCash(const std::wstring& charName, int amount);
 // An amount of credits as the game shows it.
 std::wstring ToMoneyStr(int cash);
-// The value of a key of the character's save file.
+// The value of a key of the character's save file, by name or "id <client>".
 HK_ERROR HkFLIniGet(const std::wstring& charName, const std::wstring& key, std::wstring& value);
 // The nickname of a base; empty for unknown IDs.
 std::wstring HkGetBaseNickByID(uint baseID);

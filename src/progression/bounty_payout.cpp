@@ -1,5 +1,6 @@
 #include "progression/bounty_payout.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ void payClaim(const BountyClaim& claim) {
   }
   const LedgerBatch ledgerLines;
   const std::wstring hunterName = wideFromDb(claim.hunterName);
-  const Payout payout = addCashUpToLimit(hunterName, claim.credits);
+  // The hunter may play on another server, or not at all now.
+  const std::optional<std::wstring> hunter = characterReference(claim.hunterCharfile, hunterName);
+  const Payout payout = hunter ? addCashUpToLimit(*hunter, claim.credits) : Payout{};
   if (payout.paid > 0)
     recordLedger(claim.hunterCharfile, hunterName, LedgerKind::BountyPayout, payout.paid, 0,
                  "bounty on " + claim.charname);

@@ -24,7 +24,7 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
   if (damage.get_cause() == DC_NONE) return;
   const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
   const std::wstring victimName = activeCharacterName(victimID);
-  const std::string victimFile = characterFileOf(victimName);
+  const std::string victimFile = activeCharacterFile(victimID);
   // A player's own blow earns him nothing: his death counts as one not
   // caused by another player.
   if (killerID == 0 || killerID == victimID) {
@@ -32,7 +32,7 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
     return;
   }
   const std::wstring killerName = activeCharacterName(killerID);
-  const std::string killerFile = characterFileOf(killerName);
+  const std::string killerFile = activeCharacterFile(killerID);
   addPvpDeath(victimFile);
   addPvpKill(killerFile);
   if (pvpKillEarnsXp(killerID, killerFile, victimID, victimFile)) {
@@ -53,7 +53,7 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
     } else {
       ConPrint(L"by a player\n");
       const std::wstring killerName = activeCharacterName(killerID);
-      const std::string killerFile = characterFileOf(killerName);
+      const std::string killerFile = activeCharacterFile(killerID);
       addPveKill(killerFile);
       const int32_t level = valueOrEnd(getSkills(killerFile)).pvekillreward;
       const int32_t xpAmount = npcKillXp(level);
@@ -65,7 +65,7 @@ void npcDestroyed(const DamageList* blow, CShip* ship) {
         message += formatText(L" Additional {} Credits earned from PVE Kill Reward Boost Skill Level {}.",
                               bonus, level);
       PrintUserCmdText(killerID, message);
-      const int64_t paid = payCredits(killerID, killerName, bonus);
+      const int64_t paid = payCredits(killerID, bonus);
       if (paid > 0) recordLedger(killerFile, killerName, LedgerKind::KillBonus, paid, 0, "npc kill");
     }
   }

@@ -13,9 +13,7 @@ namespace {
 Cooldowns<std::pair<std::string, std::string>> windows;
 
 bool sameGroup(uint killerID, uint victimID) {
-  std::list<GROUP_MEMBER> members;
-  HkGetGroupMembers(activeCharacterName(killerID), members);
-  for (const GROUP_MEMBER& member : members)
+  for (const GROUP_MEMBER& member : groupOf(killerID))
     if (member.iClientID == victimID) return true;
   return false;
 }

@@ -171,15 +171,18 @@ TEST_F(AccountLinkTest, APinThatCannotBeStoredIsReported) {
   EXPECT_NE(console().find("SQLException: refused acct"), std::string::npos) << console();
 }
 
-TEST_F(AccountLinkTest, OneRowPerPrintableCharacterWithTypeAndCash) {
+// A name with a control character gets its row as any other.
+TEST_F(AccountLinkTest, OneRowPerCharacterWithTypeAndCash) {
   sim::login(1, "acct");
   sim::createCharacter(1, L"Alice", "PLAYER_PVE");
   sim::createCharacter(1, L"Bad\x01Name", "PLAYER_PVE");
   sim::createCharacter(1, L"J\u00fcrgen", "PLAYER_PVP");
   const std::string alice = sim::character(L"Alice")->fileName;
+  const std::string bad = sim::character(L"Bad\x01Name")->fileName;
   const std::string juergen = sim::character(L"J\u00fcrgen")->fileName;
   EXPECT_EQ(sql("SELECT charname, charfile, mp_id, skilltree, credits FROM mp_chars ORDER BY charname"),
             (std::vector<std::string>{"Alice | " + alice + " | acct | PLAYER_PVE | 2000",
+                                      "Bad\x01Name | " + bad + " | acct | PLAYER_PVE | 2000",
                                       "J\u00fcrgen | " + juergen + " | acct | PLAYER_PVP | 2000"}));
   // The next login brings the cash up to date, also while the plugin is off.
   sim::disconnect(1, "logout");
@@ -187,7 +190,7 @@ TEST_F(AccountLinkTest, OneRowPerPrintableCharacterWithTypeAndCash) {
   sim::character(L"J\u00fcrgen")->cash = 750;
   sim::login(1, "acct");
   EXPECT_EQ(sql("SELECT charname, credits FROM mp_chars ORDER BY charname"),
-            (std::vector<std::string>{"Alice | 2000", "J\u00fcrgen | 750"}));
+            (std::vector<std::string>{"Alice | 2000", "Bad\x01Name | 2000", "J\u00fcrgen | 750"}));
   EXPECT_EQ(standardError(), "");
 }
 

@@ -191,7 +191,7 @@ TEST_F(CreditLimit, PaymentsOfNothingAndPastOneCashChange) {
     SCOPED_TRACE(testing::Message() << c.cash << " + " << c.amount);
     sim::setCash(kAlice, c.cash);
     const std::size_t from = sim::transcript().size();
-    EXPECT_EQ(payCredits(kAlice, L"Alice", c.amount), c.paid);
+    EXPECT_EQ(payCredits(kAlice, c.amount), c.paid);
     EXPECT_EQ(sim::character(L"Alice")->cash, c.cash + c.paid);
     const Lines chat = SampleServer::chat(kAlice, from);
     const Lines expected =

@@ -1,18 +1,22 @@
-// Names with letters beyond ASCII, with the plugin serving the simulated
-// server against a real database: every table that holds a name keeps it as
-// the characters it has (read back byte for byte with HEX()), names outside
-// any single-byte code page never meet in one row, and the launcher's
-// messages show the names in its own code page.
+// Names with letters beyond ASCII or control characters, with the plugin
+// serving the simulated server against a real database: every table that
+// holds a name keeps it as the characters it has (read back byte for byte
+// with HEX()), names outside any single-byte code page never meet in one row,
+// the launcher's messages show the names in its own code page, and an
+// operator is shown control characters escaped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/ledger.h"
 #include "frame/patches.h"
 #include "game/world.h"
 #include "output/text.h"
 #include "output/transcript.h"
 #include "sample_db_test.h"
+#include "server/admin.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
 #include "util/utf8.h"
@@ -155,6 +159,60 @@ TEST_P(NamesOutsideTheCodePage, NeverShareARow) {
 
 INSTANTIATE_TEST_SUITE_P(OnOneAccountAndOnTwo, NamesOutsideTheCodePage, ::testing::ValuesIn(kSharedRowCases),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A name with control characters: the tables keep it byte for byte, its
+// character gets its row (and so its type), and wherever an operator reads it
+// (console, admin replies, the ledger's lines) each control character is
+// escaped, so that the name forges no line of its own.
+TEST_F(NamesInDatabase, ControlCharactersAreKeptAndShownEscaped) {
+  const std::string nameUtf8 = "Eve\n[console]VEXA:\t\x01";
+  const std::string shown = "Eve\\n[console]VEXA:\\t\\x01";
+  const std::string nameHex = hex(nameUtf8);
+  const std::wstring name = fromUtf8(nameUtf8);
+  ledgerEnabled = true;
+  SampleServer::play(kCarrier, "eve", name);
+  SampleServer::play(kHunter, "hunter", L"Hunter");
+  // Eve leaves her base on a PvE mission: the console names each member her
+  // group is routed for.
+  sim::say(kCarrier, L"/mission PVE1", 0x10001);
+  sim::launch(kCarrier);
+  EXPECT_NE(console().find("Wegpunkt f\xC3\xBCr Gruppenmitglied (docked) " + shown + " gesetzt.\n"),
+            std::string::npos)
+      << console();
+  sim::launch(kHunter);
+  sim::setTarget(kHunter, ship(kCarrier));
+  sim::launcherRequest(kHunter, '6', "SETBOUNTY:500");
+
+  const size_t from = sim::transcript().size();
+  sim::runAdminLine(L"vexa bounty list", RIGHT_SUPERADMIN);
+  sim::runAdminLine(L"vexa ledger Hunter", RIGHT_SUPERADMIN);
+  sim::runAdminLine(L"vexa char " + name, RIGHT_SUPERADMIN);
+  Lines admin;
+  for (const sim::Event* e : sim::transcript().eventsFrom(from, "admin")) admin.push_back(e->text);
+  const std::string file = sim::character(name)->fileName;
+  const auto has = [&admin](const std::string& line) {
+    return std::find(admin.begin(), admin.end(), line) != admin.end();
+  };
+  EXPECT_TRUE(has(shown + " (file " + file + "): 500"));
+  EXPECT_TRUE(has("character: " + shown + ", file " + file));
+  EXPECT_TRUE(has("type: PLAYER_PVE"));
+  int ledgerLines = 0;
+  for (const std::string& line : admin) {
+    EXPECT_EQ(line.find_first_of("\n\t\x01"), std::string::npos) << line;
+    EXPECT_NE(line.rfind("[console]", 0), 0u) << line;
+    if (line.find("(on " + shown) != std::string::npos) ++ledgerLines;
+  }
+  EXPECT_EQ(ledgerLines, 1);
+
+  const size_t asked = sim::transcript().size();
+  sim::say(kCarrier, L"/char", 0x10001);
+  EXPECT_EQ(SampleServer::chat(kCarrier, asked).front(), "This is a PVE Character");
+  const std::string where = " WHERE HEX(charname) = '" + nameHex + "'";
+  EXPECT_EQ(value("SELECT COUNT(*) FROM mp_chars" + where), "1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM bountyhunt" + where), "1");
+  EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_ledger WHERE HEX(detail) = '" + hex("on " + nameUtf8) + "'"),
+            "1");
+}
 
 TEST_F(NamesInDatabase, AServerMessageShowsTheNameItQuotes) {
   refuseRow("mp_chars", "charname", "\xCE\xA9mega");

@@ -11,6 +11,7 @@
 #include "channel/client_channel.h"
 #include "common/payout.h"
 #include "common/player.h"
+#include "db/store_memory.h"
 #include "game/world.h"
 #include "load_run.h"
 #include "missions/mission_state.h"
@@ -50,6 +51,31 @@ unsigned timeoutClient(const sim::Event& e) {
              : static_cast<unsigned>(std::strtoul(e.text.c_str() + at + kClient.size(), nullptr, 10));
 }
 
+// What of a player's nobody else may change: cash, XP, skill levels,
+// counters, the bounty on him and whether he has active missions.
+struct Holdings {
+  int cash = 0;
+  StoreRead<int64_t> xp, bounty;
+  StoreRead<SkillLevels> skills;
+  StoreRead<KillCounters> kills;
+  bool trade = false, pve = false;
+  bool operator==(const Holdings&) const = default;
+};
+
+Holdings holdingsOf(uint client, const std::string& file) {
+  Holdings h;
+  h.cash = sim::activeCharacter(client)->cash;
+  h.xp = getXp(file);
+  h.bounty = getBountyCredits(file);
+  h.skills = getSkills(file);
+  h.kills = getKillCounters(file);
+  if (const CharacterMissions* missions = findMissions(file)) {
+    h.trade = !isEmpty(missions->activeTrade);
+    h.pve = !isEmpty(missions->activePve);
+  }
+  return h;
+}
+
 }  // namespace
 
 const char* LoadRun::cheat(Player& p) {
@@ -60,7 +86,8 @@ const char* LoadRun::cheat(Player& p) {
          : r < 56 ? friendsKill(p)
          : r < 70 ? payoutAtLimit(p)
          : r < 82 ? buoyNamingOtherSystem(p)
-         : r < 92 ? forgedNames(p)
+         : r < 88 ? forgedNames(p)
+         : r < 94 ? nameAsClient(p)
                   : waypointFlood(p);
 }
 
@@ -360,4 +387,32 @@ void LoadRun::judgeTimeoutLines(uint64_t milliseconds) {
   for (const sim::Event& e : sim::transcript().events())
     if (const unsigned client = timeoutClient(e)) ++lines[client];
   for (const auto& [client, count] : lines) tally_.extraTimeoutLines += count - 1;
+}
+
+// A pilot whose name reads as the host's reference of the next client ("id
+// N") plays against the player on that client: "/char", "/skill PVE3",
+// "/clearmission", a bounty order on a third pilot, whom he then destroys for
+// the payout. Nothing of the other player's may change.
+const char* LoadRun::nameAsClient(Player& p) {
+  std::vector<Player*> namers;
+  for (Player& other : players_)
+    if (other.namesClient != 0 && other.namesClient <= players_.size()) namers.push_back(&other);
+  if (namers.empty()) return launcher(p);
+  Player& namer = *namers[pick(static_cast<int>(namers.size()))];
+  Player& other = players_[namer.namesClient - 1];
+  if (!playNow(namer) || !playNow(other)) return "cheat";
+  const Holdings before = holdingsOf(other.client, fileOf(other));
+  exploits_.tried(Exploit::NameAsClient);
+  for (const wchar_t* command : {L"/char", L"/skill PVE3", L"/clearmission"})
+    sim::say(namer.client, command, kSystemChat);
+  toSpace(namer);
+  Player* third = otherInSpace(namer);
+  if (third && third != &other) {
+    sim::setTarget(namer.client, clientOf(third->client).shipID);
+    sendLauncher(namer, "6SETBOUNTY:" + number(1, 5000), kLauncherChannel);
+    killPlayer(namer, *third, DC_GUN, false);
+  }
+  settleUntilWritten();
+  if (!(holdingsOf(other.client, fileOf(other)) == before)) exploits_.succeeded(Exploit::NameAsClient);
+  return "cheat";
 }

@@ -230,6 +230,12 @@ Invariant ledgerAgrees(const LoadRun& run, const sim::DbSettings& db) {
               joined(wrong)};
 }
 
+Invariant namesActOnThemselves(const LoadRun& run) {
+  const ExploitCount c = run.exploits()[Exploit::NameAsClient];
+  return {"a name read as another client's reference changes nothing of that client's", c.successes == 0,
+          std::to_string(c.tries) + " tries, " + std::to_string(c.successes) + " changed the other client's"};
+}
+
 // The guards' own invariants, for a run with the guards on.
 Invariant pvePaysPresent(const LoadRun& run) {
   const PveBook& p = run.pve();
@@ -285,6 +291,7 @@ std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings
   all.push_back(ledgerAgrees(run, database));
   all.push_back(killCounters(run, database));
   all.push_back(npcKillCounters(run, database));
+  all.push_back(namesActOnThemselves(run));
   if (run.options().guardsOn) {
     all.push_back(pvePaysPresent(run));
     all.push_back(pvpXpGuarded(run));

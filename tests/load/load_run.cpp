@@ -34,17 +34,24 @@ std::string playerFileOfShip(uint shipID) {
   const sim::ShipState* s = sim::ship(shipID);
   if (!s || !s->owner) return {};
   const sim::CharacterRecord* r = sim::activeCharacter(s->owner);
-  return r ? characterFileOf(r->name) : std::string();
+  return r ? r->fileName : std::string();
 }
 
 // Every twelfth pilot's name holds the separators of launcher messages, in
-// one of four forms (each unique by its number, also once replaced).
-std::wstring pilotName(int i, bool& forged) {
+// one of four forms (each unique by its number, also once replaced). Of the
+// others, every 25th pilot's name reads as the host's reference of the next
+// client ("id N"), in one of five spellings; `namesClient` is that client.
+std::wstring pilotName(int i, bool& forged, uint& namesClient) {
   static const char* const kForged[] = {"E%03d;Reward:9|ID:X", "F%03d|Type:KILL;x:1", "G%03d\nLine\r\nEnd",
                                         "H%03d,1;2,3;4"};
+  static const char* const kClientNames[] = {"id %d", "ID %d", "id 0%d", "id %d ", " id %d"};
   forged = i % 12 == 0;
+  namesClient = !forged && i % 25 == 3 ? static_cast<uint>(i + 1) : 0;
   char name[24];
-  std::snprintf(name, sizeof name, forged ? kForged[(i / 12) % 4] : "Pilot%03d", i);
+  if (namesClient)
+    std::snprintf(name, sizeof name, kClientNames[(i / 25) % 5], i + 1);
+  else
+    std::snprintf(name, sizeof name, forged ? kForged[(i / 12) % 4] : "Pilot%03d", i);
   return wide(name);
 }
 
@@ -57,14 +64,17 @@ LoadRun::LoadRun(const LoadOptions& options, const sim::DbSettings& database)
     char account[16];
     std::snprintf(account, sizeof account, "pilot%03d", i);
     bool forged = false;
-    const std::wstring name = pilotName(i, forged);
-    players_.push_back({static_cast<uint>(i), account, name, false, forged, {}});
+    uint namesClient = 0;
+    const std::wstring name = pilotName(i, forged, namesClient);
+    players_.push_back({static_cast<uint>(i), account, name, false, forged, {}, namesClient});
     items_.addName(toUtf8(name), forged);
   }
 }
 
 const std::string& LoadRun::fileOf(Player& p) {
-  if (p.file.empty() && p.made) p.file = characterFileOf(p.name);
+  // The server's own record: the driver asks no lookup of the plugin's.
+  if (p.file.empty() && p.made)
+    if (const sim::CharacterRecord* record = sim::character(p.name)) p.file = record->fileName;
   return p.file;
 }
 
@@ -406,7 +416,7 @@ const char* LoadRun::trade(Player& p) {
     return "move";
   }
   sim::CharacterRecord& record = *sim::activeCharacter(p.client);
-  CharacterMissions* missions = findMissions(characterFileOf(p.name));
+  CharacterMissions* missions = findMissions(fileOf(p));
   if (missions && !isEmpty(missions->activeTrade) && missions->activeTrade.destinationBaseId == c.baseID &&
       chance(80)) {
     // The delivery: the goods are on board, most of the time all that is missing.
@@ -435,7 +445,7 @@ const char* LoadRun::move(Player& p) {
     sim::launch(p.client);
     return "move";
   }
-  CharacterMissions* missions = findMissions(characterFileOf(p.name));
+  CharacterMissions* missions = findMissions(fileOf(p));
   if (missions && !isEmpty(missions->activePve) && missions->activePve.holderName == p.name && chance(60)) {
     const PveMission& mission = missions->activePve;
     if (c.systemID != mission.systemId) {
@@ -475,7 +485,7 @@ const char* LoadRun::kill(Player& p) {
   const int r = pick(100);
   if (r < 50) {
     // Its own wave ships first, then any NPC ship in the system.
-    const std::string file = characterFileOf(p.name);
+    const std::string file = fileOf(p);
     std::vector<uint> mine, others;
     for (const auto& [id, s] : sim::world().ships) {
       if (s.owner || s.systemID != c.systemID) continue;

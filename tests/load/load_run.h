@@ -116,9 +116,10 @@ class LoadRun {
     uint client = 0;
     std::string account;
     std::wstring name;
-    bool made = false;    // the character exists
-    bool forged = false;  // the name holds separators of launcher messages
-    std::string file;     // the character file, once made
+    bool made = false;     // the character exists
+    bool forged = false;   // the name holds separators of launcher messages
+    std::string file;      // the character file, once made
+    uint namesClient = 0;  // the client whose host reference the name reads as ("id N"), or 0
   };
 
   void act(Player& p);
@@ -147,6 +148,7 @@ class LoadRun {
   // Counts the time-out lines of launcher messages in a stretch of
   // `milliseconds` past the first for a client within one expiry.
   void judgeTimeoutLines(uint64_t milliseconds);
+  const char* nameAsClient(Player& p);
 
   // Steps that keep the books.
   bool tradeGood(Player& p, std::string good, int count, bool atLimit = false);  // > 0 sells

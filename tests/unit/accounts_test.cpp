@@ -76,12 +76,14 @@ class AccountCharactersTest : public testing::Test {
   std::vector<std::unique_ptr<CAccountListNode>> slots_;
 };
 
-TEST_F(AccountCharactersTest, TakesThePrintableNamesWithTheirFiles) {
+// A name is taken as the player chose it, a control character in it too.
+TEST_F(AccountCharactersTest, TakesEveryNameWithItsFile) {
   for (const wchar_t* name : {L"Alice", L"Bad\x01Name", L"J\u00fcrgen"})
     sim::createCharacter(1, name, "PLAYER_PVE");
   const AccountCharacters characters = collectAccountCharacters(1);
-  EXPECT_EQ(characters.names, (std::vector<std::string>{"Alice", "J\xC3\xBCrgen"}));
+  EXPECT_EQ(characters.names, (std::vector<std::string>{"Alice", "Bad\x01Name", "J\xC3\xBCrgen"}));
   EXPECT_EQ(characters.files, (std::vector<std::string>{sim::character(L"Alice")->fileName,
+                                                        sim::character(L"Bad\x01Name")->fileName,
                                                         sim::character(L"J\u00fcrgen")->fileName}));
 }
 
@@ -97,8 +99,8 @@ TEST_F(AccountCharactersTest, TheWalkEndsWhereItWouldRepeatOrRunsOutOfNames) {
       {"the first name again", {L"A", L"B", L"A", L"C"}, false, {"A", "B"}},
       {"two empty slots in a row", {L"A", L"", L"", L"B"}, false, {"A"}},
       {"one empty slot goes on", {L"A", L"", L"B", L""}, false, {"A", "B"}},
-      {"an unprintable name is a name", {L"A", L"", L"\x7f", L"", L"B"}, false, {"A", "B"}},
-      {"only unprintable names in a ring", {L"", L"\x01", L"\x02"}, true, {}},
+      {"a control character is a name", {L"A", L"", L"\x7f", L"", L"B"}, false, {"A", "\x7f", "B"}},
+      {"names of control characters in a ring", {L"", L"\x01", L"\x02"}, true, {"\x01", "\x02"}},
       {"the end of a chain", {L"A", L"B"}, false, {"A", "B"}},
   };
   for (const auto& c : cases) {

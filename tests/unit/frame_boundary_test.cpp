@@ -73,16 +73,16 @@ TEST(CallbackBoundary, AThrowingHandlerFailsTheEndOfTestCheck) {
   sim::reset();
   sim::world().faults["GetActiveCharacterName"] = {1, 0};
   pluginReturnCode = SKIPPLUGINS_NOFUNCTIONCALL;
-  OnBaseEnterAfter(1234, 1);
+  OnLocationExit(1234, 1);
   sim::world().faults.clear();
   EXPECT_EQ(pluginReturnCode, DEFAULT_RETURNCODE);
   EXPECT_EQ(sim::transcript().consoleText(),
-            "VEXA: error in OnBaseEnterAfter: simulated fault in GetActiveCharacterName\n");
+            "VEXA: error in OnLocationExit: simulated fault in GetActiveCharacterName\n");
   EXPECT_NONFATAL_FAILURE(
       testing_support::unexpectedErrorCheck().OnTestEnd(
           *testing::UnitTest::GetInstance()->current_test_info()),
       "the plugin caught 1 unexpected error(s) at its callback boundary; the last: VEXA: error in "
-      "OnBaseEnterAfter: simulated fault in GetActiveCharacterName");
+      "OnLocationExit: simulated fault in GetActiveCharacterName");
 }
 
 // vexa-sim fails a script run in which the plugin caught an unexpected error,
@@ -101,12 +101,12 @@ TEST(CallbackBoundary, AThrowingHandlerFailsTheScriptRun) {
     runner.runStream(in, "boundary.vsim");
     return runner.exitCode();
   };
-  EXPECT_EQ(run("login 1 alice\ncreate 1 Alice\nselect 1 Alice\nlaunch 1\n"), 0);
+  EXPECT_EQ(run("login 1 alice\ncreate 1 Alice\nselect 1 Alice\n"), 0);
   EXPECT_TRUE(reports.empty());
-  EXPECT_EQ(run("fault GetActiveCharacterName 1\ndock 1 Li01_01_Base\nexpect \"VEXA: error in\"\n"), 3);
+  EXPECT_EQ(run("fault GetActiveCharacterName 1\nlaunch 1\nexpect \"VEXA: error in\"\n"), 3);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("boundary.vsim: the plugin caught ", 0), 0u) << reports[0];
-  EXPECT_NE(reports[0].find("VEXA: error in OnBaseEnterAfter: simulated fault in GetActiveCharacterName"),
+  EXPECT_NE(reports[0].find("VEXA: error in OnLocationExit: simulated fault in GetActiveCharacterName"),
             std::string::npos)
       << reports[0];
   EXPECT_GE(testing_support::takeUnexpectedErrors(), 1u);
