@@ -5,7 +5,10 @@
 namespace {
 
 namespace statements {
-constexpr const char* kRead = "SELECT sequence FROM vexa_applied_writes WHERE server = ?";
+// A locking read: a transaction that changed the mark and has not ended yet
+// (a commit whose answer was lost, still under way on the server) is waited
+// for, where a plain read would give the mark from before it.
+constexpr const char* kRead = "SELECT sequence FROM vexa_applied_writes WHERE server = ? LOCK IN SHARE MODE";
 constexpr const char* kMark =
     "INSERT INTO vexa_applied_writes (server, sequence) VALUES (?, ?) "
     "ON DUPLICATE KEY UPDATE sequence = GREATEST(sequence, VALUES(sequence))";

@@ -12,7 +12,8 @@
 class StoreSession;
 
 // The last sequence number the server applied; 0 when it has applied none.
-// Throws on a database error.
+// A transaction still under way that changes it is waited for. Throws on a
+// database error.
 uint64_t readAppliedSequenceIn(const StoreSession& db, const std::string& server);
 // The same as one store operation; nothing on a database error, which is not
 // reported (a database of an older schema has no such table).

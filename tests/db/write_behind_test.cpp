@@ -214,6 +214,38 @@ TEST_F(WriteBehind, WritesTheDatabaseHoldsAppliedAreNotAppliedAgain) {
   EXPECT_EQ(skipped, 3u);
 }
 
+// A commit whose answer was lost may still be under way on the server when
+// the worker's next connection reads the mark: the read waits for it, and
+// the writes it holds are not stored a second time.
+TEST_F(WriteBehind, TheMarkIsReadOnlyOnceACommitUnderWayHasEnded) {
+  sim::runSql(database_, "INSERT INTO vexa_applied_writes VALUES ('test server', 0)");
+  // The lost commit: writes 1 and 2 and their mark, not yet committed.
+  std::unique_ptr<sql::Connection> earlier = openConnection(currentConnectionSettings());
+  std::unique_ptr<sql::Statement> statement(earlier->createStatement());
+  statement->execute("SET autocommit = 0");
+  for (int entry = 1; entry <= 2; ++entry)
+    statement->execute(
+        "INSERT INTO vexa_ledger (logged_at, charfile, charname, kind, credits, xp, detail) "
+        "VALUES ('2027-01-01 00:00:00', 'e', 'E', 'test', 0, " +
+        std::to_string(entry) + ", '')");
+  statement->execute("UPDATE vexa_applied_writes SET sequence = 2 WHERE server = 'test server'");
+  std::thread committing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    statement->execute("COMMIT");
+  });
+  WriteWorker worker(currentConnectionSettings(), 100, "test server");
+  for (uint64_t sequence = 1; sequence <= 3; ++sequence)
+    worker.write({WriteKind::ledgerLines,
+                  {std::string("2027-01-01 00:00:00"), std::string("e"), std::string("E"),
+                   std::string("test"), int64_t{0}, static_cast<int64_t>(sequence), std::string()},
+                  WriteAbout{},
+                  sequence});
+  EXPECT_TRUE(worker.settle());
+  committing.join();
+  EXPECT_EQ(entries(), (Lines{"1", "2", "3"}));
+  EXPECT_EQ(worker.writesCommitted(), 1u);
+}
+
 // Every write is numbered above what the database holds applied, also after a
 // restart of the queue.
 TEST_F(WriteBehind, NewWritesAreNumberedAboveTheAppliedMark) {
