@@ -1,10 +1,12 @@
 #include "common/guards.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 
 #include "platform/host.h"
+#include "util/nearest_name.h"
 #include "util/text_format.h"
 
 Guards guards;
@@ -55,6 +57,13 @@ const GuardKey kGuardKeys[] = {
     {"WaypointLimit", nullptr, &Guards::waypointLimit},
 };
 
+// The keys of kGuardKeys, for the hint at an unknown one.
+const auto kGuardNames = [] {
+  std::array<const char*, std::size(kGuardKeys)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kGuardKeys[i].key;
+  return names;
+}();
+
 const GuardKey* findKey(const std::string& key) {
   const std::string wanted = ToLower(key);
   for (const GuardKey& k : kGuardKeys)
@@ -81,8 +90,11 @@ std::wstring guardLineMessage(GuardLine result, const std::string& key, const st
   switch (result) {
     case GuardLine::Set:
       break;
-    case GuardLine::UnknownKey:
-      return formatText(L"GUARDS: unknown key {} ignored\n", stows(key));
+    case GuardLine::UnknownKey: {
+      const std::string nearest = nearestName(key, kGuardNames);
+      const std::wstring hint = nearest.empty() ? L"" : L" (did you mean " + stows(nearest) + L"?)";
+      return formatText(L"GUARDS: unknown key {} ignored{}\n", stows(key), hint);
+    }
     case GuardLine::BadValue: {
       const GuardKey* k = findKey(key);
       const Guards defaults;

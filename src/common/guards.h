@@ -58,5 +58,6 @@ enum class GuardLine { Set, UnknownKey, BadValue };
 GuardLine setGuard(const std::string& key, const std::string& value);
 
 // The console line (Windows-1252 text of the file widened) for a line of
-// [Guards] that setGuard did not take: the key, the value and the default used.
+// [Guards] that setGuard did not take: the key, the value and the default used,
+// or the unknown key with the nearest guard's name (util/nearest_name.h).
 std::wstring guardLineMessage(GuardLine result, const std::string& key, const std::string& value);

@@ -18,6 +18,7 @@
 #include "db/system_store.h"
 #include "db/write_behind.h"
 #include "frame/plugin.h"
+#include "frame/setting_names.h"
 #include "frame/setting_notes.h"
 #include "frame/settings_findings.h"
 #include "gamedata/universe.h"
@@ -63,6 +64,7 @@ LoadFindings findings;  // of the load under way
 // [Config]: a later Enabled or BaseOwnerAnyCase line overrides an earlier one.
 void readConfigSection(INI_Reader& ini) {
   while (ini.read_value()) {
+    if (!isKnownKey(ini, kConfigKeys)) noteUnknownKey(ini.get_header_ptr(), ini.get_name_ptr(), kConfigKeys);
     if (ini.is_value("BaseOwnerAnyCase"))
       BaseOwnerAnyCase = readFlagSetting(ini, L"base owners are matched in their exact letter case");
     if (!ini.is_value("Enabled")) continue;
@@ -182,6 +184,11 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
   unsigned seen = 0;
   ++findings.sqlSections;
   while (ini.read_value()) {
+    if (isKnownKey(ini, kSqlKeys)) {
+      noteCutAtComma(ini);
+    } else {
+      noteUnknownKey(ini.get_header_ptr(), ini.get_name_ptr(), kSqlKeys);
+    }
     // Opt-in, not one of the five database keys: not counted.
     if (ini.is_value("SQLKeepConnection"))
       SQLKeepConnection = readFlagSetting(ini, L"one connection per operation");
@@ -228,7 +235,8 @@ void readAuditSection(INI_Reader& ini) {
     const std::string key = ini.get_name_ptr();
     const std::string value = ini.get_value_string(0);
     if (ToLower(key) != "ledger") {
-      ConPrint(formatText(L"AUDIT: unknown key {} ignored\n", stows(key)));
+      static const char* const kAuditKeys[] = {"Ledger"};
+      ConPrint(formatText(L"AUDIT: unknown key {} ignored{}\n", stows(key), didYouMean(key, kAuditKeys)));
       continue;
     }
     const std::optional<bool> flag = readSettingFlag(value);
@@ -282,6 +290,8 @@ void loadSettings() {
         readGuardsSection(ini);
       } else if (ini.is_header("Audit")) {
         readAuditSection(ini);
+      } else {
+        noteUnknownSection(ini.get_header_ptr());
       }
     }
     ini.close();

@@ -105,7 +105,9 @@ TEST_F(SettingsLoad, IncompleteOrMissingSettingsLeaveThePluginDisabled) {
            incompleteSql("SQLServerIP, SQLServerPort")},
       {"keys of other sections do not count", true,
        "[Config]\nEnabled = true\nSQLServerIP = x\n[Other]\nSQLServerPort = x\n",
-       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kNoSqlSection},
+       "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n" + kFileRead +
+           "no [SQL] section\nVEXA: unknown key SQLServerIP in [Config] ignored\n"
+           "VEXA: unknown section [Other] ignored\nVEXA: disabled: no [SQL] section\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -487,6 +489,66 @@ TEST_F(SettingsLoad, ValuesThatAreNotUnderstoodAreNamed) {
     EXPECT_EQ(SQLReadTimeout, c.readTimeout);
     EXPECT_FALSE(pluginEnabled);
   }
+}
+
+// Each unknown section and key is named where the load's findings are, with
+// the nearest known name when one is at most two letters away; a value of
+// [SQL] cut at a comma says so without showing it. The [SQL] sections lack a
+// password, so that no connection is tried.
+TEST_F(SettingsLoad, TyposAreNamedWithTheNearestKnownName) {
+  const std::string sql = "SQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLServerUser = vexa\n";
+  static const struct {
+    const char* what;
+    std::string config;
+    std::vector<std::string> noted;
+  } cases[] = {
+      {"a key of [SQL] one letter off",
+       "[SQL]\nSQLWriteBehnd = true\n" + sql,
+       {"VEXA: unknown key SQLWriteBehnd in [SQL] ignored (did you mean SQLWriteBehind?)"}},
+      {"a section one letter off, in the file's letter case",
+       "[guard]\nBuoyLimit = 5\n[SQL]\n" + sql,
+       {"VEXA: unknown section [guard] ignored (did you mean [Guards]?)"}},
+      {"keys of [Config] two letters off and far off",
+       "[Config]\nEnabeld = true\nBaseOwnerAnycase = true\nBaseOwnersAnyCas = true\nConsole = x\n[SQL]\n" +
+           sql,
+       {"VEXA: unknown key Enabeld in [Config] ignored (did you mean Enabled?)",
+        "VEXA: unknown key BaseOwnersAnyCas in [Config] ignored (did you mean BaseOwnerAnyCase?)",
+        "VEXA: unknown key Console in [Config] ignored"}},
+      {"a key in the wrong section and a section far off",
+       "[Config]\nSQLServerIP = x\n[Other]\nSQLServerPort = x\n[SQL]\n" + sql,
+       {"VEXA: unknown key SQLServerIP in [Config] ignored", "VEXA: unknown section [Other] ignored"}},
+      {"values of [SQL] cut at a comma, among the other notes in file order",
+       "[SQL]\nSQLServerPass = se,cret\nSQLServerPort = 0,6\nSQLJournal = a, b\nSQLJournal = ab\n" + sql,
+       {"SQLServerPass holds a comma: only the part before it is used",
+        "SQLServerPort holds a comma: only the part before it is used",
+        "SQLServerPort = 0: not a port (1 to 65535)",
+        "SQLJournal holds a comma: only the part before it is used"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::reset();
+    resetPlugin();
+    writeConfig(c.config);
+    EXPECT_EQ(notedLines(load()), c.noted);
+  }
+}
+
+// The unknown names come after the load's own lines and the line of what was
+// read; the lines of [Guards] and [Audit] keep their place and gain the hint.
+TEST_F(SettingsLoad, TyposComeWhereTheLoadsFindingsCome) {
+  writeConfig(
+      "[Confg]\nEnabled = true\n[Guards]\nBouyLimit = 5\n[Audit]\nLedgr = true\n[SQL]\n"
+      "SQLServerIP = 127.0.0.1\nSQLServerPort = 1\nSQLWriteBehnd = true\n");
+  EXPECT_EQ(load(),
+            "GUARDS: unknown key BouyLimit ignored (did you mean BuoyLimit?)\n"
+            "AUDIT: unknown key Ledgr ignored (did you mean Ledger?)\n"
+            "ERROR: SQL CONFIG MISSING!\nCONFIG LOADED: 2 ENTRYS\nPLUGIN DISABLED!\n" +
+                kFileRead +
+                "[SQL] incomplete (missing SQLServerUser, SQLServerPass, SQLServerDatabase)\n"
+                "VEXA: unknown section [Confg] ignored (did you mean [Config]?)\n"
+                "VEXA: unknown key SQLWriteBehnd in [SQL] ignored (did you mean SQLWriteBehind?)\n"
+                "VEXA: disabled: no Enabled line in [Config]; [SQL] incomplete (missing SQLServerUser, "
+                "SQLServerPass, SQLServerDatabase)\n");
 }
 
 // disabledReason() after each load, the loads in this order: every cause in

@@ -41,7 +41,9 @@ TEST(Guards, EachLineSetsItsGuardOrSaysWhyNot) {
        L"GUARDS: PvpXpSameGroup = maybe is not understood, using true\n"},
       {"taxownsystem", "2", GuardLine::BadValue,
        L"GUARDS: TaxOwnSystem = 2 is not understood, using false\n"},
-      {"PvpXPCooldwn", "600", GuardLine::UnknownKey, L"GUARDS: unknown key PvpXPCooldwn ignored\n"},
+      {"PvpXPCooldwn", "600", GuardLine::UnknownKey,
+       L"GUARDS: unknown key PvpXPCooldwn ignored (did you mean PvpXpCooldown?)\n"},
+      {"Cooldown", "600", GuardLine::UnknownKey, L"GUARDS: unknown key Cooldown ignored\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);
