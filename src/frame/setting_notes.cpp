@@ -13,6 +13,15 @@ std::vector<std::wstring>& notes() {
   return lines;
 }
 
+std::vector<std::wstring>& findings() {
+  static std::vector<std::wstring> lines;
+  return lines;
+}
+
+void addFinding(const std::wstring& line) {
+  findings().push_back(line.ends_with(L'\n') ? line.substr(0, line.size() - 1) : line);
+}
+
 // The texts that say false on purpose; get_value_bool gives false for them
 // and for every other text that is not true.
 bool meansFalse(const std::string& value) {
@@ -23,6 +32,12 @@ bool meansFalse(const std::string& value) {
 
 void clearSettingNotes() {
   notes().clear();
+  findings().clear();
+}
+
+void printSettingFinding(const std::wstring& line) {
+  ConPrint(line);
+  addFinding(line);
 }
 
 void noteSetting(std::wstring line) {
@@ -49,5 +64,12 @@ bool readFlagSetting(const INI_Reader& ini, std::wstring_view instead) {
 void printSettingNotes() {
   std::vector<std::wstring> lines = std::move(notes());
   notes().clear();
-  for (const std::wstring& line : lines) ConPrint(line);
+  for (const std::wstring& line : lines) {
+    ConPrint(line);
+    addFinding(line);
+  }
+}
+
+const std::vector<std::wstring>& settingFindings() {
+  return findings();
 }

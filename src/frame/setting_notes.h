@@ -5,11 +5,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class INI_Reader;
 
-// Forgets the lines of an earlier load.
+// Forgets the lines and findings of an earlier load.
 void clearSettingNotes();
+
+// Prints a line about the file (it ends with "\n") at once, in its place
+// among the load's own lines, and counts it among the load's findings.
+void printSettingFinding(const std::wstring& line);
 
 // Keeps one line for the end of the load; `line` ends with "\n".
 void noteSetting(std::wstring line);
@@ -23,5 +28,11 @@ void noteSettingValue(std::string_view key, std::string_view value, std::wstring
 // false); INSTEAD\n", INSTEAD saying what the load does without it.
 bool readFlagSetting(const INI_Reader& ini, std::wstring_view instead);
 
-// Prints the kept lines in the order they were noted, and forgets them.
+// Prints the kept lines in the order they were noted, adds them to the
+// load's findings, and forgets them.
 void printSettingNotes();
+
+// Every line of the last load about the file, in the console's order, each
+// without its "\n": the lines printed with printSettingFinding and the kept
+// lines printed since.
+const std::vector<std::wstring>& settingFindings();

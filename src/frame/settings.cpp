@@ -99,7 +99,7 @@ void prepareDatabase() {
     // crash or an outage) is stored before anything reads.
     if (!writeBehindActive() && !SQLJournal.empty()) storeWriteJournalNow(SQLJournal);
     const std::wstring versionLine = schemaVersionLine(readSchemaVersion());
-    if (!versionLine.empty()) ConPrint(versionLine);
+    if (!versionLine.empty()) printSettingFinding(versionLine);
     rebuildCharacterIndex();
     registerSystems();
     // New queued writes are numbered above what the database holds applied.
@@ -224,7 +224,7 @@ void readGuardsSection(INI_Reader& ini) {
     const std::string key = ini.get_name_ptr();
     const std::string value = ini.get_value_string(0);
     const GuardLine result = setGuard(key, value);
-    if (result != GuardLine::Set) ConPrint(guardLineMessage(result, key, value));
+    if (result != GuardLine::Set) printSettingFinding(guardLineMessage(result, key, value));
   }
 }
 
@@ -236,12 +236,14 @@ void readAuditSection(INI_Reader& ini) {
     const std::string value = ini.get_value_string(0);
     if (ToLower(key) != "ledger") {
       static const char* const kAuditKeys[] = {"Ledger"};
-      ConPrint(formatText(L"AUDIT: unknown key {} ignored{}\n", stows(key), didYouMean(key, kAuditKeys)));
+      printSettingFinding(
+          formatText(L"AUDIT: unknown key {} ignored{}\n", stows(key), didYouMean(key, kAuditKeys)));
       continue;
     }
     const std::optional<bool> flag = readSettingFlag(value);
     ledgerEnabled = flag.value_or(false);
-    if (!flag) ConPrint(formatText(L"AUDIT: Ledger = {} is not understood, using false\n", stows(value)));
+    if (!flag)
+      printSettingFinding(formatText(L"AUDIT: Ledger = {} is not understood, using false\n", stows(value)));
   }
 }
 
@@ -308,5 +310,5 @@ void loadSettings() {
   }
   ConPrint(whatWasRead(findings, databaseReady));
   printSettingNotes();
-  if (!whyDisabled.empty()) ConPrint(L"VEXA: disabled: " + whyDisabled + L"\n");
+  if (!whyDisabled.empty()) printSettingFinding(L"VEXA: disabled: " + whyDisabled + L"\n");
 }

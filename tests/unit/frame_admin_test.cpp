@@ -96,10 +96,46 @@ TEST_F(AdminLine, ReloadLoadsTheSettingsAgain) {
             "CONFIG LOADED: 0 ENTRYS\nPLUGIN DISABLED!\n"
             "VEXA: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n"
             "VEXA: disabled: no settings file at .\\flhook_plugins\\VEXA\\config.cfg\n");
+  EXPECT_EQ(admin.lines,
+            (std::vector<std::string>{
+                "VEXA: disabled: no settings file at .\\flhook_plugins\\VEXA\\config.cfg", "OK"}));
   RecordingAdmin reader(RIGHT_NOTHING);
   sim::transcript().clear();
   OnExecuteCommandString(&reader, L"vexa reload");
   EXPECT_EQ(sim::transcript().consoleText(), "");
+}
+
+// The reload answers every finding of the load about the file, in the
+// console's order, and then "OK"; the lines of a load without findings are
+// only the console's.
+TEST_F(AdminLine, ReloadAnswersEveryFindingOfTheLoad) {
+  static const struct {
+    const char* what;
+    std::string config;
+    std::vector<std::string> replies;
+  } cases[] = {
+      {"typos in every section",
+       "[Config]\nEnabled = true\nEnabeld = true\n[Guards]\nBouyLimit = 5\nBaseLimit = one\n[Audit]\n"
+       "Ledger = maybe\n[Guard]\n[SQL]\nSQLServerPass = a,b\nSQLServerPort = 0\n",
+       {"GUARDS: unknown key BouyLimit ignored (did you mean BuoyLimit?)",
+        "GUARDS: BaseLimit = one is not understood, using 0",
+        "AUDIT: Ledger = maybe is not understood, using false",
+        "VEXA: unknown key Enabeld in [Config] ignored (did you mean Enabled?)",
+        "VEXA: unknown section [Guard] ignored (did you mean [Guards]?)",
+        "SQLServerPass holds a comma: only the part before it is used",
+        "SQLServerPort = 0: not a port (1 to 65535)",
+        "VEXA: disabled: [SQL] incomplete (missing SQLServerIP, SQLServerUser, SQLServerDatabase)", "OK"}},
+      {"a file without findings (the plugin disabled on purpose)",
+       "[Config]\nEnabled = false\n[Guards]\nBuoyLimit = 5\n[Audit]\nLedger = true\n",
+       {"VEXA: disabled: Enabled is not true (Enabled = false); no [SQL] section", "OK"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.dir().write("EXE/flhook_plugins/VEXA/config.cfg", c.config);
+    RecordingAdmin admin(RIGHT_SUPERADMIN);
+    OnExecuteCommandString(&admin, L"vexa reload");
+    EXPECT_EQ(admin.lines, c.replies);
+  }
 }
 
 // A command that fails on an error ends with "ERR ..." and stays the
