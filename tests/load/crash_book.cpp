@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "ledger_sums.h"
-
 namespace {
 
 constexpr const char* kFirstLine = "vexa-load crash book";
@@ -27,64 +25,6 @@ std::string unhex(const std::string& digits) {
   for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
     bytes.push_back(static_cast<char>(std::strtol(digits.substr(i, 2).c_str(), nullptr, 16)));
   return bytes;
-}
-
-std::string joined(const std::vector<std::string>& problems) {
-  std::string text;
-  for (const std::string& p : problems) text += "; " + p;
-  return text;
-}
-
-// Every bounty row against the book: the orders kept on that carrier minus
-// what its destruction paid.
-Invariant bountyRowsAgree(const LoadRun& run, const sim::DbSettings& database) {
-  std::map<std::string, int64_t> rows;
-  int64_t stored = 0;
-  for (const std::string& line : sim::runSql(database, "SELECT charfile, credits FROM bountyhunt")) {
-    const std::size_t bar = line.find(" | ");
-    if (bar == std::string::npos) continue;
-    const int64_t credits = std::strtoll(line.c_str() + bar + 3, nullptr, 10);
-    rows[line.substr(0, bar)] += credits;
-    stored += credits;
-  }
-  std::map<std::string, std::pair<int64_t, int64_t>> both;  // book, store
-  for (const auto& [file, amount] : run.ledger().open()) both[file].first = amount;
-  for (const auto& [file, credits] : rows) both[file].second = credits;
-  std::vector<std::string> wrong;
-  std::size_t differ = 0;
-  for (const auto& [file, pair] : both) {
-    if (pair.first == pair.second) continue;
-    ++differ;
-    if (wrong.size() < 10)
-      wrong.push_back(file + ": book " + std::to_string(pair.first) + ", store " +
-                      std::to_string(pair.second));
-  }
-  const BountyLedger& l = run.ledger();
-  const bool balanced = l.taken() == stored + l.paidOut() + l.refunded();
-  return {
-      "every bounty row equals the orders on that character minus the payouts, and the credits taken "
-      "equal those stored, paid out and refunded",
-      differ == 0 && balanced,
-      std::to_string(rows.size()) + " rows, " + std::to_string(differ) + " differ; taken " +
-          std::to_string(l.taken()) + ", stored " + std::to_string(stored) + ", paid out " +
-          std::to_string(l.paidOut()) + ", refunded " + std::to_string(l.refunded()) + joined(wrong)};
-}
-
-Invariant xpAgrees(const LoadRun& run, const sim::DbSettings& database) {
-  std::vector<std::string> wrong;
-  const std::size_t differ = run.xp().compare(database, wrong);
-  return {"every character's XP and skill levels are those the driver saw", differ == 0,
-          std::to_string(run.xp().characters()) + " characters in the book, " + std::to_string(differ) +
-              " differ from the store" + joined(wrong)};
-}
-
-Invariant ledgerAgrees(const LoadRun& run, const sim::DbSettings& database) {
-  const LedgerSums ledger = readLedgerSums(database);
-  std::vector<std::string> wrong;
-  const std::size_t differ = compareLedger(ledger, run.money().netByName(), run.xp().xpByFile(), wrong);
-  return {"the ledger of every character sums to the credits and XP the driver saw", differ == 0,
-          std::to_string(ledger.lines) + " ledger lines, " + std::to_string(differ) + " sums differ" +
-              joined(wrong)};
 }
 
 }  // namespace
@@ -192,9 +132,4 @@ void carryCrashBook(const CrashBook& book, LoadRun& run) {
   for (const auto& [file, units] : book.brought) books.trades.carry(file, units);
   books.ledger.carry(book.bountyTaken, book.bountyRefunded, book.bountyPaidOut, book.bountyStrayTaken,
                      book.bountyOpen);
-}
-
-std::vector<Invariant> checkStoreAgainstBooks(const LoadRun& run, const sim::DbSettings& database) {
-  return {xpAgrees(run, database), killCountersAgree(run.kills(), database), ledgerAgrees(run, database),
-          bountyRowsAgree(run, database)};
 }

@@ -50,7 +50,3 @@ std::optional<CrashBook> readCrashBook(const std::filesystem::path& file, std::s
 
 // Puts the book into the books of a run that has not played yet.
 void carryCrashBook(const CrashBook& book, LoadRun& run);
-
-// The store against the run's books: every character's XP and levels, kill
-// counters and ledger sums, and every bounty row.
-std::vector<Invariant> checkStoreAgainstBooks(const LoadRun& run, const sim::DbSettings& database);

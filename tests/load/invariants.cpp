@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "channel/client_channel.h"
 #include "common/guards.h"
 #include "game/world.h"
+#include "kill_book.h"
 #include "ledger_sums.h"
 #include "navigation/waypoints.h"
 
@@ -36,6 +38,12 @@ Invariant noNegativeXp(const sim::DbSettings& db) {
               std::to_string(top)};
 }
 
+std::string joined(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& p : problems) text += "; " + p;
+  return text;
+}
+
 // Every row against the driver's book: orders kept on the carrier minus what its destruction paid.
 Invariant bountyRows(const LoadRun& run, const sim::DbSettings& db, int64_t& stored) {
   std::map<std::string, int64_t> rows;
@@ -47,17 +55,26 @@ Invariant bountyRows(const LoadRun& run, const sim::DbSettings& db, int64_t& sto
     rows[line.substr(0, bar)] += credits;
     stored += credits;
   }
-  std::size_t wrong = 0, open = 0;
+  // A row the book does not know differs, whatever it holds.
+  std::map<std::string, std::pair<std::optional<int64_t>, int64_t>> both;  // book, store
+  std::size_t open = 0;
   for (const auto& [file, amount] : run.ledger().open()) {
     if (amount != 0) ++open;
-    const auto row = rows.find(file);
-    if ((row == rows.end() ? 0 : row->second) != amount) ++wrong;
+    both[file].first = amount;
   }
-  for (const auto& [file, credits] : rows)
-    if (!run.ledger().open().count(file)) ++wrong;
-  return {"every bounty row equals the orders on that character minus the payouts", wrong == 0,
+  for (const auto& [file, credits] : rows) both[file].second = credits;
+  std::size_t differ = 0;
+  std::vector<std::string> wrong;
+  for (const auto& [file, pair] : both) {
+    if (pair.first == pair.second) continue;
+    ++differ;
+    if (wrong.size() < 10)
+      wrong.push_back(file + ": book " + (pair.first ? std::to_string(*pair.first) : "none") + ", store " +
+                      std::to_string(pair.second));
+  }
+  return {"every bounty row equals the orders on that character minus the payouts", differ == 0,
           std::to_string(rows.size()) + " rows, " + std::to_string(open) + " open in the book, " +
-              std::to_string(wrong) + " differ"};
+              std::to_string(differ) + " differ" + joined(wrong)};
 }
 
 Invariant bountyMoney(const LoadRun& run, int64_t stored) {
@@ -103,12 +120,6 @@ Invariant noNegativeCash() {
   return {"no character's cash below 0", negative == 0, std::to_string(negative) + " below 0"};
 }
 
-std::string joined(const std::vector<std::string>& problems) {
-  std::string text;
-  for (const std::string& p : problems) text += "; " + p;
-  return text;
-}
-
 Invariant tradeUnitsBroughtIn(const LoadRun& run) {
   const TradeBook& t = run.trades();
   return {"no trade mission completes without its units brought in from elsewhere", t.unearned() == 0,
@@ -145,6 +156,16 @@ Invariant xpWithCost(const LoadRun& run, const sim::DbSettings& db) {
                                                " answered as failed after a COMMIT of unknown outcome (" +
                                                std::to_string(x.unknownStood()) + " seen to stand), ") +
               std::to_string(differ) + " differ from the store" + joined(x.violations()) + joined(wrong)};
+}
+
+// The store against the book alone, without the book's rules (what a run
+// after a crash checks before it plays).
+Invariant xpAgrees(const LoadRun& run, const sim::DbSettings& db) {
+  std::vector<std::string> wrong;
+  const std::size_t differ = run.xp().compare(db, wrong);
+  return {"every character's XP and skill levels are those the driver saw", differ == 0,
+          std::to_string(run.xp().characters()) + " characters in the book, " + std::to_string(differ) +
+              " differ from the store" + joined(wrong)};
 }
 
 Invariant launcherItemsWhole(const LoadRun& run) {
@@ -266,6 +287,15 @@ Invariant buoysGuarded(const LoadRun& run) {
 }
 
 }  // namespace
+
+std::vector<Invariant> checkStoreAgainstBooks(const LoadRun& run, const sim::DbSettings& database) {
+  int64_t stored = 0;
+  std::vector<Invariant> checks{xpAgrees(run, database), killCountersAgree(run.kills(), database),
+                                ledgerAgrees(run, database)};
+  checks.push_back(bountyRows(run, database, stored));
+  checks.push_back(bountyMoney(run, stored));
+  return checks;
+}
 
 std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings& database) {
   int64_t stored = 0;

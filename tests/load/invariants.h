@@ -14,5 +14,10 @@ struct Invariant {
   std::string detail;  // the figures behind the verdict
 };
 
+// The store against the run's books: every character's XP and levels, kill
+// counters and ledger sums, every bounty row and the bounty money (a run
+// after a crash checks them before it plays, too).
+std::vector<Invariant> checkStoreAgainstBooks(const LoadRun& run, const sim::DbSettings& database);
+
 // The checks of every run, and with the guards on those of the guards.
 std::vector<Invariant> checkInvariants(const LoadRun& run, const sim::DbSettings& database);
