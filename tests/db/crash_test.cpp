@@ -26,6 +26,9 @@ std::string npcKills(int first, int count) {
   return lines;
 }
 
+// Alice on client 1, in space at her start.
+constexpr const char* kAliceInSpace = "login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n";
+
 // A server of the case's own with a fresh schema, and a copy of the sample
 // tree on it in the sample's own mode (write-behind, with its journal).
 class Crash : public ::testing::Test {
@@ -43,6 +46,15 @@ class Crash : public ::testing::Test {
     std::ofstream(file) << script;
     return runCommand(std::string(VEXA_SIM) + " --root " + root_.path().string() + " " + file.string() +
                       " </dev/null 2>&1");
+  }
+  // On `running`: Alice enters and earns 150 XP (three NPC kills) while the
+  // database answers; then it is halted and she earns `kills` times 50 more.
+  void earnThroughAnOutage(const RunningSim& running, int kills) {
+    running.send(std::string(kAliceInSpace) + npcKills(1002, 3));
+    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
+    server_.halt();
+    running.send(npcKills(1005, kills));
+    ASSERT_TRUE(running.waitFor("Current XP: " + std::to_string(150 + 50 * kills) + ".")) << running.output();
   }
   std::filesystem::path journal() const { return root_.path() / "EXE/flhook_plugins/VEXA/write_journal.bin"; }
   // A journal holding one XP gain of 70 for torn01.
@@ -62,12 +74,8 @@ class Crash : public ::testing::Test {
 TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
   {
     RunningSim running(root_.path(), root_.path() / "before.txt");
-    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
-    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
-    server_.halt();
     // Told while the database is away, then the process is killed.
-    running.send(npcKills(1005, 4));
-    ASSERT_TRUE(running.waitFor("Current XP: 350.")) << running.output();
+    ASSERT_NO_FATAL_FAILURE(earnThroughAnOutage(running, 4));
     running.crash();
     EXPECT_EQ(running.output().find("could not be stored"), std::string::npos) << running.output();
   }
@@ -88,11 +96,7 @@ TEST_F(Crash, AKilledServerLosesNothingPlayersWereToldAndCountsNothingTwice) {
 TEST_F(Crash, AStopWhileTheDatabaseIsAwayKeepsTheQueueInTheJournal) {
   {
     RunningSim running(root_.path(), root_.path() / "before.txt");
-    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
-    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
-    server_.halt();
-    running.send(npcKills(1005, 2));
-    ASSERT_TRUE(running.waitFor("Current XP: 250.")) << running.output();
+    ASSERT_NO_FATAL_FAILURE(earnThroughAnOutage(running, 2));
     running.quit();
     EXPECT_NE(running.output().find("they wait in the write journal for the next start"), std::string::npos)
         << running.output();
@@ -109,17 +113,12 @@ TEST_F(Crash, AStopWhileTheDatabaseIsAwayKeepsTheQueueInTheJournal) {
 TEST_F(Crash, AStartWhileTheDatabaseIsStillAwayKnowsWhatPlayersWereTold) {
   {
     RunningSim running(root_.path(), root_.path() / "before.txt");
-    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 3));
-    ASSERT_TRUE(running.waitFor("Current XP: 150.")) << running.output();
-    server_.halt();
-    running.send(npcKills(1005, 4));
-    ASSERT_TRUE(running.waitFor("Current XP: 350.")) << running.output();
+    ASSERT_NO_FATAL_FAILURE(earnThroughAnOutage(running, 4));
     running.crash();
   }
   {
     RunningSim running(root_.path(), root_.path() / "again.txt");
-    running.send("login 1 alice\ncreate 1 Alice PLAYER_PVE\nselect 1 Alice\nlaunch 1\n" + npcKills(1002, 1) +
-                 "admin vexa status\n");
+    running.send(std::string(kAliceInSpace) + npcKills(1002, 1) + "admin vexa status\n");
     ASSERT_TRUE(running.waitFor("[admin] write journal: ")) << running.output();
     EXPECT_NE(running.output().find("Current XP: 400."), std::string::npos) << running.output();
     server_.resume();

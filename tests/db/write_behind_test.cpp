@@ -80,6 +80,16 @@ class WriteBehind : public ::testing::Test {
     return sim::runSql(database_, "SELECT xp FROM " + database_.schema + ".vexa_ledger ORDER BY id");
   }
 
+  // Entries 1 to `count` written to `worker`, entry N as the write of sequence N.
+  static void writeEntries(WriteWorker& worker, uint64_t count) {
+    for (uint64_t sequence = 1; sequence <= count; ++sequence)
+      worker.write({WriteKind::ledgerLines,
+                    {std::string("2027-01-01 00:00:00"), std::string("e"), std::string("E"),
+                     std::string("test"), int64_t{0}, static_cast<int64_t>(sequence), std::string()},
+                    WriteAbout{},
+                    sequence});
+  }
+
   static void queueEntry(int v) {
     EXPECT_EQ(addLedgerLine("e", "E", "test", 0, v, ""), WriteOutcome::queued);
   }
@@ -193,12 +203,7 @@ TEST_F(WriteBehind, WritesTheDatabaseHoldsAppliedAreNotAppliedAgain) {
   // As if the commit of the first three had gone through unanswered.
   sim::runSql(database_, "INSERT INTO vexa_applied_writes VALUES ('test server', 3)");
   WriteWorker worker(currentConnectionSettings(), 100, "test server");
-  for (uint64_t sequence = 1; sequence <= 5; ++sequence)
-    worker.write({WriteKind::ledgerLines,
-                  {std::string("2027-01-01 00:00:00"), std::string("e"), std::string("E"),
-                   std::string("test"), int64_t{0}, static_cast<int64_t>(sequence), std::string()},
-                  WriteAbout{},
-                  sequence});
+  writeEntries(worker, 5);
   EXPECT_TRUE(worker.settle());
   EXPECT_EQ(entries(), (Lines{"4", "5"}));
   EXPECT_EQ(worker.appliedSequence(), 5u);
@@ -234,12 +239,7 @@ TEST_F(WriteBehind, TheMarkIsReadOnlyOnceACommitUnderWayHasEnded) {
     statement->execute("COMMIT");
   });
   WriteWorker worker(currentConnectionSettings(), 100, "test server");
-  for (uint64_t sequence = 1; sequence <= 3; ++sequence)
-    worker.write({WriteKind::ledgerLines,
-                  {std::string("2027-01-01 00:00:00"), std::string("e"), std::string("E"),
-                   std::string("test"), int64_t{0}, static_cast<int64_t>(sequence), std::string()},
-                  WriteAbout{},
-                  sequence});
+  writeEntries(worker, 3);
   EXPECT_TRUE(worker.settle());
   committing.join();
   EXPECT_EQ(entries(), (Lines{"1", "2", "3"}));
