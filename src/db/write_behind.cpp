@@ -108,12 +108,18 @@ constexpr uint64_t kJournalTrimBytes = 4 * 1024 * 1024;
 JournalNotesOf journalNotesOf = nullptr;
 JournalReader journalReader = nullptr;
 
+// Empties the journal once the database holds all it kept: the notes go with
+// the writes, so a new generation begins.
+void clearJournal(WorkerSlot& s) {
+  if (!s.journal->clear()) return;
+  ++s.journalGeneration;
+  s.journalNotes = 0;
+}
+
 void trimJournal(WorkerSlot& s) {
   if (!s.journal || !s.worker || s.journal->recordCount() == 0) return;
   if (s.worker->waiting() == 0) {
-    if (!s.journal->clear()) return;
-    ++s.journalGeneration;
-    s.journalNotes = 0;
+    clearJournal(s);
   } else if (s.journal->sizeBytes() > kJournalTrimBytes) {
     const std::vector<WriteRecord> pending = s.worker->pendingWrites();
     ++s.journalGeneration;  // the notes made now belong to the new file
@@ -204,10 +210,7 @@ void stopWorker(bool join) {
   // The reports are answered; the journal is emptied only when nothing is
   // left, since the writes left are in it for the next start.
   for (WorkerReport& report : s.worker->takeReports()) answer(report);
-  if (left.empty() && join && s.journal && s.journal->clear()) {
-    ++s.journalGeneration;
-    s.journalNotes = 0;
-  }
+  if (left.empty() && join && s.journal) clearJournal(s);
   // A worker let go keeps the journal it syncs; the file itself is let go
   // here, with everything appended to it, for the next instance to open.
   if (!join && s.journal) s.journal->close();
