@@ -9,6 +9,7 @@
 #include "db/db_text.h"
 #include "db/store_memory.h"
 #include "platform/game.h"
+#include "util/console.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ std::string drawFreePin(const std::string& accountName) {
     if (!held) return {};
     if (!*held) return pin;
   }
-  ConPrint(L"Error: No free registration PIN found\n");
+  consoleError(L"Error: No free registration PIN found\n");
   return {};
 }
 

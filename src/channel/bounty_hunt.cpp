@@ -16,6 +16,7 @@
 #include "db/db_text.h"
 #include "db/store_memory.h"
 #include "db/store_writes.h"
+#include "util/console.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void handleBountyRequest(uint clientID, std::string_view text) {
 }
 
 void refundRefusedBountyOrder(const WriteRecord& record) {
-  ConPrint(refusedWriteLine(record));
+  consoleError(refusedWriteLine(record));
   const WriteAbout& order = record.about;
   if (order.payerName.empty() || order.credits <= 0) return;
   const std::wstring payer = wideFromDb(order.payerName);

@@ -6,6 +6,7 @@
 
 #include "channel/layout.h"
 #include "platform/game.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
@@ -103,5 +104,5 @@ void expirePendingMessages() {
       ++it;
     }
   }
-  for (const ExpiredMessages& e : expired) ConPrint(timeoutLine(e));
+  for (const ExpiredMessages& e : expired) consoleWarning(timeoutLine(e));
 }

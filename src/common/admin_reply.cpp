@@ -1,9 +1,12 @@
 #include "common/admin_reply.h"
 
 #include "common/player.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 
 void AdminReply::line(const std::wstring& text) {
+  const bool failed = text.starts_with(L"ERR ");
+  logLineOnly(failed ? LogLevel::warning : LogLevel::info, L"admin reply: " + text);
   cmds_.Print(escapeControls(text) + L"\n");
 }
 

@@ -8,6 +8,7 @@
 #include "db/progress_store.h"
 #include "db/store_result.h"
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 
 namespace {
@@ -40,7 +41,7 @@ void noteCaughtError(const char* callback) noexcept {
     if (!message) return;
     ++unexpectedErrors;
     lastErrorLine = kUnexpectedErrorPrefix + stows(callback) + L": " + escapeControls(*message);
-    ConPrint(lastErrorLine + L"\n");
+    consoleError(lastErrorLine + L"\n");
   } catch (...) {
     // The report itself failed (no memory, a failing console): the count stands.
   }

@@ -73,6 +73,22 @@ const GuardKey* findKey(const std::string& key) {
 
 }  // namespace
 
+std::wstring guardsSet() {
+  const Guards defaults{};
+  std::wstring text;
+  for (const GuardKey& k : kGuardKeys) {
+    std::wstring value;
+    if (k.flag != nullptr && guards.*(k.flag) != defaults.*(k.flag))
+      value = guards.*(k.flag) ? L"true" : L"false";
+    if (k.count != nullptr && guards.*(k.count) != defaults.*(k.count))
+      value = std::to_wstring(guards.*(k.count));
+    if (value.empty()) continue;
+    if (!text.empty()) text += L", ";
+    text += stows(k.key) + L" = " + value;
+  }
+  return text;
+}
+
 GuardLine setGuard(const std::string& key, const std::string& value) {
   const GuardKey* k = findKey(key);
   if (k == nullptr) return GuardLine::UnknownKey;

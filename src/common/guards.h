@@ -39,6 +39,10 @@ constexpr unsigned kMaxWaypointsWithoutLimit = 1000;
 // The guards in force (the defaults until the settings are read).
 extern Guards guards;
 
+// The guards that differ from their defaults, "KEY = VALUE" for each in the
+// order of [Guards], joined by ", "; empty when every guard has its default.
+std::wstring guardsSet();
+
 // Back to the defaults.
 void resetGuards();
 

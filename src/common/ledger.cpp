@@ -10,6 +10,7 @@
 #include "db/ledger_store.h"
 #include "db/progress_store.h"
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 bool ledgerEnabled = false;
@@ -34,7 +35,7 @@ LedgerBatch::~LedgerBatch() {
   } catch (const std::exception&) {
     // Only a database error is expected here, and the store reports it; the
     // payments stand either way.
-    ConPrint(formatText(L"LEDGER: {} lines not written\n", rows.size()));
+    consoleError(formatText(L"LEDGER: {} lines not written\n", rows.size()));
   }
 }
 

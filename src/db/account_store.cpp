@@ -9,6 +9,7 @@
 #include "db/store_operation.h"
 #include "platform/host.h"
 #include "util/client_reference.h"
+#include "util/console.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ WriteOutcome rebuildCharacterIndex() {
       transaction.commit();
     }
     statement->execute(statements::kResetCounter);
-    ConPrint(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
+    consoleInfo(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
     return true;
   });
   return stored ? WriteOutcome::stored : WriteOutcome::refused;

@@ -14,6 +14,7 @@
 #include "db/store_operation.h"
 #include "db/write_behind.h"
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 
 namespace {
@@ -228,21 +229,23 @@ DbStatement prepare(sql::Connection& connection, const char* statement) {
 bool testDbConnection() {
   return runStoreOperation(false, [](StoreSession& db) {
     db.update(kTestStatement, {});
-    ConPrint(std::wstring(L"done\n"));
+    consoleInfo(std::wstring(L"done\n"));
     return true;
   });
 }
 
 namespace {
 
-unsigned sqlErrorCount = 0;  // reports printed by printSqlError
+unsigned sqlErrorCount = 0;     // reports printed by printSqlError
+std::wstring lastSqlErrorText;  // the last of them, masked and escaped
 
 // The two console prints of an error report; `shown` is already masked.
 void printSqlError(const std::string& shown) {
   ++sqlErrorCount;
   // A server's message may quote a value a player chose.
-  ConPrint(L"SQLException: " + escapeControls(widen(shown)));
-  ConPrint(std::wstring(L"\n"));
+  lastSqlErrorText = escapeControls(widen(shown));
+  consoleError(L"SQLException: " + lastSqlErrorText);
+  consoleError(std::wstring(L"\n"));
 }
 
 }  // namespace
@@ -253,6 +256,10 @@ void reportSqlError(const sql::SQLException& error) {
 
 void reportSqlError(const std::string& message) {
   printSqlError(withoutSecret(message));
+}
+
+const std::wstring& lastReportedSqlError() {
+  return lastSqlErrorText;
 }
 
 unsigned reportedSqlErrors() {

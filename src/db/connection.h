@@ -78,3 +78,6 @@ void reportSqlError(const std::string& message);
 // How many database errors have been reported on the console so far; a
 // caller compares two readings to learn whether its work met one.
 unsigned reportedSqlErrors();
+
+// The message of the last of them, as the console showed it; empty while none.
+const std::wstring& lastReportedSqlError();

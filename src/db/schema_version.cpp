@@ -2,19 +2,35 @@
 
 #include "db/store_operation.h"
 
+namespace {
+RecordedSchemaVersion lastReading;
+}
+
+const RecordedSchemaVersion& lastSchemaVersion() {
+  return lastReading;
+}
+
+std::wstring schemaVersionText() {
+  if (!lastReading.read) return L"not read";
+  const std::wstring needs = L", VEXA needs " + std::to_wstring(kSchemaVersion);
+  if (!lastReading.hasVersionTable) return L"none (the database has no version table)" + needs;
+  return std::to_wstring(lastReading.version) + needs;
+}
+
 RecordedSchemaVersion readSchemaVersion() {
-  return runStoreOperation(RecordedSchemaVersion{}, [](StoreSession& session) {
-    RecordedSchemaVersion recorded;
-    recorded.read = true;
-    recorded.hasVersionTable = session.query(
-        "SELECT COUNT(*) FROM information_schema.tables"
-        " WHERE table_schema = DATABASE() AND table_name = 'vexa_schema_migrations'",
-        {}, [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
-    if (!recorded.hasVersionTable) return recorded;
-    recorded.version = session.query("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations", {},
-                                     [](sql::ResultSet& rows) { return rows.next() ? rows.getInt(1) : 0; });
-    return recorded;
-  });
+  return lastReading = runStoreOperation(RecordedSchemaVersion{}, [](StoreSession& session) {
+           RecordedSchemaVersion recorded;
+           recorded.read = true;
+           recorded.hasVersionTable = session.query(
+               "SELECT COUNT(*) FROM information_schema.tables"
+               " WHERE table_schema = DATABASE() AND table_name = 'vexa_schema_migrations'",
+               {}, [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
+           if (!recorded.hasVersionTable) return recorded;
+           recorded.version =
+               session.query("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations", {},
+                             [](sql::ResultSet& rows) { return rows.next() ? rows.getInt(1) : 0; });
+           return recorded;
+         });
 }
 
 std::wstring schemaVersionLine(const RecordedSchemaVersion& recorded) {

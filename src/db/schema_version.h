@@ -16,7 +16,15 @@ struct RecordedSchemaVersion {
 };
 
 // Reads the recorded version; a database error is reported on the console.
+// The reading is remembered for lastSchemaVersion.
 RecordedSchemaVersion readSchemaVersion();
+
+// The last reading of readSchemaVersion (not read while none was made).
+const RecordedSchemaVersion& lastSchemaVersion();
+
+// The version for the operator: "6, VEXA needs 6", "none (the database has no
+// version table), VEXA needs 6" or "not read"; of the last reading.
+std::wstring schemaVersionText();
 
 // The console line for a recorded version other than kSchemaVersion, e.g.
 // "database schema 1, VEXA needs 4: run vexa-db migrate\n"; empty when it is

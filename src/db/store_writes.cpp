@@ -14,6 +14,7 @@
 #include "db/system_store.h"
 #include "db/write_behind.h"
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 #include "util/text_format.h"
 
@@ -74,7 +75,7 @@ WriteOutcome submitWrite(WriteRecord record) {
         entryOf(record.kind).run ? runStoreTransaction(false, run) : runStoreOperation(false, run);
     return stored ? WriteOutcome::stored : WriteOutcome::refused;
   } catch (const WriteNotCovered& notCovered) {
-    ConPrint(notCoveredLine(notCovered.what()));
+    consoleWarning(notCoveredLine(notCovered.what()));
     return WriteOutcome::refused;
   }
 }
@@ -102,7 +103,7 @@ void answerRefusedWrite(const WriteRecord& record) {
   } else if (defaultRefusalHandler) {
     defaultRefusalHandler(record);
   } else {
-    ConPrint(refusedWriteLine(record));
+    consoleError(refusedWriteLine(record));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "gamedata/resource_strings.h"
 #include "platform/game.h"
 #include "platform/host.h"
+#include "util/console.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ WriteOutcome registerSystems() {
       bindParams(*upsert, {system->id, dbText(name), ""});
       // An upsert that changes nothing reports 0 rows: only new systems and
       // new names are named.
-      if (upsert->executeUpdate() > 0) ConPrint(L"System updated or inserted: " + name + L"\n");
+      if (upsert->executeUpdate() > 0) consoleInfo(L"System updated or inserted: " + name + L"\n");
     }
     return true;
   });
@@ -79,7 +80,7 @@ int64_t taxOfText(const std::string& tax) {
   try {
     return parseTax(tax);
   } catch (const std::logic_error& error) {
-    ConPrint(L"Error converting tax to long long: " + stows(error.what()) + L"\n");
+    consoleError(L"Error converting tax to long long: " + stows(error.what()) + L"\n");
     return 0;
   }
 }

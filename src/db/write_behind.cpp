@@ -21,6 +21,7 @@
 #include "db/write_journal.h"
 #include "platform/host.h"
 #include "platform/os.h"
+#include "util/console.h"
 
 std::chrono::milliseconds writeBehindStopTime{10000};
 
@@ -141,13 +142,13 @@ DatabaseBackHandler databaseBackHandler = nullptr;
 void answer(WorkerReport& report) {
   switch (report.kind) {
     case WorkerReport::Kind::databaseAway:
-      ConPrint(L"VEXA: the database does not answer (" + stows(report.message) + L"); " +
-               std::to_wstring(report.waiting) +
-               L" operations wait in the write queue and are tried again until it answers\n");
+      consoleWarning(L"VEXA: the database does not answer (" + stows(report.message) + L"); " +
+                     std::to_wstring(report.waiting) +
+                     L" operations wait in the write queue and are tried again until it answers\n");
       return;
     case WorkerReport::Kind::databaseBack:
-      ConPrint(L"VEXA: the database answers again; the write queue goes on (" +
-               std::to_wstring(report.waiting) + L" operations)\n");
+      consoleInfo(L"VEXA: the database answers again; the write queue goes on (" +
+                  std::to_wstring(report.waiting) + L" operations)\n");
       if (databaseBackHandler) databaseBackHandler();
       return;
     case WorkerReport::Kind::refused:
@@ -155,20 +156,21 @@ void answer(WorkerReport& report) {
       answerRefusedWrite(report.record);
       return;
     case WorkerReport::Kind::notCovered:
-      ConPrint(notCoveredLine(report.message));
+      consoleWarning(notCoveredLine(report.message));
       answerRefusedWrite(report.record);
       return;
     case WorkerReport::Kind::readFailed:
       reportSqlError(report.message);
       return;
     case WorkerReport::Kind::skipped:
-      ConPrint(
+      consoleInfo(
           L"VEXA: " + std::to_wstring(report.waiting) +
           L" queued writes were stored already (the answer to their commit was lost); not stored again\n");
       return;
     case WorkerReport::Kind::noMarks:
-      ConPrint(L"VEXA: the database keeps no marks of applied writes (" + stows(report.message) +
-               L"); run vexa-db migrate, or a write tried again after a lost answer may be stored twice\n");
+      consoleWarning(
+          L"VEXA: the database keeps no marks of applied writes (" + stows(report.message) +
+          L"); run vexa-db migrate, or a write tried again after a lost answer may be stored twice\n");
       return;
     case WorkerReport::Kind::readDone:
       if (report.continuation) report.continuation();
@@ -218,9 +220,9 @@ void stopWorker(bool join) {
   s.worker.reset();
   s.fullSaid = false;
   if (!left.empty())
-    ConPrint(L"VEXA: " + std::to_wstring(left.size()) +
-             L" writes of the write queue could not be stored before the stop: " + namesOf(left) +
-             (s.journal ? L"; they wait in the write journal for the next start\n" : L"\n"));
+    consoleError(L"VEXA: " + std::to_wstring(left.size()) +
+                 L" writes of the write queue could not be stored before the stop: " + namesOf(left) +
+                 (s.journal ? L"; they wait in the write journal for the next start\n" : L"\n"));
 }
 
 }  // namespace
@@ -240,13 +242,13 @@ void queueWrite(WriteRecord record) {
   record.sequence = nextSequence(s);
   if (s.journal && !s.journal->append(record) && !s.journalFailSaid) {
     s.journalFailSaid = true;
-    ConPrint(L"VEXA: the write journal " + stows(s.journal->path()) +
-             L" cannot be written; a crash of the server loses the writes still queued\n");
+    consoleError(L"VEXA: the write journal " + stows(s.journal->path()) +
+                 L" cannot be written; a crash of the server loses the writes still queued\n");
   }
   if (!s.fullSaid && worker.waiting() >= SQLWriteQueueLimit) {
     s.fullSaid = true;
-    ConPrint(L"VEXA: the write queue is full (" + std::to_wstring(SQLWriteQueueLimit) +
-             L" operations); the server waits for the database\n");
+    consoleWarning(L"VEXA: the write queue is full (" + std::to_wstring(SQLWriteQueueLimit) +
+                   L" operations); the server waits for the database\n");
   }
   worker.write(std::move(record));
 }
@@ -295,18 +297,18 @@ WriteJournal::Opening openJournalSaying(const std::string& path, std::chrono::mi
   WriteJournal::Opening opening = WriteJournal::open(path, syncEvery);
   if (!opening.journal) return opening;
   if (opening.cutTail)
-    ConPrint(L"VEXA: the write journal " + stows(path) + L" ended in a damaged record at byte " +
-             std::to_wstring(opening.cutTail->offset) + L" (" +
-             stows(journalFrameProblemText(opening.cutTail->problem)) + L"); " +
-             std::to_wstring(opening.cutTail->bytesCut) + L" bytes were cut\n");
+    consoleWarning(L"VEXA: the write journal " + stows(path) + L" ended in a damaged record at byte " +
+                   std::to_wstring(opening.cutTail->offset) + L" (" +
+                   stows(journalFrameProblemText(opening.cutTail->problem)) + L"); " +
+                   std::to_wstring(opening.cutTail->bytesCut) + L" bytes were cut\n");
   if (opening.unreadable > 0)
-    ConPrint(L"VEXA: " + std::to_wstring(opening.unreadable) +
-             L" records of the write journal are no writes of this VEXA; they are dropped\n");
+    consoleWarning(L"VEXA: " + std::to_wstring(opening.unreadable) +
+                   L" records of the write journal are no writes of this VEXA; they are dropped\n");
   const std::size_t writes = writesOf(opening.records).size();
   if (writes > 0)
-    ConPrint(L"VEXA: " + std::to_wstring(writes) +
-             L" writes wait in the write journal; they are stored again where the database does not hold "
-             L"them\n");
+    consoleInfo(L"VEXA: " + std::to_wstring(writes) +
+                L" writes wait in the write journal; they are stored again where the database does not hold "
+                L"them\n");
   return opening;
 }
 
@@ -317,8 +319,8 @@ void openWriteJournal(const std::string& path, std::chrono::milliseconds syncEve
   closeWriteJournal();
   WriteJournal::Opening opening = openJournalSaying(path, syncEvery);
   if (!opening.journal) {
-    ConPrint(L"VEXA: the write journal cannot be used (" + stows(opening.error) +
-             L"); a crash of the server loses the writes still queued\n");
+    consoleError(L"VEXA: the write journal cannot be used (" + stows(opening.error) +
+                 L"); a crash of the server loses the writes still queued\n");
     return;
   }
   s.journal = std::move(opening.journal);
@@ -356,9 +358,9 @@ void storeWriteJournalNow(const std::string& path) {
     return;
   }
   opening.journal->rewrite(left);
-  ConPrint(L"VEXA: " + std::to_wstring(left.size()) +
-           L" writes of the write journal could not be stored at start-up: " + namesOf(left) +
-           L"; they wait in the write journal for the next start\n");
+  consoleWarning(L"VEXA: " + std::to_wstring(left.size()) +
+                 L" writes of the write journal could not be stored at start-up: " + namesOf(left) +
+                 L"; they wait in the write journal for the next start\n");
 }
 
 void closeWriteJournal() {

@@ -8,6 +8,7 @@
 #include "missions/mission_admin.h"
 #include "progression/character_admin.h"
 #include "progression/ledger_command.h"
+#include "util/console.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ bool isAdminCommandLine(const std::wstring& line) {
 bool dispatchAdminCommand(CCmds& cmds, const std::wstring& line) {
   if (!isAdminCommandLine(line)) return false;
   const std::vector<std::wstring> typed = words(line);
+  logLineOnly(LogLevel::info, L"admin command: " + line);
   AdminReply reply(cmds);
   if (typed.size() == 1) {
     helpCommand(reply, {});

@@ -5,16 +5,23 @@
 
 #include "channel/client_channel.h"
 #include "common/callback_boundary.h"
+#include "common/guards.h"
+#include "common/ledger.h"
 #include "common/player.h"
+#include "db/connection.h"
 #include "db/database_ping.h"
+#include "db/schema_version.h"
 #include "db/server_identity.h"
 #include "db/settings.h"
 #include "db/write_behind.h"
 #include "frame/plugin.h"
+#include "frame/plugin_version.h"
 #include "frame/settings.h"
+#include "frame/startup.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
 #include "npc/npc_registry.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
@@ -70,15 +77,41 @@ const wchar_t* workerStateName(WorkerState state) {
   return L"?";
 }
 
+// "3 d 04:05:06" from nanoseconds.
+std::wstring duration(int64_t nanos) {
+  const int64_t seconds = nanos / 1'000'000'000;
+  const auto twoDigits = [](int64_t n) { return (n < 10 ? L"0" : L"") + std::to_wstring(n); };
+  return formatText(L"{} d {}:{}:{}", seconds / 86400, twoDigits(seconds / 3600 % 24),
+                    twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
+}
+
+// The settings in force that are not the database's.
+void reportSettings(AdminReply& reply) {
+  const std::string log = logPath();
+  if (log.empty())
+    reply.line(L"log file: none");
+  else
+    reply.line(formatText(L"log file: {} (a new file after {} MiB, {} files kept)", stows(log),
+                          logFileBytes() >> 20, logFilesKept()));
+  reply.line(consoleDebugShown() ? L"console: every line" : L"console: without the lines that trace events");
+  const std::wstring set = guardsSet();
+  reply.line(set.empty() ? std::wstring(L"guards: none (every guard at its default)") : L"guards: " + set);
+  reply.line(ledgerEnabled ? L"ledger: on" : L"ledger: off");
+}
+
 void reportDatabase(AdminReply& reply) {
   if (!databaseReady) {
     reply.line(L"database: not configured (no complete [SQL] section)");
     return;
   }
   reply.line(L"database: " + stows(databaseAddress()));
+  reply.line(L"database schema: " + schemaVersionText());
   reply.line(L"connection mode: " + stows(connectionModeName()));
+  reply.line(formatText(L"time limits: {} s to connect, {} s for an answer", SQLConnectTimeout.count(),
+                        SQLReadTimeout.count()));
   if (writeBehindActive()) {
-    reply.line(formatText(L"write queue: {} operations waiting", queuedStoreOperations()) +
+    reply.line(formatText(L"write queue: {} operations waiting (at most {})", queuedStoreOperations(),
+                          SQLWriteQueueLimit) +
                (writeBehindWaitsForDatabase() ? L", tried again until the database answers" : L""));
     reply.line(formatText(L"write worker: {}, {} writes in {} commits since it started",
                           workerStateName(writeBehindState()), writeBehindWritesCommitted(),
@@ -88,7 +121,8 @@ void reportDatabase(AdminReply& reply) {
     if (const std::optional<WriteJournalState> journal = writeJournalState())
       reply.line(formatText(L"write journal: {} writes", journal->records) +
                  (journal->notes ? formatText(L" and {} notes of characters", journal->notes) : L"") +
-                 formatText(L" ({} bytes) in {}", journal->bytes, stows(journal->path)));
+                 formatText(L" ({} bytes) in {}, made durable within {} ms", journal->bytes,
+                            stows(journal->path), SQLJournalSyncMs.count()));
     else
       reply.line(L"write journal: none (a crash of the server loses the writes still queued)");
   }
@@ -99,6 +133,8 @@ void reportDatabase(AdminReply& reply) {
     reply.line(L"database answers: no" + (ping.error.empty() ? L"" : L" (" + stows(ping.error) + L")"));
   }
   reply.line(L"database round trip: " + milliseconds(ping.roundTripNanos));
+  reply.line(formatText(L"database errors since the start: {}", reportedSqlErrors()));
+  if (!lastReportedSqlError().empty()) reply.line(L"last database error: " + lastReportedSqlError());
 }
 
 }  // namespace
@@ -107,7 +143,10 @@ void statusCommand(AdminReply& reply, AdminArguments arguments) {
   if (!arguments.empty()) return reply.error(L"usage: vexa status");
   reply.line(pluginEnabled ? L"plugin: enabled" : L"plugin: disabled");
   if (!disabledReason().empty()) reply.line(L"why disabled: " + disabledReason());
+  reply.line(std::wstring(L"version: ") + kPluginVersion);
+  reply.line(L"up: " + duration(nanosSinceStartUp()) + L" since the plugin was loaded");
   reply.line(L"settings file: " + stows(kSettingsPath));
+  reportSettings(reply);
   reportDatabase(reply);
   const MissionCounts missions = missionCounts();
   reply.line(formatText(L"online characters: {}", onlineCharacters()));

@@ -6,6 +6,8 @@
 #include "common/server_module.h"
 #include "frame/patches.h"
 #include "frame/plugin.h"
+#include "util/console.h"
+#include "util/text_format.h"
 
 namespace {
 
@@ -50,8 +52,8 @@ bool dockDecision(CShip* ship, uint dockID, uint baseID) {
   if (!pluginEnabled || !ship) return true;
   const uint clientID = HkGetClientIDByShip(ship->get_id());
   if (clientID == 0) return true;
-  ConPrint(L"DOCK AT base: %u\n", baseID);
-  ConPrint(L"DOCK AT base_dock_id: %u\n", dockID);
+  consoleDebug(formatText(L"DOCK AT base: {}\n", baseID));
+  consoleDebug(formatText(L"DOCK AT base_dock_id: {}\n", dockID));
   if (baseID != 0) return true;
   pub::Player::ForceLand(clientID, CreateID(kForcedLandingBase));
   return false;

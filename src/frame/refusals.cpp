@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "progression/bounty_payout.h"
 #include "progression/skills.h"
+#include "util/console.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void nameRefusedWrite(const WriteRecord& record) {
   if (named.about.charname.empty())
     if (const uint clientID = clientOfCharacterFile(named.about.charfile))
       named.about.charname = dbText(activeCharacterName(clientID));
-  ConPrint(refusedWriteLine(named));
+  consoleError(refusedWriteLine(named));
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 
 namespace {
 
-const char* const kSections[] = {"Config", "SQL", "Guards", "Audit"};
+const char* const kSections[] = {"Config", "SQL", "Guards", "Audit", "Log"};
 const char* const kConfig[] = {"Enabled", "BaseOwnerAnyCase"};
+const char* const kLog[] = {"ConsoleDebug", "LogFileMiB", "LogFiles"};
 const char* const kSql[] = {
     "SQLServerIP",       "SQLServerPort",     "SQLServerUser",      "SQLServerPass",     "SQLServerDatabase",
     "SQLKeepConnection", "SQLWriteBehind",    "SQLWriteQueueLimit", "SQLServerIdentity", "SQLJournal",
@@ -22,6 +23,7 @@ const char* const kSql[] = {
 const std::span<const char* const> kSettingSections{kSections};
 const std::span<const char* const> kConfigKeys{kConfig};
 const std::span<const char* const> kSqlKeys{kSql};
+const std::span<const char* const> kLogKeys{kLog};
 
 bool isKnownKey(const INI_Reader& ini, std::span<const char* const> known) {
   for (const char* key : known)

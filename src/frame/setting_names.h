@@ -8,10 +8,11 @@
 
 class INI_Reader;
 
-// The sections of config.cfg, and the keys of [Config] and [SQL].
+// The sections of config.cfg, and the keys of [Config], [SQL] and [Log].
 extern const std::span<const char* const> kSettingSections;
 extern const std::span<const char* const> kConfigKeys;
 extern const std::span<const char* const> kSqlKeys;
+extern const std::span<const char* const> kLogKeys;
 
 // True when the reader's current key is one of `known` (letter case not
 // counted).

@@ -5,6 +5,7 @@
 
 #include "platform/game.h"
 #include "platform/host.h"
+#include "util/console.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void clearSettingNotes() {
 }
 
 void printSettingFinding(const std::wstring& line) {
-  ConPrint(line);
+  consoleWarning(line);
   addFinding(line);
 }
 
@@ -65,7 +66,7 @@ void printSettingNotes() {
   std::vector<std::wstring> lines = std::move(notes());
   notes().clear();
   for (const std::wstring& line : lines) {
-    ConPrint(line);
+    consoleWarning(line);
     addFinding(line);
   }
 }

@@ -25,6 +25,7 @@
 #include "npc/npc_config.h"
 #include "platform/game.h"
 #include "progression/bounty_payout.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 bool databaseReady = false;
@@ -93,7 +94,7 @@ void prepareDatabase() {
   const unsigned errorsBefore = reportedSqlErrors();
   // What the journal holds is queued before anything reads the database.
   if (writeBehindActive() && !SQLJournal.empty()) openWriteJournal(SQLJournal, SQLJournalSyncMs);
-  ConPrint(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
+  consoleInfo(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));
   if (testDbConnection()) {
     // A journal that write-behind mode left (the mode was switched after a
     // crash or an outage) is stored before anything reads.
@@ -212,7 +213,7 @@ void readSqlSection(INI_Reader& ini, unsigned& count) {
   if (seen == kAllDatabaseKeys) {
     prepareDatabase();
   } else {
-    ConPrint(std::wstring(L"ERROR: SQL CONFIG MISSING!\n"));
+    consoleError(std::wstring(L"ERROR: SQL CONFIG MISSING!\n"));
     findings.missingDatabaseKeys = missingKeys(seen);
   }
 }
@@ -247,6 +248,37 @@ void readAuditSection(INI_Reader& ini) {
   }
 }
 
+// [Log]: ConsoleDebug shows or hides the lines that only trace events;
+// LogFileMiB (1 to 1024) and LogFiles (1 to 100) are the log's rotation. A
+// value not understood is noted and the default used.
+void readLogSection(INI_Reader& ini) {
+  uint64_t fileBytes = kDefaultLogFileBytes;
+  unsigned files = kDefaultLogFiles;
+  while (ini.read_value()) {
+    if (!isKnownKey(ini, kLogKeys)) noteUnknownKey(ini.get_header_ptr(), ini.get_name_ptr(), kLogKeys);
+    if (ini.is_value("ConsoleDebug"))
+      setConsoleDebug(readFlagSetting(ini, L"the lines that trace events stay off the console"));
+    const std::string value = ini.get_value_string(0);
+    if (ini.is_value("LogFileMiB")) {
+      const long mib = digitsValue(value);
+      if (mib < 1 || mib > 1024)
+        noteSettingValue("LogFileMiB", value,
+                         formatText(L"not a size in MiB (1 to 1024); {}", kDefaultLogFileBytes >> 20));
+      else
+        fileBytes = static_cast<uint64_t>(mib) << 20;
+    }
+    if (ini.is_value("LogFiles")) {
+      const long count = digitsValue(value);
+      if (count < 1 || count > 100)
+        noteSettingValue("LogFiles", value,
+                         formatText(L"not a count of files (1 to 100); {}", kDefaultLogFiles));
+      else
+        files = static_cast<unsigned>(count);
+    }
+  }
+  setLogLimits(fileBytes, files);
+}
+
 // Everything a load fills, as before the first load: a rehash gives exactly
 // what the files say now. Live ships and missions are not settings and stay.
 void forgetLoadedSettings() {
@@ -267,6 +299,8 @@ void forgetLoadedSettings() {
   SQLJournalSyncMs = kDefaultJournalSync;
   resetGuards();
   resetLedger();
+  setConsoleDebug(true);
+  setLogLimits(kDefaultLogFileBytes, kDefaultLogFiles);
   closeKeptConnection();
   clearNpcConfig();
 }
@@ -292,23 +326,25 @@ void loadSettings() {
         readGuardsSection(ini);
       } else if (ini.is_header("Audit")) {
         readAuditSection(ini);
+      } else if (ini.is_header("Log")) {
+        readLogSection(ini);
       } else {
         noteUnknownSection(ini.get_header_ptr());
       }
     }
     ini.close();
   }
-  ConPrint(L"CONFIG LOADED: %u ENTRYS\n", count);
+  consoleInfo(formatText(L"CONFIG LOADED: {} ENTRYS\n", count));
   const bool enabledSaidTrue = pluginEnabled;
   if (pluginEnabled && databaseReady) {
     loadNpcConfig();
     addStateGraphNames();
   } else {
-    ConPrint(std::wstring(L"PLUGIN DISABLED!\n"));
+    consoleWarning(std::wstring(L"PLUGIN DISABLED!\n"));
     pluginEnabled = false;
     whyDisabled = disabledCauses(findings, enabledSaidTrue, databaseReady);
   }
-  ConPrint(whatWasRead(findings, databaseReady));
+  consoleInfo(whatWasRead(findings, databaseReady));
   printSettingNotes();
   if (!whyDisabled.empty()) printSettingFinding(L"VEXA: disabled: " + whyDisabled + L"\n");
 }

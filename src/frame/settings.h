@@ -6,6 +6,8 @@
 
 // The settings file, relative to the server's working directory.
 inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cfg";
+// The plugin's log file (util/console.h), beside it.
+inline constexpr const char* kLogPath = ".\\flhook_plugins\\VEXA\\vexa.log";
 
 // True once a [SQL] section of the last load held all five database keys,
 // whether or not the connection test then succeeded.

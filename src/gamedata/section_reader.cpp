@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 bool readSections(const std::string& path, const std::vector<SectionHandler>& handlers) {
@@ -21,9 +22,9 @@ bool readSections(const std::string& path, const std::vector<SectionHandler>& ha
     if (handler->begin) handler->begin();
     bool failed = false;
     auto report = [&](const std::exception& error) {
-      ConPrint(formatText(L"Gamedata error: {}, section {} [{}], key {}: {}; section skipped\n", stows(path),
-                          sectionNumber, stows(reader.get_header_ptr()), stows(reader.get_name_ptr()),
-                          stows(error.what())));
+      consoleWarning(formatText(L"Gamedata error: {}, section {} [{}], key {}: {}; section skipped\n",
+                                stows(path), sectionNumber, stows(reader.get_header_ptr()),
+                                stows(reader.get_name_ptr()), stows(error.what())));
       failed = true;
     };
     while (!failed && reader.read_value()) {

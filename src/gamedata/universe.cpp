@@ -9,6 +9,7 @@
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
 #include "platform/game.h"
+#include "util/console.h"
 
 std::unordered_map<uint, BaseDef> baseById;
 std::unordered_map<uint, SystemDef> systemById;
@@ -194,7 +195,7 @@ void readTextPathFile(std::FILE* file) {
 void loadSystemLinks() {
   std::FILE* file = os::openFile(kShortestPathFile, "r");
   if (file == nullptr) {
-    ConPrint(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
+    consoleError(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
     return;
   }
   char magic[4] = {};
@@ -211,8 +212,8 @@ void loadSystemLinks() {
   }
   // Without links every trade offer would read "Jumps: 0, Reward: 0".
   if (systemLinks.size() == before && !systemById.empty())
-    ConPrint(std::wstring(L"ParsePathsFromFile-Error: No system links in file ") + stows(kShortestPathFile) +
-             L"\n");
+    consoleError(std::wstring(L"ParsePathsFromFile-Error: No system links in file ") +
+                 stows(kShortestPathFile) + L"\n");
 }
 
 void fillFixedSystemLists() {

@@ -9,6 +9,7 @@
 #include "missions/route_planner.h"
 #include "npc/npc_spawn.h"
 #include "platform/game.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
@@ -56,7 +57,7 @@ void onBaseEnter(uint baseID, uint clientID) {
 std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count) {
   BaseMarket market;
   if (auto base = baseById.find(baseID); base == baseById.end())
-    ConPrint(formatText(L"Keine Basis mit der ID gefunden: {}\n", baseID));
+    consoleWarning(formatText(L"Keine Basis mit der ID gefunden: {}\n", baseID));
   else
     findMarketForBase(base->second, market);
 
@@ -69,7 +70,7 @@ std::vector<MarketGoodEntry> selectMissionGoods(uint baseID, int count) {
     if (static_cast<int>(taken.size()) >= n) break;
     if (!entry.notForMissions) taken.push_back(entry);
   }
-  if (taken.empty()) ConPrint(L"Keine Handelsgüter ausgewählt.\n");
+  if (taken.empty()) consoleWarning(L"Keine Handelsgüter ausgewählt.\n");
   return taken;
 }
 

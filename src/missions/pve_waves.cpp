@@ -17,6 +17,7 @@
 #include "navigation/mission_guidance.h"
 #include "npc/npc_registry.h"
 #include "npc/npc_spawn.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 #include "util/text_format.h"
 
@@ -141,7 +142,7 @@ bool completeIfDone(const std::string& charfile, const WaveShips& ships) {
 // hold it (and its holder's PvE slot) until /clearmission.
 void endUnspawnable(const std::string& charfile, CharacterMissions& missions, uint holderClientID) {
   PveMission& mission = missions.activePve;
-  ConPrint(
+  consoleWarning(
       formatText(L"VEXA: the PvE mission of {} ends unpaid: its wave ships cannot be spawned "
                  L"(archetype \"{}\", loadout \"{}\", faction \"{}\")\n",
                  mission.holderName, stows(mission.npcArchetype.ship_archetype),
@@ -208,10 +209,10 @@ bool spawnWave(const std::string& charfile, CharacterMissions& missions, const V
     request.waveTag = mission.waveTag;
     const uint shipID = spawnNpc(mission.systemId, true, std::move(request));
     setGroupAttitude(members, shipID, kWaveShipAttitude);
-    ConPrint(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n",
-                        escapeControls(mission.holderName), sixDecimals(shipPosition.x),
-                        sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
-                        stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
+    consoleDebug(formatText(L"NPC gespawnt: {} Position: {},{},{} Loadout: {} Fraktion: {}\n",
+                            escapeControls(mission.holderName), sixDecimals(shipPosition.x),
+                            sixDecimals(shipPosition.y), sixDecimals(shipPosition.z),
+                            stows(mission.npcArchetype.loadout), stows(mission.enemyFaction)));
   }
   mission.wavesSpawned += 1;
   mission.triggered = true;

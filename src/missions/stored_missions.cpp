@@ -9,6 +9,7 @@
 #include "gamedata/universe.h"
 #include "npc/npc_spawn.h"
 #include "platform/host.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
@@ -46,7 +47,7 @@ std::optional<MarketGoodEntry> marketLine(uint baseID, const std::string& good) 
 }
 
 void dropped(const std::string& charfile, const char* kind, const std::wstring& reason) {
-  ConPrint(formatText(L"Stored {} mission of {} dropped: {}\n", stows(kind), stows(charfile), reason));
+  consoleWarning(formatText(L"Stored {} mission of {} dropped: {}\n", stows(kind), stows(charfile), reason));
 }
 
 // The trade mission as it was accepted, or nothing (after a console line)

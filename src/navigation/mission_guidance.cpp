@@ -7,6 +7,7 @@
 #include "missions/mission_state.h"
 #include "navigation/best_path.h"
 #include "npc/npc_registry.h"
+#include "util/console.h"
 #include "util/operator_text.h"
 #include "util/text_format.h"
 
@@ -31,15 +32,16 @@ void setGroupWaypoint(uint leaderID, uint targetSystem, const Vector& targetPosi
       RoutePoint start{{}, leader.iSystem};
       pub::SpaceObj::GetLocation(info.iShip, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied {} gesetzt.\n", escapeControls(member.wscCharname)));
+      consoleDebug(
+          formatText(L"Wegpunkt für Gruppenmitglied {} gesetzt.\n", escapeControls(member.wscCharname)));
     } else {
       const Universe::IBase* base = Universe::get_base(baseID);
       if (!base) continue;
       RoutePoint start{{}, base->iSystemID};
       pub::SpaceObj::GetLocation(base->iSpaceObjID, start.position, orientation);
       requestBestPath(member.iClientID, start, target);
-      ConPrint(formatText(L"Wegpunkt für Gruppenmitglied (docked) {} gesetzt.\n",
-                          escapeControls(member.wscCharname)));
+      consoleDebug(formatText(L"Wegpunkt für Gruppenmitglied (docked) {} gesetzt.\n",
+                              escapeControls(member.wscCharname)));
     }
   }
 }
@@ -51,7 +53,7 @@ void setGroupAttitude(const std::list<GROUP_MEMBER>& members, uint npcShipID, fl
     pub::Player::GetRep(member.iClientID, memberRep);
     pub::SpaceObj::GetRep(npcShipID, npcRep);
     pub::Reputation::SetAttitude(npcRep, memberRep, attitude);
-    ConPrint(formatText(L"Reputation geändert für {}\n", escapeControls(member.wscCharname)));
+    consoleDebug(formatText(L"Reputation geändert für {}\n", escapeControls(member.wscCharname)));
   }
 }
 

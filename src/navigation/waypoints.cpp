@@ -15,6 +15,7 @@
 #include "common/guards.h"
 #include "common/player.h"
 #include "common/plugin_state.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 std::list<WaypointEntry> waypointEntries;
@@ -218,7 +219,7 @@ void updateWaypoints() {
     if (!points.anyOf(members)) continue;
     if (const std::string& text = points.textFor(members); !text.empty())
       sendPayload(clientID, kPayloadWaypoints, text);
-    ConPrint(formatText(L"Update Waypoints{}\n", clientID));
+    consoleDebug(formatText(L"Update Waypoints{}\n", clientID));
   }
 }
 

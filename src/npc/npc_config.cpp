@@ -1,6 +1,8 @@
 #include "npc/npc_config.h"
 
 #include "platform/game.h"
+#include "util/console.h"
+#include "util/text_format.h"
 
 std::unordered_map<std::wstring, NpcDef> npcDefByName;
 std::unordered_map<std::wstring, FleetDef> fleetByName;
@@ -68,7 +70,7 @@ void loadNpcConfig() {
     }
     ini.close();
   }
-  ConPrint(L"Loaded %u NPCs\n", static_cast<unsigned>(fleetByName.size()));
+  consoleInfo(formatText(L"Loaded {} NPCs\n", fleetByName.size()));
 }
 
 void clearNpcConfig() {

@@ -1,6 +1,7 @@
 #include "npc/npc_registry.h"
 
 #include "platform/game.h"
+#include "util/console.h"
 
 std::unordered_map<uint, NpcState> npcStates;
 
@@ -16,7 +17,7 @@ void resetNpcRegistry() {
 void onNpcDestroyed(uint shipID) {
   const auto it = npcStates.find(shipID);
   if (it == npcStates.end()) return;
-  if (it->second.missionNpc) ConPrint(L"SERVER NPC died\n");
+  if (it->second.missionNpc) consoleDebug(L"SERVER NPC died\n");
   npcStates.erase(it);
 }
 
@@ -38,7 +39,7 @@ void pruneNpcStates() {
       ++it;
       continue;
     }
-    if (it->second.missionNpc) ConPrint(L"SERVER NPC removed from npcStates\n");
+    if (it->second.missionNpc) consoleDebug(L"SERVER NPC removed from npcStates\n");
     it = npcStates.erase(it);
   }
 }

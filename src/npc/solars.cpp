@@ -8,6 +8,7 @@
 #include "common/server_module.h"
 #include "npc/personality.h"
 #include "npc/standing_stations.h"
+#include "util/console.h"
 
 namespace {
 
@@ -101,12 +102,12 @@ std::pair<int, uint> createSolarForAll(const pub::SpaceObj::SolarInfo& record) {
 SolarPlacement placeSolarAt(uint clientID, const Vector& position, const std::string& archetype,
                             const std::string& loadout) {
   if (archetype.empty() || loadout.empty()) {
-    ConPrint(L"ERR Invalid parameters\n");
+    consoleWarning(L"ERR Invalid parameters\n");
     return SolarPlacement::InvalidParameters;
   }
   const auto player = playerInSpace(clientID);
   if (!player) {
-    ConPrint(L"ERR Not in space\n");
+    consoleWarning(L"ERR Not in space\n");
     return SolarPlacement::NotInSpace;
   }
   pub::SpaceObj::SolarInfo record =

@@ -13,12 +13,13 @@
 #include "npc/npc_registry.h"
 #include "progression/bounty_payout.h"
 #include "progression/pvp_xp_guards.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
 
 void playerDestroyed(const DamageList* blow, uint victimID) {
-  ConPrint(L"a player was killed\n");
+  consoleDebug(L"a player was killed\n");
   if (!blow) return;
   const DamageList damage = *blow;
   if (damage.get_cause() == DC_NONE) return;
@@ -43,15 +44,15 @@ void playerDestroyed(const DamageList* blow, uint victimID) {
 }
 
 void npcDestroyed(const DamageList* blow, CShip* ship) {
-  ConPrint(L"a npc was killed\n");
+  consoleDebug(L"a npc was killed\n");
   if (!blow) return;
   const DamageList damage = *blow;
   if (damage.get_cause() != DC_NONE) {
     const uint killerID = HkGetClientIDByShip(damage.get_inflictor_id());
     if (killerID == 0) {
-      ConPrint(L"by an npc\n");
+      consoleDebug(L"by an npc\n");
     } else {
-      ConPrint(L"by a player\n");
+      consoleDebug(L"by a player\n");
       const std::wstring killerName = activeCharacterName(killerID);
       const std::string killerFile = activeCharacterFile(killerID);
       addPveKill(killerFile);

@@ -8,6 +8,7 @@
 #include "db/store_writes.h"
 #include "navigation/best_path.h"
 #include "platform/game.h"
+#include "util/console.h"
 #include "util/text_format.h"
 
 namespace {
@@ -198,7 +199,7 @@ bool skillUserCommand(uint clientID, const std::wstring&, const std::wstring& ar
 }
 
 void answerRefusedSkillPurchase(const WriteRecord& record) {
-  ConPrint(refusedWriteLine(record));
+  consoleError(refusedWriteLine(record));
   const WriteAbout& purchase = record.about;
   if (const uint clientID = clientOfCharacterFile(purchase.charfile)) reply(clientID, kUpgradeFailed);
   recordLedger(purchase.charfile, wideFromDb(purchase.charname), LedgerKind::SkillRefund, 0, -purchase.xp,

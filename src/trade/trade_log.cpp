@@ -10,6 +10,7 @@
 #include "gamedata/universe.h"
 #include "platform/game.h"
 #include "platform/os.h"
+#include "util/console.h"
 #include "util/local_time.h"
 #include "util/text_format.h"
 
@@ -38,7 +39,7 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   CreateDirectoryA(kLogFolder, nullptr);
   std::FILE* file = os::openFile(kLogFile, "ab");
   if (!file) {
-    ConPrint(L"Error: Could not open tradelog\n");
+    consoleError(L"Error: Could not open tradelog\n");
     return;
   }
   auto base = baseById.find(baseID);
@@ -48,11 +49,12 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   // only when the buffer is flushed or the file closed.
   bool written = true;
   if (base == baseById.end() || commodity == commodityById.end()) {
-    ConPrint(formatText(L"Error: Unknown base or goods. IDS Logged. ({})\n", HkGetBaseNickByID(baseID)));
+    consoleWarning(
+        formatText(L"Error: Unknown base or goods. IDS Logged. ({})\n", HkGetBaseNickByID(baseID)));
     written = std::fprintf(file, "Unknown Base or Commodity;ID:%u or %u;%d;%s%s", baseID, goodID, count,
                            time.c_str(), kLineEnd) >= 0;
   } else if (!findMarketForBase(base->second, market)) {
-    ConPrint(
+    consoleWarning(
         formatText(L"Error: No market information found for the base. ({})\n", HkGetBaseNickByID(baseID)));
   } else {
     const std::string& nickname = commodity->second.nickname;
@@ -65,10 +67,11 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
     }
     auto good = entry ? goodByNickname.find(entry->nickname) : goodByNickname.end();
     if (!entry) {
-      ConPrint(formatText(L"Error: No price information found for the good. ({} {})\n", stows(market.base),
-                          stows(nickname)));
+      consoleWarning(formatText(L"Error: No price information found for the good. ({} {})\n",
+                                stows(market.base), stows(nickname)));
     } else if (good == goodByNickname.end()) {
-      ConPrint(formatText(L"Error: Good base price information not found. ({})\n", stows(entry->nickname)));
+      consoleWarning(
+          formatText(L"Error: Good base price information not found. ({})\n", stows(entry->nickname)));
     } else {
       // 64 bits: a large trade must not wrap around.
       const int64_t total =
@@ -80,5 +83,5 @@ void logTrade(uint clientID, uint goodID, int count, const std::string& action) 
   }
   written = std::fflush(file) == 0 && written;
   written = std::fclose(file) == 0 && written;
-  if (!written) ConPrint(L"Error: Could not write tradelog\n");
+  if (!written) consoleError(L"Error: Could not write tradelog\n");
 }

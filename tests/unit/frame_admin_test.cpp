@@ -11,6 +11,7 @@
 #include "frame/hooks.h"
 #include "frame/plugin.h"
 #include "frame/plugin_reset.h"
+#include "frame/plugin_version.h"
 #include "game/world.h"
 #include "missions/mission_state.h"
 #include "navigation/waypoints.h"
@@ -186,9 +187,20 @@ TEST_F(AdminLine, StatusCountsTheRegistries) {
   waypointEntries.push_back(WaypointEntry{});
   RecordingAdmin admin(RIGHT_NOTHING);
   OnExecuteCommandString(&admin, L"vexa status");
+  // The time since the start-up is the process's here: only its form is known.
+  ASSERT_GE(admin.lines.size(), 3u);
+  EXPECT_TRUE(admin.lines[2].starts_with("up: 0 d ") &&
+              admin.lines[2].ends_with(" since the plugin was loaded"))
+      << admin.lines[2];
+  admin.lines.erase(admin.lines.begin() + 2);
   const std::vector<std::string> expected = {
       "plugin: disabled",
+      "version: " + toUtf8(kPluginVersion),
       "settings file: .\\flhook_plugins\\VEXA\\config.cfg",
+      "log file: none",
+      "console: every line",
+      "guards: none (every guard at its default)",
+      "ledger: off",
       "database: not configured (no complete [SQL] section)",
       "online characters: 1",
       "mission boards: 3",
