@@ -11,7 +11,8 @@
 #   0 platform/  the host's, the game's and the operating system's functions
 #   1 util/      conversions of text and bytes (UTF-8, floating-point text,
 #                little-endian fields, CRC-32C, texts from patterns), the
-#                buffer of the system's random values, the journal of records
+#                buffer of the system's random values, the journal of records,
+#                the console lines and the log file
 #   2 gamedata/  the catalogue of the game data
 #   3 db/        the database connection and the stores
 #   4 common/    the state and queries every feature shares

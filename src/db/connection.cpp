@@ -250,7 +250,13 @@ void printSqlError(const std::string& shown) {
 
 }  // namespace
 
+const sql::SQLException& notConfiguredError() {
+  static const sql::SQLException error("no database is configured (no complete [SQL] section)", "", 0);
+  return error;
+}
+
 void reportSqlError(const sql::SQLException& error) {
+  if (&error == &notConfiguredError()) return;
   printSqlError(withoutSecret(error));
 }
 

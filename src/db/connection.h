@@ -69,6 +69,7 @@ bool testDbConnection();
 
 // The console report of a caught database error: "SQLException: " and its
 // message, then "\n". The database password never appears in it.
+// An error of notConfiguredError is not reported: nothing was tried.
 void reportSqlError(const sql::SQLException& error);
 
 // The same report of a message whose error is not at hand: masked as if the
@@ -78,6 +79,10 @@ void reportSqlError(const std::string& message);
 // How many database errors have been reported on the console so far; a
 // caller compares two readings to learn whether its work met one.
 unsigned reportedSqlErrors();
+
+// The error a store operation ends with, untried, while no database is
+// configured (databaseReady of db/settings.h is false).
+const sql::SQLException& notConfiguredError();
 
 // The message of the last of them, as the console showed it; empty while none.
 const std::wstring& lastReportedSqlError();

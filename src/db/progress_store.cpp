@@ -343,6 +343,7 @@ CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::str
 }
 
 void reportSkillReadError(const sql::SQLException& error) {
+  if (&error == &notConfiguredError()) return;
   std::cerr << "SQL Exception: " << withoutSecret(error) << std::endl;
 }
 

@@ -7,6 +7,7 @@ std::string SQLServerPort;
 std::string SQLServerUser;
 std::string SQLServerPass;
 std::string SQLServerDatabase;
+bool databaseReady = false;
 bool SQLKeepConnection = false;
 bool SQLWriteBehind = false;
 std::size_t SQLWriteQueueLimit = kDefaultWriteQueueLimit;
@@ -17,6 +18,7 @@ std::string SQLJournal = kDefaultJournal;
 std::chrono::milliseconds SQLJournalSyncMs = kDefaultJournalSync;
 
 void resetDatabaseSettings() {
+  databaseReady = false;
   SQLServerIP.clear();
   SQLServerPort.clear();
   SQLServerUser.clear();

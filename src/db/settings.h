@@ -13,6 +13,11 @@ extern std::string SQLServerUser;      // user name
 extern std::string SQLServerPass;      // password; a secret, never printed
 extern std::string SQLServerDatabase;  // schema selected after connecting
 
+// True once a [SQL] section of the last load held all five database keys,
+// whether or not the database then answered. While it is false no store
+// operation is tried: each ends at once as failed, and says nothing.
+extern bool databaseReady;
+
 // SQLKeepConnection of [SQL]: true keeps one connection open between store
 // operations; false (the default) opens one per operation.
 extern bool SQLKeepConnection;

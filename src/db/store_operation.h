@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/settings.h"
 #include "db/write_record.h"
 
 // How store operations reach the database.
@@ -141,6 +142,14 @@ using RunAs = void (ConnectionMode::*)(const std::function<void(sql::Connection&
 template <typename Work, typename OnError>
 auto runAs(RunAs how, OnError&& onError, Work&& work) {
   using Result = decltype(work(std::declval<StoreSession&>()));
+  if (!databaseReady) {
+    if constexpr (std::is_void_v<Result>) {
+      onError(notConfiguredError());
+      return;
+    } else {
+      return static_cast<Result>(onError(notConfiguredError()));
+    }
+  }
   ConnectionMode& mode = currentConnectionMode();
   if constexpr (std::is_void_v<Result>) {
     try {

@@ -60,6 +60,8 @@ void applyWrite(const StoreSession& db, const WriteRecord& record) {
 }
 
 WriteOutcome submitWrite(WriteRecord record) {
+  // Nothing is tried, queued or journaled without a database to write to.
+  if (!databaseReady) return WriteOutcome::refused;
   if (writeBehindActive()) {
     if (observer.written) observer.written(record);
     queueWrite(std::move(record));

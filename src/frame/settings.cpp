@@ -28,8 +28,6 @@
 #include "util/console.h"
 #include "util/text_format.h"
 
-bool databaseReady = false;
-
 namespace {
 std::wstring whyDisabled;  // filled by the settings load
 }  // namespace
@@ -91,6 +89,7 @@ void loadOnlineCharacters() {
 // and registers the systems. A database error on the way is
 // noted with the address it tried.
 void prepareDatabase() {
+  databaseReady = true;
   const unsigned errorsBefore = reportedSqlErrors();
   // What the journal holds is queued before anything reads the database.
   if (writeBehindActive() && !SQLJournal.empty()) openWriteJournal(SQLJournal, SQLJournalSyncMs);
@@ -113,7 +112,6 @@ void prepareDatabase() {
     // are paid when it answers (the refusal table's database-back handler).
     payOpenBountyClaims();
   }
-  databaseReady = true;
   if (reportedSqlErrors() != errorsBefore)
     noteSetting(L"VEXA: database error at start-up, tried " + stows(databaseAddress()) + L"\n");
 }

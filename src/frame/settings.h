@@ -9,10 +9,6 @@ inline constexpr const char* kSettingsPath = ".\\flhook_plugins\\VEXA\\config.cf
 // The plugin's log file (util/console.h), beside it.
 inline constexpr const char* kLogPath = ".\\flhook_plugins\\VEXA\\vexa.log";
 
-// True once a [SQL] section of the last load held all five database keys,
-// whether or not the connection test then succeeded.
-extern bool databaseReady;
-
 // Back to the value at load: no settings load has found a database section.
 void resetSettings();
 

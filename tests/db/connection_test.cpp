@@ -35,7 +35,6 @@ TEST_F(ConnectionTest, FailedConnectionsReportAndGiveFalse) {
       {"unknown schema", [](DbTest&) { SQLServerDatabase = "vexa_no_such_schema"; },
        "SQLException: Unknown database 'vexa_no_such_schema'\n"},
       {"wrong password", [](DbTest&) { SQLServerPass = "wrong-password-1"; }, "SQLException: Access denied"},
-      {"all settings empty, as at load", [](DbTest&) { resetPluginKeepingGameData(); }, "SQLException: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,6 +49,18 @@ TEST_F(ConnectionTest, FailedConnectionsReportAndGiveFalse) {
     // An error that came at once names no time limit.
     EXPECT_EQ(console().find("no answer within"), std::string::npos) << console();
   }
+}
+
+// Without the settings of a database, as at load, nothing is tried and
+// nothing is reported: the test fails quietly.
+TEST_F(ConnectionTest, NoConnectionIsTriedWithoutADatabaseConfigured) {
+  pointAtDatabase();
+  resetPluginKeepingGameData();
+  clearOutput();
+  const unsigned errorsBefore = reportedSqlErrors();
+  EXPECT_FALSE(testDbConnection());
+  EXPECT_EQ(console(), "");
+  EXPECT_EQ(reportedSqlErrors(), errorsBefore);
 }
 
 TEST_F(ConnectionTest, ErrorReportIsTwoConsolePrintsWithoutCode) {

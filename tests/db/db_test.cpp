@@ -86,6 +86,7 @@ void DbTest::pointAtDatabase() {
   SQLServerUser = database.user;
   SQLServerPass = database.password;
   SQLServerDatabase = database.schema;
+  databaseReady = true;
 }
 
 void DbTest::clearOutput() {

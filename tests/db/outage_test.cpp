@@ -70,6 +70,7 @@ class DatabaseOutage : public ::testing::TestWithParam<ConnectionModeCase> {
     SQLServerUser = database_.user;
     SQLServerPass = database_.password;
     SQLServerDatabase = database_.schema;
+    databaseReady = true;
     useConnectionMode(GetParam());
     sim::pluginHost().registerPlugin(&Get_PluginInfo, "VEXA", &VexaSettleStore);
     pluginEnabled = true;

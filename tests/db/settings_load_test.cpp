@@ -128,8 +128,8 @@ TEST_F(SettingsLoadTest, TheDatabasePasswordIsNeverShown) {
 }
 
 // After a complete load, a rehash with an incomplete [SQL] section disables
-// the plugin as a first load of that file does, and the store then works
-// with the settings the file gives, not with those of the earlier load.
+// the plugin as a first load of that file does, and the store then tries
+// nothing: no database is configured.
 TEST_F(SettingsLoadTest, ARehashWithAnIncompleteSectionDisablesThePlugin) {
   ASSERT_EQ(load("[Config]\nEnabled = true\n" + sqlSection()),
             kPrepared + kSystemsRegistered + "CONFIG LOADED: 5 ENTRYS\nLoaded 0 NPCs\n" + databaseRead());
@@ -147,8 +147,8 @@ TEST_F(SettingsLoadTest, ARehashWithAnIncompleteSectionDisablesThePlugin) {
   EXPECT_TRUE(stateGraphNames.empty());
   EXPECT_EQ(SQLServerUser, "");
   clearOutput();
-  addXp("pilot", 5);
-  EXPECT_EQ(console().rfind("SQLException: ", 0), 0u) << console();
+  EXPECT_EQ(addXp("pilot", 5), WriteOutcome::refused);
+  EXPECT_EQ(console(), "");
 }
 
 }  // namespace

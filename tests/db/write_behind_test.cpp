@@ -62,6 +62,7 @@ class WriteBehind : public ::testing::Test {
     SQLServerUser = database_.user;
     SQLServerPass = database_.password;
     SQLServerDatabase = database_.schema;
+    databaseReady = true;
     SQLWriteBehind = true;
     from_ = sim::transcript().consoleText().size();
   }

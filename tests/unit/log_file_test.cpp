@@ -3,6 +3,7 @@
 // every line in order and tells of the lines it could not write.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -20,7 +21,7 @@ namespace {
 
 TEST(LogLine, TimesAreUtcCalendarTimes) {
   const struct {
-    std::time_t when;
+    int64_t when;
     const char* text;
   } cases[] = {
       {0, "1970-01-01T00:00:00Z"},
@@ -30,7 +31,11 @@ TEST(LogLine, TimesAreUtcCalendarTimes) {
       {-1, "1969-12-31T23:59:59Z"},
       {4102444800, "2100-01-01T00:00:00Z"},  // after the 32-bit end, and 2100 is no leap year
   };
-  for (const auto& c : cases) EXPECT_EQ(utcTimeText(c.when), c.text) << c.when;
+  for (const auto& c : cases) {
+    // A 32-bit time cannot hold the times after 2038.
+    if (static_cast<std::time_t>(c.when) != c.when) continue;
+    EXPECT_EQ(utcTimeText(static_cast<std::time_t>(c.when)), c.text) << c.when;
+  }
 }
 
 TEST(LogLine, AnEntryIsOneLineWithItsLevelLinedUp) {
