@@ -56,7 +56,7 @@ WriteOutcome registerSystems() {
       bindParams(*upsert, {system->id, dbText(name), ""});
       // An upsert that changes nothing reports 0 rows: only new systems and
       // new names are named.
-      if (upsert->executeUpdate() > 0) consoleInfo(L"System updated or inserted: " + name + L"\n");
+      if (upsert->executeUpdate() > 0) consoleDebug(L"System updated or inserted: " + name + L"\n");
     }
     return true;
   });
