@@ -175,13 +175,14 @@ int checkDatabase(sql::Connection& connection, const std::vector<Migration>& mig
   } else {
     std::string problem;
     const int detected = detectedVersion(present, migrations, problem);
-    out << "no version table (";
     if (detected < 0) {
-      out << problem;
+      // vexa-db migrate leaves such tables alone: they need a person.
+      out << "no version table, and " << problem << "; vexa-db migrate changes nothing on such a database: "
+          << "compare its tables with db/schema.sql and mend them by hand, or restore a backup\n";
     } else {
-      out << "the tables are those of version " << detected;
+      out << "no version table (the tables are those of version " << detected << "), this build needs "
+          << newest << ": run vexa-db migrate\n";
     }
-    out << "), this build needs " << newest << ": run vexa-db migrate\n";
     problems = true;
   }
   for (const auto& [table, columns] : schemaAt(migrations, newest)) {

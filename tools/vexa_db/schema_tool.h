@@ -26,7 +26,8 @@ int migrateDatabase(sql::Connection& connection, const std::vector<Migration>& m
 
 // Lists every table and column of the newest migration that the database
 // lacks, and the recorded version; 1 when anything is missing or the version
-// is not the newest.
+// is not the newest. The advice to migrate is given only where migrating
+// mends it: tables that fit no version are left to a person.
 int checkDatabase(sql::Connection& connection, const std::vector<Migration>& migrations, std::ostream& out);
 
 // The version that the tables of a database without the version table show
