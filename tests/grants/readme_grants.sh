@@ -95,7 +95,7 @@ as_root <"$migration_block.run" || fail "the migration block of README.md failed
 # The server's tree: the sample's settings with [SQL] filled in.
 mkdir -p "$work/tree"
 cp -r "$root/EXE" "$work/tree/EXE"
-ln -s "$root/DATA" "$work/tree/DATA"
+ln -s -T "$root/DATA" "$work/tree/DATA"
 config=$work/tree/EXE/flhook_plugins/VEXA/config.cfg
 for setting in "SQLServerIP = $VEXA_DB_HOST" "SQLServerPort = $VEXA_DB_PORT" "SQLServerUser = $plugin" \
   "SQLServerPass = $plugin_password" "SQLServerDatabase = $schema"; do
