@@ -12,7 +12,8 @@
 # DIR defaults to build/db under the repository. The server listens on a free
 # port of 127.0.0.1 only, keeps its data in DIR/data and its socket in a
 # temporary folder, and has one schema and one user whose password is made
-# anew on every start. `start` writes DIR/env.sh with
+# anew on every start; root logs in from 127.0.0.1 without a password (the
+# tests that make users of their own). `start` writes DIR/env.sh with
 #   VEXA_DB_HOST VEXA_DB_PORT VEXA_DB_USER VEXA_DB_PASS VEXA_DB_NAME
 # for the callers to source; the tests and vexa-sim read these variables.
 # The user may create further schemas whose names begin with "vexa" (every run

@@ -275,32 +275,43 @@ TEST_F(SchemaMigrationsTest, MigrationFailingHalfWayLeavesVersionAndDataAsTheyWe
 
 TEST_F(SchemaMigrationsTest, CheckListsWhatIsMissing) {
   struct Case {
-    const char* change;  // made to the case's fresh schema
+    std::vector<const char*> changes;  // made to the case's fresh schema
     int code;
     std::vector<std::string> lines;  // each in the report
+    const char* absent = "consistent";
   };
   const Case cases[] = {
-      {"DO 0", 0, {"recorded version 6, this build needs 6\n", "consistent\n"}},
-      {"ALTER TABLE mp_kills DROP COLUMN xp", 1, {"missing column mp_kills.xp\n"}},
-      {"ALTER TABLE bountyhunt DROP COLUMN id", 1, {"missing column bountyhunt.id\n"}},
-      {"DROP TABLE vexa_ledger", 1, {"missing table vexa_ledger\n"}},
-      {"DELETE FROM vexa_schema_migrations WHERE version > 1",
+      {{"DO 0"}, 0, {"recorded version 6, this build needs 6\n", "consistent\n"}, "missing"},
+      {{"ALTER TABLE mp_kills DROP COLUMN xp"}, 1, {"missing column mp_kills.xp\n"}},
+      {{"ALTER TABLE bountyhunt DROP COLUMN id"}, 1, {"missing column bountyhunt.id\n"}},
+      {{"DROP TABLE vexa_ledger"}, 1, {"missing table vexa_ledger\n"}},
+      {{"DELETE FROM vexa_schema_migrations WHERE version > 1"},
        1,
        {"recorded version 1, this build needs 6\n"}},
-      {"DROP TABLE vexa_schema_migrations",
+      {{"DROP TABLE vexa_schema_migrations"},
        1,
        {"no version table (the tables are those of version 6), this build needs 6: run vexa-db migrate\n"}},
+      // Migrating changes nothing on tables that fit no version: no advice
+      // to run it.
+      {{"DROP TABLE vexa_schema_migrations", "DROP TABLE vexa_active_missions"},
+       1,
+       {"no version table, and the tables fit no version: some of those of version 3 exist, "
+        "but not all of them or not all of an earlier version; "
+        "vexa-db migrate changes nothing on such a database: "
+        "compare its tables with db/schema.sql and mend them by hand, or restore a backup\n",
+        "missing table vexa_active_missions\n"},
+       "run vexa-db migrate"},
   };
   for (const Case& c : cases) {
     const sim::DbSettings at = emptySchema();
     std::string report;
     ASSERT_EQ(migrate(at, builtInMigrations(), report), 0) << report;
-    ASSERT_EQ(sim::runSql(at, c.change).front().rfind("SQL error", 0), std::string::npos) << c.change;
-    EXPECT_EQ(check(at, report), c.code) << c.change << "\n" << report;
+    for (const char* change : c.changes)
+      ASSERT_EQ(sim::runSql(at, change).front().rfind("SQL error", 0), std::string::npos) << change;
+    EXPECT_EQ(check(at, report), c.code) << c.changes.back() << "\n" << report;
     for (const std::string& line : c.lines)
-      EXPECT_NE(report.find(line), std::string::npos) << c.change << "\n" << report;
-    if (c.code == 0) continue;
-    EXPECT_EQ(report.find("consistent"), std::string::npos) << report;
+      EXPECT_NE(report.find(line), std::string::npos) << c.changes.back() << "\n" << report;
+    EXPECT_EQ(report.find(c.absent), std::string::npos) << report;
   }
 }
 

@@ -1,12 +1,16 @@
 // vexa-db: brings the database of a VEXA server to the schema this build
 // needs and checks it.
 //
-//   vexa-db migrate --config PATH [--migrations DIR]
-//   vexa-db check   --config PATH [--migrations DIR]
+//   vexa-db migrate --config PATH [--migrations DIR] [--user NAME [--password-file FILE]]
+//   vexa-db check   --config PATH [--migrations DIR] [--user NAME [--password-file FILE]]
 //
-// PATH is the plugin's config.cfg; its [SQL] section names the database.
-// Without --migrations the migrations built into the program are used.
-// Exit codes: 0 done or consistent, 1 problems found, 2 cannot run.
+// PATH is the plugin's config.cfg; its [SQL] section names the database and
+// the plugin's login. --user logs in as NAME instead, with the password
+// asked on the terminal or, with --password-file, the one of the [client]
+// group of that MariaDB option file. Without --migrations the migrations
+// built into the program are used.
+// Exit codes: 0 done or consistent, 1 problems found, 2 cannot run (also a
+// right that the database refused).
 #include <cppconn/connection.h>
 #include <cppconn/driver.h>
 #include <cppconn/exception.h>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,7 +26,10 @@
 #include "config_file.h"
 #include "db/secret_mask.h"
 #include "migrations.h"
+#include "option_file.h"
+#include "refused_right.h"
 #include "schema_tool.h"
+#include "terminal_password.h"
 
 namespace {
 
@@ -33,66 +41,132 @@ int cannotRun(const std::string& why) {
 }
 
 int usage() {
-  return cannotRun("usage: vexa-db migrate|check --config PATH [--migrations DIR]");
+  return cannotRun(
+      "usage: vexa-db migrate|check --config PATH [--migrations DIR] [--user NAME [--password-file FILE]]");
 }
 
-std::unique_ptr<sql::Connection> connectTo(const DbLogin& login) {
+// What the command line asks for.
+struct Options {
+  std::string job, configPath, migrationsFolder, user, passwordFile;
+};
+
+// The options of `argv`; nullopt when they are not a valid command line.
+std::optional<Options> optionsOf(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  Options options;
+  options.job = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    std::string* value = option == "--config"          ? &options.configPath
+                         : option == "--migrations"    ? &options.migrationsFolder
+                         : option == "--user"          ? &options.user
+                         : option == "--password-file" ? &options.passwordFile
+                                                       : nullptr;
+    if (value == nullptr) return std::nullopt;
+    *value = argv[++i];
+  }
+  if (options.job != "migrate" && options.job != "check") return std::nullopt;
+  if (options.configPath.empty()) return std::nullopt;
+  if (!options.passwordFile.empty() && options.user.empty()) return std::nullopt;
+  return options;
+}
+
+// The text of the file `path`; nullopt when it cannot be read.
+std::optional<std::string> fileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::unique_ptr<sql::Connection> logIn(const DbLogin& login) {
   sql::ConnectOptionsMap options;
   options["hostName"] = sql::SQLString("tcp://" + login.host + ":" + login.port);
   options["userName"] = sql::SQLString(login.user);
   options["password"] = sql::SQLString(login.password);
   options["OPT_CHARSET_NAME"] = sql::SQLString("utf8mb4");
   options["characterSetResults"] = sql::SQLString("utf8mb4");
-  std::unique_ptr<sql::Connection> connection(get_driver_instance()->connect(options));
-  connection->setSchema(login.schema);
-  return connection;
+  return std::unique_ptr<sql::Connection>(get_driver_instance()->connect(options));
+}
+
+// The rights of the README that `job` needs, as its lines name them.
+std::string rightsOf(const std::string& job) {
+  return job == "migrate" ? "the migration rights" : "the rights";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage();
-  const std::string job = argv[1];
-  std::string configPath, migrationsFolder;
-  for (int i = 2; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (i + 1 >= argc) return usage();
-    if (option == "--config") {
-      configPath = argv[++i];
-    } else if (option == "--migrations") {
-      migrationsFolder = argv[++i];
-    } else {
-      return usage();
-    }
-  }
-  if ((job != "migrate" && job != "check") || configPath.empty()) return usage();
+  const std::optional<Options> options = optionsOf(argc, argv);
+  if (!options) return usage();
 
-  std::ifstream file(configPath, std::ios::binary);
-  if (!file) return cannotRun("cannot read the config " + configPath);
-  std::ostringstream text;
-  text << file.rdbuf();
+  const std::optional<std::string> config = fileText(options->configPath);
+  if (!config) return cannotRun("cannot read the config " + options->configPath);
   std::string missing;
-  const std::optional<DbLogin> login = loginFromConfig(text.str(), missing);
-  if (!login) return cannotRun(configPath + ": [SQL] lacks " + missing);
+  std::optional<DbLogin> login = loginFromConfig(*config, missing);
+  if (!login) return cannotRun(options->configPath + ": [SQL] lacks " + missing);
+  // The plugin's password stays masked where a setting repeats it, whoever
+  // logs in.
+  const std::string configPassword = login->password;
+  const auto shown = [&](const std::string& text) {
+    return maskPassword(maskPassword(text, login->password), configPassword);
+  };
 
   std::vector<Migration> migrations;
   try {
-    migrations = migrationsFolder.empty() ? builtInMigrations() : loadMigrations(migrationsFolder);
+    migrations =
+        options->migrationsFolder.empty() ? builtInMigrations() : loadMigrations(options->migrationsFolder);
   } catch (const std::runtime_error& error) {
     return cannotRun(error.what());
   }
 
-  std::cout << "database " << shownAddress(*login) << "\n";
+  if (!options->user.empty()) login->user = options->user;
+  std::cout << "database " << shown(shownAddress(*login)) << std::endl;
+  if (!options->user.empty()) {
+    std::optional<std::string> password;
+    if (!options->passwordFile.empty()) {
+      const std::optional<std::string> text = fileText(options->passwordFile);
+      if (!text) return cannotRun("cannot read the password file " + options->passwordFile);
+      password = passwordFromOptionFile(*text);
+      if (!password) return cannotRun(options->passwordFile + ": no password line in its [client] group");
+    } else {
+      const std::string server = shown(login->user + "@" + login->host + ":" + login->port);
+      password = askPassword("password of " + server + ": ");
+      if (!password)
+        return cannotRun("no terminal to ask the password of " + server + " on: give --password-file");
+    }
+    login->password = *password;
+  }
+
+  const std::string user = shown(login->user), schema = shown(login->schema);
   std::unique_ptr<sql::Connection> connection;
   try {
-    connection = connectTo(*login);
+    connection = logIn(*login);
   } catch (const sql::SQLException& error) {
-    return cannotRun("cannot connect: " + maskPassword(error.what(), login->password));
+    if (isRefusedLogin(error.getErrorCode()))
+      return cannotRun("the user " + user + " may not log in at " + shown(login->host + ":" + login->port) +
+                       ": a wrong password, or no such user for this host (see the grants of the README)");
+    return cannotRun("cannot connect: " + shown(error.what()));
   }
   try {
-    if (job == "migrate") return migrateDatabase(*connection, migrations, login->password, std::cout);
-    return checkDatabase(*connection, migrations, std::cout);
+    connection->setSchema(login->schema);
   } catch (const sql::SQLException& error) {
-    return cannotRun("database error: " + maskPassword(error.what(), login->password));
+    if (refusedRight(error.getErrorCode(), error.what(), "USE " + login->schema))
+      return cannotRun("the user " + user + " may not use the database " + schema + " (grant " +
+                       rightsOf(options->job) + " of the README)");
+    return cannotRun("cannot connect: " + shown(error.what()));
+  }
+  try {
+    if (options->job == "migrate")
+      return migrateDatabase(*connection, migrations, login->password, std::cout);
+    return checkDatabase(*connection, migrations, std::cout);
+  } catch (const RightRefused& refused) {
+    std::cout.flush();
+    return cannotRun("the user " + user + " may not " + refused.right() + " in " + schema + " (needed by " +
+                     refused.neededBy() + "; grant " + rightsOf(options->job) + " of the README)");
+  } catch (const sql::SQLException& error) {
+    return cannotRun("database error: " + shown(error.what()));
   }
 }

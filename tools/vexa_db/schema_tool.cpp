@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "db/secret_mask.h"
+#include "refused_right.h"
 
 const char* const kVersionTableStatement =
     "CREATE TABLE vexa_schema_migrations ("
@@ -20,27 +21,53 @@ const char* const kVersionTableStatement =
 namespace {
 
 constexpr const char* kVersionTable = "vexa_schema_migrations";
+constexpr const char* kColumnsQuery =
+    "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = DATABASE()";
+constexpr const char* kVersionQuery = "SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations";
+constexpr const char* kRecordStatement =
+    "INSERT INTO vexa_schema_migrations (version, name, applied_at) VALUES (?, ?, NOW())";
+
+// A refused right of `error`, the server's answer to `statement`, as
+// RightRefused naming `neededBy`; any other error as it is.
+[[noreturn]] void rethrowNamed(const sql::SQLException& error, const std::string& statement,
+                               const std::string& neededBy) {
+  if (const auto right = refusedRight(error.getErrorCode(), error.what(), statement))
+    throw RightRefused(*right, neededBy);
+  throw;
+}
+
+// The result of `work`, which runs `statement`; a refused right is thrown as
+// RightRefused naming `neededBy`.
+template <typename Work>
+auto runFor(const std::string& statement, const std::string& neededBy, Work work) {
+  try {
+    return work();
+  } catch (const sql::SQLException& error) {
+    rethrowNamed(error, statement, neededBy);
+  }
+}
 
 // The columns of the selected schema, by table.
 SchemaModel columnsOf(sql::Connection& connection) {
-  std::unique_ptr<sql::Statement> statement(connection.createStatement());
-  std::unique_ptr<sql::ResultSet> rows(statement->executeQuery(
-      "SELECT table_name, column_name FROM information_schema.columns WHERE table_schema = DATABASE()"));
-  SchemaModel model;
-  while (rows->next()) model[rows->getString(1)].insert(rows->getString(2));
-  return model;
+  return runFor(kColumnsQuery, "the read of the tables", [&] {
+    std::unique_ptr<sql::Statement> statement(connection.createStatement());
+    std::unique_ptr<sql::ResultSet> rows(statement->executeQuery(kColumnsQuery));
+    SchemaModel model;
+    while (rows->next()) model[rows->getString(1)].insert(rows->getString(2));
+    return model;
+  });
 }
 
 int recordedVersion(sql::Connection& connection) {
-  std::unique_ptr<sql::Statement> statement(connection.createStatement());
-  std::unique_ptr<sql::ResultSet> rows(
-      statement->executeQuery("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations"));
-  return rows->next() ? rows->getInt(1) : 0;
+  return runFor(kVersionQuery, std::string("the read of the version table ") + kVersionTable, [&] {
+    std::unique_ptr<sql::Statement> statement(connection.createStatement());
+    std::unique_ptr<sql::ResultSet> rows(statement->executeQuery(kVersionQuery));
+    return rows->next() ? rows->getInt(1) : 0;
+  });
 }
 
 void record(sql::Connection& connection, const Migration& migration) {
-  std::unique_ptr<sql::PreparedStatement> statement(connection.prepareStatement(
-      "INSERT INTO vexa_schema_migrations (version, name, applied_at) VALUES (?, ?, NOW())"));
+  std::unique_ptr<sql::PreparedStatement> statement(connection.prepareStatement(kRecordStatement));
   statement->setInt(1, migration.version);
   statement->setString(2, migration.name);
   statement->executeUpdate();
@@ -56,11 +83,21 @@ std::string label(const Migration& migration) {
   return std::string(4 - std::min<std::size_t>(4, number.size()), '0') + number + "_" + migration.name;
 }
 
+// What a migration's statement (its number from 1; one past the last: the
+// record of the migration) is called in the report of a refused right.
+std::string neededBy(const Migration& migration, std::size_t statement) {
+  const std::string file = label(migration) + ".sql";
+  if (statement > migration.change.size()) return "the record of " + file + " in " + kVersionTable;
+  return file + ", statement " + std::to_string(statement);
+}
+
 // Runs one migration; on a failure the undo of the statements that ran, last
-// first. False (reported) when it failed.
+// first. False (reported) when it failed; throws RightRefused after the undo
+// when the failure was a refused right.
 bool apply(sql::Connection& connection, const Migration& migration, const std::string& password,
            std::ostream& out) {
   std::size_t done = 0;
+  std::optional<RightRefused> refused;
   try {
     for (; done < migration.change.size(); ++done) execute(connection, migration.change[done]);
     record(connection, migration);
@@ -69,6 +106,9 @@ bool apply(sql::Connection& connection, const Migration& migration, const std::s
   } catch (const sql::SQLException& error) {
     out << "migration " << label(migration) << " failed at its statement " << done + 1 << ": "
         << maskPassword(error.what(), password) << "\n";
+    const std::string& statement = done < migration.change.size() ? migration.change[done] : kRecordStatement;
+    if (const auto right = refusedRight(error.getErrorCode(), error.what(), statement))
+      refused.emplace(*right, neededBy(migration, done + 1));
   }
   // The statement that failed changed nothing; a failed record leaves every
   // statement of the change to undo.
@@ -80,10 +120,12 @@ bool apply(sql::Connection& connection, const Migration& migration, const std::s
       out << "its undo failed at statement " << done + 1 << ": " << maskPassword(error.what(), password)
           << "\nthe database is between versions " << migration.version - 1 << " and " << migration.version
           << ": restore the backup\n";
+      if (refused) throw *refused;
       return false;
     }
   }
   out << "undone: the database stays at version " << migration.version - 1 << "\n";
+  if (refused) throw *refused;
   return false;
 }
 
@@ -134,10 +176,12 @@ int migrateDatabase(sql::Connection& connection, const std::vector<Migration>& m
         out << "no version table, and " << problem << ": nothing changed\n";
         return 1;
       }
-      execute(connection, kVersionTableStatement);
+      runFor(kVersionTableStatement, std::string("the version table ") + kVersionTable,
+             [&] { execute(connection, kVersionTableStatement); });
       for (const Migration& migration : migrations) {
         if (migration.version > detected) break;
-        record(connection, migration);
+        runFor(kRecordStatement, neededBy(migration, migration.change.size() + 1),
+               [&] { record(connection, migration); });
       }
       if (detected == 0) {
         out << "no version table and no table of VEXA: from version 0\n";
@@ -175,13 +219,14 @@ int checkDatabase(sql::Connection& connection, const std::vector<Migration>& mig
   } else {
     std::string problem;
     const int detected = detectedVersion(present, migrations, problem);
-    out << "no version table (";
     if (detected < 0) {
-      out << problem;
+      // vexa-db migrate leaves such tables alone: they need a person.
+      out << "no version table, and " << problem << "; vexa-db migrate changes nothing on such a database: "
+          << "compare its tables with db/schema.sql and mend them by hand, or restore a backup\n";
     } else {
-      out << "the tables are those of version " << detected;
+      out << "no version table (the tables are those of version " << detected << "), this build needs "
+          << newest << ": run vexa-db migrate\n";
     }
-    out << "), this build needs " << newest << ": run vexa-db migrate\n";
     problems = true;
   }
   for (const auto& [table, columns] : schemaAt(migrations, newest)) {
