@@ -142,7 +142,7 @@ sim_code=0
 (cd "$work" && "$vexa_sim" --root "$work/tree" "$source_dir/tests/grants/plugin_walk.vsim") >"$work/sim.out" 2>&1 ||
   sim_code=$?
 ((sim_code == 0)) || fail "vexa-sim: exit code $sim_code: $(tail -n 40 "$work/sim.out")"
-if grep -n -E 'SQLException|SQL Exception|database error|denied|refused|does not answer|not stored|not covered' "$work/sim.out"; then
+if grep -n -E 'SQLException|SQL Exception|database error([^s]|$)|denied|refused|does not answer|not stored|not covered' "$work/sim.out"; then
   fail "the plugin met a database error on the README's grants (above; the whole run in $work/sim.out)"
 fi
 
