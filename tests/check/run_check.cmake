@@ -2,9 +2,11 @@
 #   -DCHECK=program -DROOT=tree -DCODE=expected exit code
 #   -DEXPECTED=file   the finding lines it must report, each once (lines of the
 #                     file that start with '#' and empty lines are left out)
-#   -DCONTAINS=text   a line it must report
-#   -DABSENT=text     a line it must not report
-#   -DHTML=file       also writes the page there
+#   -DCONTAINS=texts  lines it must report (a finding or a summary line)
+#   -DABSENT=texts    lines it must not report
+#   -DHTML=file       also writes the page there, and then
+#   -DPAGE_MATCHES=regular expressions   that the page must match, and
+#   -DSAME_MEDIANS=ON the page's median of each jump count is the text's
 set(args --root ${ROOT})
 if(HTML)
   list(APPEND args --html ${HTML})
@@ -40,16 +42,36 @@ if(EXPECTED)
   endif()
 endif()
 
-if(CONTAINS)
-  list(FIND found "${CONTAINS}" at)
+foreach(text IN LISTS CONTAINS)
+  list(FIND lines "${text}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "not reported: ${CONTAINS}")
+    message(FATAL_ERROR "not reported: ${text}")
   endif()
-endif()
+endforeach()
 
-if(ABSENT)
-  list(FIND found "${ABSENT}" at)
+foreach(text IN LISTS ABSENT)
+  list(FIND lines "${text}" at)
   if(NOT at EQUAL -1)
-    message(FATAL_ERROR "reported: ${ABSENT}")
+    message(FATAL_ERROR "reported: ${text}")
+  endif()
+endforeach()
+
+if(HTML)
+  file(READ ${HTML} page)
+  foreach(pattern IN LISTS PAGE_MATCHES)
+    if(NOT page MATCHES "${pattern}")
+      message(FATAL_ERROR "the page does not match: ${pattern}")
+    endif()
+  endforeach()
+  if(SAME_MEDIANS)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^rewards \\| ([0-9]+) jumps \\| ([0-9]+) offers \\| min [0-9]+, median ([0-9]+),")
+        set(bar "<title>${CMAKE_MATCH_1} jumps: ${CMAKE_MATCH_2} offers, median ${CMAKE_MATCH_3}")
+        string(FIND "${page}" "${bar}" at)
+        if(at EQUAL -1)
+          message(FATAL_ERROR "the page's bar differs from the text's \"${line}\"")
+        endif()
+      endif()
+    endforeach()
   endif()
 endif()

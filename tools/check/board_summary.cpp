@@ -35,6 +35,16 @@ std::string lower(std::string text) {
 
 }  // namespace
 
+int medianReward(const std::vector<int>& sorted) {
+  const std::size_t middle = sorted.size() / 2;
+  if (sorted.size() % 2 == 1) return sorted[middle];
+  return static_cast<int>((static_cast<long long>(sorted[middle - 1]) + sorted[middle]) / 2);
+}
+
+bool paysNothing(int jumps, const std::vector<int>& sorted) {
+  return jumps == 0 && !sorted.empty() && sorted.back() == 0;
+}
+
 BoardSummary playFirstDocks() {
   BoardSummary summary;
   sim::login(kClient, "vexa-check");
@@ -84,14 +94,11 @@ std::vector<std::string> summaryLines(const BoardSummary& summary) {
     lines.push_back(line);
   }
   for (const auto& [jumps, rewards] : summary.rewardsByJumps) {
-    const int median = rewards.size() % 2 == 1
-                           ? rewards[rewards.size() / 2]
-                           : static_cast<int>((static_cast<long long>(rewards[rewards.size() / 2 - 1]) +
-                                               rewards[rewards.size() / 2]) /
-                                              2);
-    lines.push_back("rewards | " + std::to_string(jumps) + " jumps | " + std::to_string(rewards.size()) +
-                    " offers | min " + std::to_string(rewards.front()) + ", median " +
-                    std::to_string(median) + ", max " + std::to_string(rewards.back()));
+    std::string line = "rewards | " + std::to_string(jumps) + " jumps | " + std::to_string(rewards.size()) +
+                       " offers | min " + std::to_string(rewards.front()) + ", median " +
+                       std::to_string(medianReward(rewards)) + ", max " + std::to_string(rewards.back());
+    if (paysNothing(jumps, rewards)) line += std::string(" | ") + kPayNothing;
+    lines.push_back(line);
   }
   lines.push_back("PvE offers not made for want of an enemy: " + std::to_string(summary.pveNotMade) + " of " +
                   std::to_string(summary.pveDraws) + " draws");

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <set>
 #include <string>
 
 #include "gamedata/factions.h"
 #include "gamedata/goods.h"
-#include "gamedata/resource_strings.h"
 #include "gamedata/universe.h"
 #include "npc/npc_config.h"
 #include "platform/game.h"
@@ -66,8 +64,8 @@ void checkBaseOwners(std::vector<Finding>& findings) {
   for (const BaseDef* base : basesInOrder()) {
     const uint systemID = CreateID(base->system.c_str());
     if (!baseFaction(systemID, base->nickname).empty()) continue;
-    Finding finding{Severity::problem, systemFileOf(base->system), base->nickname, "", kNoPveOffers,
-                    base->system};
+    Finding finding{
+        Severity::problem, systemFileOf(base->system), base->nickname, "", kNoPveOffers, base->system, ""};
     const SystemObjectDef* exact = nullptr;
     const SystemObjectDef* otherCase = nullptr;
     if (auto objects = objectsBySystem.find(systemID); objects != objectsBySystem.end()) {
@@ -109,7 +107,7 @@ void checkEnemies(std::vector<Finding>& findings) {
                             " factions that fly fighters, fewer than four",
                         enemies == 0 ? std::string("its bases get no PvE offers")
                                      : "its bases get " + std::to_string(enemies) + " PvE offers, not four",
-                        ""});
+                        "", ""});
   }
   std::vector<std::string> factions;
   for (const auto& [nickname, faction] : factionByNickname)
@@ -117,14 +115,14 @@ void checkEnemies(std::vector<Finding>& findings) {
   std::sort(factions.begin(), factions.end());
   for (const std::string& faction : factions)
     findings.push_back({Severity::problem, kFactionPropFile, faction, "flies no fighter of a d<number> level",
-                        "never the enemy of a PvE mission", ""});
+                        "never the enemy of a PvE mission", "", ""});
 }
 
 void checkPlayerGroups(std::vector<Finding>& findings) {
   for (const char* group : {"PLAYER_PVE", "PLAYER_PVP"})
     if (factionByNickname.find(group) == factionByNickname.end())
       findings.push_back({Severity::problem, kInitialWorldFile, std::string("[Group] ") + group, "missing",
-                          "new characters of this type get no skill tree", ""});
+                          "new characters of this type get no skill tree", "", ""});
 }
 
 bool canBeTradeDestination(uint baseID) {
@@ -149,44 +147,12 @@ void checkMarkets(std::vector<Finding>& findings) {
     if (findMarketForBase(*base, market)) continue;
     if (canBeTradeDestination(CreateID(base->nickname.c_str())))
       findings.push_back({Severity::problem, kMarketFile, base->nickname, "no [BaseGood] section",
-                          "a trade offer can lead here, and its goods cannot be delivered", base->system});
+                          "a trade offer can lead here, and its goods cannot be delivered", base->system,
+                          ""});
     else
       findings.push_back({Severity::note, kMarketFile, base->nickname, "no [BaseGood] section",
-                          "no trade offers there (\"Keine Handelsgüter ausgewählt.\")", base->system});
+                          "no trade offers there (\"Keine Handelsgüter ausgewählt.\")", base->system, ""});
   }
-}
-
-void checkResourceStrings(std::vector<Finding>& findings) {
-  auto test = [&](const std::string& file, const std::string& where, const char* key, uint id,
-                  const std::string& system) {
-    if (id == 0 || !resourceString(id).empty()) return;
-    findings.push_back({Severity::problem, file, where,
-                        std::string(key) + " " + std::to_string(id) + " is in no resource library",
-                        "shown as an empty text", system});
-  };
-  for (const BaseDef* base : basesInOrder())
-    test(kUniverseFile, base->nickname, "strid_name", base->strid_name, base->system);
-  std::vector<const SystemDef*> systems;
-  for (const auto& [id, system] : systemById) systems.push_back(&system);
-  std::sort(systems.begin(), systems.end(), [](auto* a, auto* b) { return a->nickname < b->nickname; });
-  for (const SystemDef* system : systems) {
-    test(kUniverseFile, system->nickname, "strid_name", system->strid_name, system->nickname);
-    test(kUniverseFile, system->nickname, "ids_info", system->ids_info, system->nickname);
-  }
-  std::vector<const FactionDef*> factions;
-  for (const auto& [nickname, faction] : factionByNickname) factions.push_back(&faction);
-  std::sort(factions.begin(), factions.end(), [](auto* a, auto* b) { return a->nickname < b->nickname; });
-  for (const FactionDef* faction : factions) {
-    test(kInitialWorldFile, faction->nickname, "ids_name", static_cast<uint>(faction->ids_name), "");
-  }
-  // The goods a trade offer can name: those that some market trades.
-  std::set<std::string> traded;
-  for (const auto& [base, market] : marketByBase)
-    for (const MarketGoodEntry& entry : market.goods) traded.insert(entry.nickname);
-  for (const std::string& nickname : traded)
-    if (auto good = goodByNickname.find(nickname); good != goodByNickname.end())
-      test(kGoodsFile, nickname, "ids_name", static_cast<uint>(good->second.ids_name), "");
-  for (uint id : pilotNameIds) test(kNpcFile, "[names]", "name", id, "");
 }
 
 }  // namespace check

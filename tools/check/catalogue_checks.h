@@ -1,5 +1,5 @@
 // The checks over the plugin's loaded catalogue: base owners, the enemies of
-// each owner, the player groups, the markets and the resource strings.
+// each owner, the player groups and the markets.
 #pragma once
 
 #include <vector>
@@ -22,10 +22,6 @@ void checkPlayerGroups(std::vector<Finding>& findings);
 
 // Bases without a market: a note, a problem where a trade offer can lead.
 void checkMarkets(std::vector<Finding>& findings);
-
-// Resource strings that bases, systems, factions, traded goods and npc.cfg's
-// pilot names refer to and that no loaded library holds.
-void checkResourceStrings(std::vector<Finding>& findings);
 
 // True when some trade offer can lead to the base: its system is among the
 // first 25 of the universe that match the destination list, it has an owner

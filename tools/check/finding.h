@@ -11,11 +11,12 @@ enum class Severity { problem, note };
 
 struct Finding {
   Severity severity = Severity::problem;
-  std::string file;    // relative to the tree's root, such as DATA/initialworld.ini
-  std::string where;   // the section or nickname
-  std::string what;    // what is wrong there
-  std::string effect;  // what it does to the plugin
-  std::string system;  // the system it belongs to, when it belongs to one
+  std::string file;         // relative to the tree's root, such as DATA/initialworld.ini
+  std::string where;        // the section or nickname
+  std::string what;         // what is wrong there
+  std::string effect;       // what it does to the plugin
+  std::string system;       // the system it belongs to, when it belongs to one
+  std::string otherSystem;  // the second system, when it belongs to a pair of them
 };
 
 // "problem | FILE | WHERE | WHAT | EFFECT" (or "note | ...").

@@ -75,30 +75,46 @@ std::string rewardChart(const BoardSummary& summary) {
   if (summary.rewardsByJumps.empty()) return "<p>No trade offers.</p>\n";
   int highest = 1;
   for (const auto& [jumps, rewards] : summary.rewardsByJumps) highest = std::max(highest, rewards.back());
-  const int barWidth = 60, gap = 20, height = 240, left = 70, top = 20;
-  const int width = left + static_cast<int>(summary.rewardsByJumps.size()) * (barWidth + gap) + gap;
+  const int barWidth = 60, gap = 20, height = 240, left = 80, top = 20, bottom = top + height;
+  // Wide enough for the label of the jumps' axis under a single bar.
+  const int width =
+      std::max(left + 160, left + static_cast<int>(summary.rewardsByJumps.size()) * (barWidth + gap) + gap);
   auto y = [&](int reward) {
-    return top + height - static_cast<int>(static_cast<long long>(reward) * height / highest);
+    return bottom - static_cast<int>(static_cast<long long>(reward) * height / highest);
   };
   std::ostringstream svg;
   svg << "<svg id=\"rewards\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-      << top + height + 50 << "\">\n";
-  svg << "<line x1=\"" << left << "\" y1=\"" << top + height << "\" x2=\"" << width << "\" y2=\""
-      << top + height << "\" stroke=\"black\"/>\n";
-  svg << "<text x=\"4\" y=\"" << top + 10 << "\" font-size=\"12\">" << highest << "</text>\n";
+      << bottom + 64 << "\">\n";
+  svg << "<line x1=\"" << left << "\" y1=\"" << bottom << "\" x2=\"" << width << "\" y2=\"" << bottom
+      << "\" stroke=\"black\"/>\n";
+  svg << "<line x1=\"" << left << "\" y1=\"" << top << "\" x2=\"" << left << "\" y2=\"" << bottom
+      << "\" stroke=\"black\"/>\n";
+  svg << "<text x=\"" << left - 4 << "\" y=\"" << top + 4 << "\" font-size=\"12\" text-anchor=\"end\">"
+      << highest << "</text>\n";
+  svg << "<text x=\"" << left - 4 << "\" y=\"" << bottom + 4
+      << "\" font-size=\"12\" text-anchor=\"end\">0</text>\n";
+  svg << "<text id=\"y-axis-label\" transform=\"rotate(-90)\" x=\"" << -(top + height / 2)
+      << "\" y=\"14\" font-size=\"12\" text-anchor=\"middle\">Reward (credits)</text>\n";
+  svg << "<text id=\"x-axis-label\" x=\"" << (left + width) / 2 << "\" y=\"" << bottom + 56
+      << "\" font-size=\"12\" text-anchor=\"middle\">Jumps of the offer</text>\n";
   int x = left + gap;
   for (const auto& [jumps, rewards] : summary.rewardsByJumps) {
-    const int median = rewards[rewards.size() / 2];
+    const int median = medianReward(rewards);
+    const bool nothing = paysNothing(jumps, rewards);
     const int centre = x + barWidth / 2;
     svg << "<rect x=\"" << x << "\" y=\"" << y(median) << "\" width=\"" << barWidth << "\" height=\""
-        << top + height - y(median) << "\" fill=\"#6fa8dc\"><title>" << jumps << " jumps: " << rewards.size()
-        << " offers, median " << median << "</title></rect>\n";
+        << bottom - y(median) << "\" fill=\"#6fa8dc\"><title>" << jumps << " jumps: " << rewards.size()
+        << " offers, median " << median << (nothing ? std::string(" (") + kPayNothing + ")" : std::string())
+        << "</title></rect>\n";
     svg << "<line x1=\"" << centre << "\" y1=\"" << y(rewards.back()) << "\" x2=\"" << centre << "\" y2=\""
         << y(rewards.front()) << "\" stroke=\"black\"/>\n";
-    svg << "<text x=\"" << centre << "\" y=\"" << top + height + 16
-        << "\" font-size=\"12\" text-anchor=\"middle\">" << jumps << " jumps</text>\n";
-    svg << "<text x=\"" << centre << "\" y=\"" << top + height + 32
-        << "\" font-size=\"11\" text-anchor=\"middle\">" << rewards.size() << " offers</text>\n";
+    if (nothing)
+      svg << "<text x=\"" << centre << "\" y=\"" << bottom - 6
+          << "\" font-size=\"11\" fill=\"#b00\" text-anchor=\"middle\">pay nothing</text>\n";
+    svg << "<text x=\"" << centre << "\" y=\"" << bottom + 16 << "\" font-size=\"12\" text-anchor=\"middle\">"
+        << jumps << " jumps</text>\n";
+    svg << "<text x=\"" << centre << "\" y=\"" << bottom + 32 << "\" font-size=\"11\" text-anchor=\"middle\">"
+        << rewards.size() << " offers</text>\n";
     x += barWidth + gap;
   }
   svg << "</svg>\n";
@@ -123,11 +139,12 @@ std::string findingsTable(const std::vector<Finding>& findings) {
 
 std::string mapGraph(const std::vector<Finding>& findings) {
   std::map<std::string, Severity> worst;
-  for (const Finding& finding : findings) {
-    if (finding.system.empty()) continue;
-    auto [it, added] = worst.emplace(finding.system, finding.severity);
-    if (!added && finding.severity == Severity::problem) it->second = Severity::problem;
-  }
+  for (const Finding& finding : findings)
+    for (const std::string* system : {&finding.system, &finding.otherSystem}) {
+      if (system->empty()) continue;
+      auto [it, added] = worst.emplace(*system, finding.severity);
+      if (!added && finding.severity == Severity::problem) it->second = Severity::problem;
+    }
   std::set<std::string> systems;
   for (const auto& [id, system] : systemById) systems.insert(system.nickname);
   std::ostringstream dot;

@@ -17,6 +17,7 @@
 #include "html_page.h"
 #include "npc_checks.h"
 #include "path_checks.h"
+#include "resource_checks.h"
 #include "tree_load.h"
 
 namespace {

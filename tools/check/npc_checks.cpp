@@ -47,7 +47,7 @@ void checkNpcLine(INI_Reader& ini, const KnownNames& known, std::set<std::string
   defined.insert(name);
   const std::string where = "[npcs] " + name;
   auto problem = [&](std::string what, std::string effect) {
-    findings.push_back({Severity::problem, kNpcFile, where, std::move(what), std::move(effect), ""});
+    findings.push_back({Severity::problem, kNpcFile, where, std::move(what), std::move(effect), "", ""});
   };
   if (known.ships.count(ship) == 0)
     problem("ship " + ship + " is no known ship archetype", "the NPC cannot be created");
@@ -86,7 +86,7 @@ void checkNpcConfig(std::vector<Finding>& findings) {
     if (defined.count(name) == 0)
       findings.push_back({Severity::problem, kNpcFile, "[fleet] " + fleet,
                           "member " + name + " is no npc of [npcs]",
-                          "the fleet spawns an NPC without ship or faction", ""});
+                          "the fleet spawns an NPC without ship or faction", "", ""});
 }
 
 }  // namespace check

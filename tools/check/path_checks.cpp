@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gamedata/universe.h"
+#include "missions/route_planner.h"
 #include "os/files.h"
 #include "platform/game.h"
 #include "tree_files.h"
@@ -71,7 +72,7 @@ void checkPaths(std::vector<Finding>& findings) {
   std::ifstream file(sim::resolveWindowsPath(kPathSource), std::ios::binary);
   if (!file) {
     findings.push_back({Severity::problem, kPathFile, "(file)", "missing",
-                        "no routes: every trade offer has 0 jumps and pays nothing", ""});
+                        "no routes: every trade offer has 0 jumps and pays nothing", "", ""});
     return;
   }
   if (systemLinks.empty()) {
@@ -80,7 +81,7 @@ void checkPaths(std::vector<Finding>& findings) {
     const bool binary = file.gcount() == 4 && std::string(magic, 4) == "BINI";
     findings.push_back({Severity::problem, kPathFile, "(file)",
                         binary ? "gives no links (binary form)" : "gives no links (text form)",
-                        "no routes: every trade offer has 0 jumps and pays nothing", ""});
+                        "no routes: every trade offer has 0 jumps and pays nothing", "", ""});
     return;
   }
   const auto pairs = listedPairs();
@@ -88,10 +89,14 @@ void checkPaths(std::vector<Finding>& findings) {
   std::set<std::pair<std::string, std::string>> reported;
   for (const auto& [from, to] : pairs) {
     if (from == to || listed.count({to, from}) != 0 || !reported.insert({from, to}).second) continue;
-    findings.push_back(
-        {Severity::problem, kPathFile, "Path = " + from + ", " + to,
-         "listed from " + from + " to " + to + " only, not from " + to + " to " + from,
-         "the links only the missing line gives are missing, and routes over them are longer or none", from});
+    // The plugin takes each line's links and uses every link both ways: the
+    // route back is the route there reversed, whatever lines are missing.
+    const int jumps = jumpCount(to, from);
+    findings.push_back({Severity::note, kPathFile, "Path = " + from + ", " + to,
+                        "listed from " + from + " to " + to + " only, not from " + to + " to " + from,
+                        "none for the plugin, which uses every link both ways: from " + to + " to " + from +
+                            " it counts " + std::to_string(jumps) + " jumps, as from " + from + " to " + to,
+                        from, to});
   }
 
   const std::vector<std::set<std::string>> parts = connectedParts();
@@ -106,7 +111,7 @@ void checkPaths(std::vector<Finding>& findings) {
                         linked
                             ? "not connected to " + *parts.front().begin() + " and the systems joined to it"
                             : "in no link",
-                        kNoJumps, system});
+                        kNoJumps, system, ""});
   }
 }
 

@@ -1,5 +1,6 @@
-// The checks of the shortest-path file: systems it does not connect, pairs it
-// lists in one direction only, and a file that gives no links at all.
+// The checks of the shortest-path file: systems it does not connect, a file
+// that gives no links at all, and (as notes, since the plugin uses every link
+// both ways) pairs it lists in one direction only.
 #pragma once
 
 #include <vector>

@@ -13,6 +13,8 @@ inline const char* const kFactionPropFile = "DATA/MISSIONS/faction_prop.ini";
 inline const char* const kMarketFile = "DATA/EQUIPMENT/market_commodities.ini";
 inline const char* const kGoodsFile = "DATA/EQUIPMENT/goods.ini";
 inline const char* const kNpcFile = "EXE/flhook_plugins/VEXA/npc.cfg";
+inline const char* const kFreelancerFile = "EXE/freelancer.ini";
+inline const char* const kResourcesFile = "EXE/resources.dll";
 
 // The label of a system's file as universe.ini names it ("systems\Li01\li01.ini").
 std::string systemFileLabel(const std::string& universeRelative);
