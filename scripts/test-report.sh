@@ -9,7 +9,8 @@
 #
 # Each result is a line of the results file next to the log: kind, outcome
 # (passed, failed, skipped, or broken: a stage that failed as a whole), name,
-# detail, and the log line where its stage's output begins.
+# detail, and its line in the log (a test's result line, or where its stage's
+# output begins).
 
 # The kinds of result, in the summary's order.
 report_kinds=(tests scenarios "thread sanitizer" benchmarks "fuzz targets" "Wine runs")
@@ -92,7 +93,7 @@ record_ctest() {
       else if (result == "Skipped" || result ~ /^Not Run \(Disabled\)/) outcome = "skipped"
       else outcome = "failed"
       printf "%s\t%s\t%s\t%s\t%d\n", (name in labelled) ? other : kind, outcome, name,
-        outcome == "failed" ? result : "", line
+        outcome == "failed" ? result : "", line + NR - 1
     }' >>"$report_results"
   rm -f "$names"
 }
