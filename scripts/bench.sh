@@ -15,6 +15,11 @@
 # side rather than one block after the other. The arguments go to the four
 # table benchmarks; VEXA_CALLBACK_BENCH_ARGS (default empty) to the callback
 # benchmark, e.g. "--samples 100".
+#
+# Google Benchmark prints "Library was built as DEBUG" into each program's
+# log: Debian builds that library without NDEBUG. The timed loops are inline
+# code of the benchmark programs, built here in Release, so the times stand;
+# the table's header says so in one line.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -71,6 +76,9 @@ cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
 memory=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
 echo "machine: $(nproc) cores, $cpu, $memory memory; $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "revision: $(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo unknown), median of $repetitions runs"
+if grep -q '"library_build_type": "debug"' "$results"/*.json; then
+  echo "library: Debian's Google Benchmark, built without NDEBUG (its \"Library was built as DEBUG\"); the timed loops are these Release programs' own"
+fi
 echo
 python3 "$repo/bench/report_table.py" "$results"/*.json
 echo
