@@ -9,7 +9,7 @@
 #include "db/character_summary.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
-#include "gamedata/universe.h"
+#include "missions/mission_admin.h"
 #include "missions/stored_missions.h"
 #include "progression/skills.h"
 #include "util/text_format.h"
@@ -49,29 +49,13 @@ std::wstring shown(const std::string& text) {
   return text.empty() ? L"(none)" : wideFromDb(text);
 }
 
-std::wstring systemNickname(uint systemID) {
-  const auto found = systemById.find(systemID);
-  return found == systemById.end() ? formatText(L"system {}", systemID) : stows(found->second.nickname);
-}
-
-void printMissions(AdminReply& reply, const std::string& charfile) {
-  const CharacterMissions* missions = missionsWithStored(charfile);
+void printMissions(AdminReply& reply, const std::string& charfile, const std::wstring& name) {
+  const CharacterMissions* missions = missionsWithStored(charfile, name);
   const bool trade = missions && !isEmpty(missions->activeTrade);
   const bool pve = missions && !isEmpty(missions->activePve);
   if (!trade && !pve) reply.line(L"missions: none");
-  if (trade) {
-    const TradeMission& mission = missions->activeTrade;
-    reply.line(formatText(L"trade mission: {} to {}, {} of {} delivered, reward {}",
-                          stows(mission.good.nickname), stows(mission.destinationBaseNickname),
-                          mission.delivered, mission.amount, mission.reward));
-  }
-  if (pve) {
-    const PveMission& mission = missions->activePve;
-    reply.line(formatText(L"PvE mission: {} in {}, {} of {} waves spawned, {}, reward {}",
-                          mission.kind.empty() ? std::wstring(L"encounter") : stows(mission.kind),
-                          systemNickname(mission.systemId), mission.wavesSpawned, mission.waves,
-                          mission.triggered ? L"triggered" : L"not triggered", mission.reward));
-  }
+  if (trade) reply.line(L"trade mission: " + tradeMissionFacts(missions->activeTrade));
+  if (pve) reply.line(L"PvE mission: " + pveMissionFacts(missions->activePve));
 }
 
 // The XP the change gave (negative when it took some), within 64 bits.
@@ -97,7 +81,7 @@ void charAdminCommand(AdminReply& reply, AdminArguments arguments) {
     reply.line(formatText(L"{} {}: level {}", skill.identifier, skill.name, summary->skills.*skill.level));
   reply.line(formatText(L"kills: {} PvE, {} PvP", summary->pveKills, summary->pvpKills));
   reply.line(formatText(L"deaths: {} PvE, {} PvP", summary->pveDeaths, summary->pvpDeaths));
-  printMissions(reply, *charfile);
+  printMissions(reply, *charfile, name);
   reply.line(summary->bounty ? formatText(L"bounty: {}", *summary->bounty) : std::wstring(L"bounty: none"));
   if (summary->listed) {
     reply.line(formatText(L"account: {}", shown(summary->account)));
