@@ -21,6 +21,11 @@ bool AdminReply::requireChangeRight() {
   return false;
 }
 
+std::wstring AdminReply::adminName() const {
+  const std::wstring name = cmds_.GetAdminName();
+  return name.empty() ? L"console" : name;
+}
+
 std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name) {
   std::string fileName = name.empty() ? std::string() : characterFileOf(name);
   if (fileName.empty()) {

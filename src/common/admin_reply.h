@@ -22,6 +22,9 @@ class AdminReply {
   // True when the person may change things (the host's super-admin right);
   // otherwise ends the command with "ERR No permission" and is false.
   bool requireChangeRight();
+  // The name of whoever typed the command, as the ledger names him: the
+  // host's name of the admin, "console" for the host's console.
+  std::wstring adminName() const;
 
  private:
   CCmds& cmds_;

@@ -106,7 +106,8 @@ void xpAdminCommand(AdminReply& reply, AdminArguments arguments) {
   const std::optional<XpUpdate> update =
       !relative ? setXp(*charfile, *amount) : changeXp(*charfile, typed[0] == L'-' ? -*amount : *amount);
   if (!update) return reply.error(L"database error");
-  recordLedger(*charfile, name, LedgerKind::AdminXp, 0, xpGained(*update), "vexa xp " + wstos(typed));
+  recordLedger(*charfile, name, LedgerKind::AdminXp, 0, xpGained(*update),
+               dbText(formatText(L"vexa xp {} by {}", typed, reply.adminName())));
   reply.line(formatText(L"XP of {}: {} (was {})", name, update->after, update->before));
   reply.ok();
 }
@@ -125,8 +126,9 @@ void skillAdminCommand(AdminReply& reply, AdminArguments arguments) {
   if (!charfile) return;
   const std::optional<int32_t> before = setSkillLevel(*charfile, skill->column, static_cast<int32_t>(*level));
   if (!before) return reply.error(L"database error");
-  recordLedger(*charfile, name, LedgerKind::AdminSkill, 0, 0,
-               wstos(formatText(L"{} {} -> {}", skill->identifier, *before, *level)));
+  recordLedger(
+      *charfile, name, LedgerKind::AdminSkill, 0, 0,
+      dbText(formatText(L"{} {} -> {} by {}", skill->identifier, *before, *level, reply.adminName())));
   reply.line(
       formatText(L"{} {} of {}: level {} (was {})", skill->identifier, skill->name, name, *level, *before));
   reply.ok();
