@@ -7,7 +7,9 @@
 #include "common/admin_numbers.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
+#include "db/write_behind.h"
 #include "gamedata/resource_strings.h"
 #include "gamedata/universe.h"
 #include "util/text_format.h"
@@ -18,7 +20,13 @@ constexpr const wchar_t* kBountyUsage = L"usage: vexa bounty list | vexa bounty 
 constexpr const wchar_t* kTaxUsage = L"usage: vexa tax SYSTEM CREDITS";
 
 void listBounties(AdminReply& reply) {
-  const std::optional<std::vector<BountySum>> bounties = listBountySums();
+  std::optional<std::vector<BountySum>> bounties;
+  if (!databaseKnownAway()) bounties = listBountySums();
+  // In write-behind mode memory answers while the database does not.
+  if (!bounties && writeBehindActive()) {
+    bounties = rememberedBountySums();
+    if (bounties) reply.fromMemory();
+  }
   if (!bounties) return reply.error(L"database error");
   if (bounties->empty()) reply.line(L"no open bounties");
   for (const BountySum& bounty : *bounties)

@@ -1,6 +1,7 @@
 #include "common/admin_reply.h"
 
 #include "common/player.h"
+#include "db/write_behind.h"
 #include "util/operator_text.h"
 
 void AdminReply::line(const std::wstring& text) {
@@ -21,9 +22,17 @@ bool AdminReply::requireChangeRight() {
   return false;
 }
 
+void AdminReply::fromMemory() {
+  line(L"from memory: the database does not answer");
+}
+
 std::wstring AdminReply::adminName() const {
   const std::wstring name = cmds_.GetAdminName();
   return name.empty() ? L"console" : name;
+}
+
+bool databaseKnownAway() {
+  return writeBehindActive() && writeBehindWaitsForDatabase();
 }
 
 std::optional<std::string> findCharacterFile(AdminReply& reply, const std::wstring& name) {
