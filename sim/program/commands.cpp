@@ -362,17 +362,25 @@ void runRead(const Tokens& a, const RunnerSettings&) {
 }
 
 // An admin command line: as the console (every right), or with --rights read
-// as an admin who may only read.
+// as an admin who may only read; with --as NAME as an in-game admin of that
+// name rather than the console.
 void runAdmin(const Tokens& a, const RunnerSettings&) {
+  constexpr const char* kForm = "admin [--rights read|super] [--as NAME] LINE";
   std::size_t first = 1;
   uint rights = RIGHT_SUPERADMIN;
-  if (a[1] == "--rights") {
-    if (a.size() < 4 || (a[2] != "read" && a[2] != "super"))
-      throw ActionError("admin [--rights read|super] LINE");
-    rights = a[2] == "read" ? RIGHT_NOTHING : RIGHT_SUPERADMIN;
-    first = 3;
+  std::wstring name;
+  while (first < a.size() && (a[first] == "--rights" || a[first] == "--as")) {
+    if (first + 1 >= a.size()) throw ActionError(kForm);
+    if (a[first] == "--rights") {
+      if (a[first + 1] != "read" && a[first + 1] != "super") throw ActionError(kForm);
+      rights = a[first + 1] == "read" ? RIGHT_NOTHING : RIGHT_SUPERADMIN;
+    } else {
+      name = fromUtf8(a[first + 1]);
+    }
+    first += 2;
   }
-  runAdminLine(fromUtf8(joined(a, first)), rights);
+  if (first >= a.size()) throw ActionError(kForm);
+  runAdminLine(fromUtf8(joined(a, first)), rights, name);
 }
 
 void runRehash(const Tokens&, const RunnerSettings&) {
@@ -464,7 +472,8 @@ const Command kCommands[] = {
     {{"edit", "PATH OLD NEW", "replaces every OLD of a file by NEW (path relative to EXE)"}, 3, 3, runEdit},
     {{"remove", "PATH", "removes a file (path relative to EXE)"}, 1, 1, runRemove},
     {{"read", "PATH", "shows a file's lines (path relative to EXE)"}, 1, 1, runRead},
-    {{"admin", "[--rights read|super] LINE...", "an admin command line (189; help: 188), as the console"},
+    {{"admin", "[--rights read|super] [--as NAME] LINE...",
+      "an admin command line (189; help: 188), as the console or an in-game admin"},
      1,
      kAny,
      runAdmin},

@@ -10,7 +10,8 @@
 
 namespace sim {
 
-// Runs one admin command line as an admin with `rights` (RIGHT_* bits).
-void runAdminLine(const std::wstring& line, uint rights);
+// Runs one admin command line as an admin with `rights` (RIGHT_* bits) and
+// the name `adminName` (CCmds::GetAdminName); an empty name is the console.
+void runAdminLine(const std::wstring& line, uint rights, const std::wstring& adminName = L"");
 
 }  // namespace sim

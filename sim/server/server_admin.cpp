@@ -1,6 +1,7 @@
 #include "server/admin.h"
 
 #include <cwctype>
+#include <utility>
 
 #include "host/plugin_host.h"
 #include "output/transcript.h"
@@ -13,7 +14,9 @@ namespace {
 // An admin whose replies go to the transcript, one entry per line.
 class TranscriptAdmin : public CCmds {
  public:
-  explicit TranscriptAdmin(uint granted) { rights = granted; }
+  TranscriptAdmin(uint granted, std::wstring name) : name_(std::move(name)) { rights = granted; }
+
+  std::wstring GetAdminName() const override { return name_; }
 
   // Prints what is left of an unfinished line.
   ~TranscriptAdmin() override {
@@ -33,6 +36,7 @@ class TranscriptAdmin : public CCmds {
   }
 
  private:
+  std::wstring name_;
   std::wstring pending_;
 };
 
@@ -54,8 +58,8 @@ std::wstring firstWord(const std::wstring& line) {
 
 }  // namespace
 
-void runAdminLine(const std::wstring& line, uint rights) {
-  TranscriptAdmin admin(rights);
+void runAdminLine(const std::wstring& line, uint rights, const std::wstring& adminName) {
+  TranscriptAdmin admin(rights, adminName);
   CCmds* cmds = &admin;
   if (pluginHost().raise<bool (*)(CCmds*, const std::wstring&)>(PLUGIN_ExecuteCommandString_Callback, cmds,
                                                                 line))

@@ -7,7 +7,9 @@
 #include "common/admin_numbers.h"
 #include "db/bounty_store.h"
 #include "db/db_text.h"
+#include "db/store_memory.h"
 #include "db/system_store.h"
+#include "db/write_behind.h"
 #include "gamedata/resource_strings.h"
 #include "gamedata/universe.h"
 #include "util/text_format.h"
@@ -18,8 +20,14 @@ constexpr const wchar_t* kBountyUsage = L"usage: vexa bounty list | vexa bounty 
 constexpr const wchar_t* kTaxUsage = L"usage: vexa tax SYSTEM CREDITS";
 
 void listBounties(AdminReply& reply) {
-  const std::optional<std::vector<BountySum>> bounties = listBountySums();
-  if (!bounties) return reply.error(L"database error");
+  std::optional<std::vector<BountySum>> bounties;
+  if (!databaseKnownAway()) bounties = listBountySums();
+  // In write-behind mode memory answers while the database does not.
+  if (!bounties && answersFromMemory()) {
+    bounties = rememberedBountySums();
+    if (bounties) reply.fromMemory();
+  }
+  if (!bounties) return reply.databaseError();
   if (bounties->empty()) reply.line(L"no open bounties");
   for (const BountySum& bounty : *bounties)
     reply.line(formatText(L"{} (file {}): {}", wideFromDb(bounty.charname), wideFromDb(bounty.charfile),
@@ -32,7 +40,7 @@ void clearBountyOn(AdminReply& reply, const std::wstring& name) {
   const std::optional<std::string> charfile = findCharacterFile(reply, name);
   if (!charfile) return;
   const StoreRead<ClearedBounty> cleared = clearBounty(*charfile);
-  if (!cleared) return reply.error(L"database error");
+  if (!cleared) return reply.databaseError();
   if (!cleared->found) return reply.error(formatText(L"no bounty on {}", name));
   reply.line(formatText(L"bounty on {} cleared: {} credits, not refunded", name, cleared->credits));
   reply.ok();
@@ -63,7 +71,7 @@ void taxAdminCommand(AdminReply& reply, AdminArguments arguments) {
   if (!system) return reply.error(L"system not found");
   const auto [systemID, def] = *system;
   if (!kept(setSystemTax(systemID, dbText(resourceString(def->strid_name)), *tax)))
-    return reply.error(L"database error");
+    return reply.databaseError();
   reply.line(formatText(L"area tax of {}: {}", stows(def->nickname), *tax));
   reply.ok();
 }

@@ -1,5 +1,7 @@
 #include "db/character_summary.h"
 
+#include <algorithm>
+
 #include "db/connection.h"
 #include "db/store_operation.h"
 
@@ -15,6 +17,10 @@ constexpr const char* kKills = "SELECT pve, pvp, pvp_deaths, pve_deaths, xp FROM
 constexpr const char* kSkills =
     "SELECT tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot FROM skills WHERE charfile = ?";
 constexpr const char* kBounty = "SELECT credits FROM bountyhunt WHERE charfile = ?";
+// bind: the key, three times
+constexpr const char* kFind =
+    "SELECT charfile, charname, mp_id FROM mp_chars WHERE charfile = ? OR mp_id = ? OR charname = ? ORDER BY "
+    "id";
 }  // namespace statements
 
 }  // namespace
@@ -50,5 +56,22 @@ std::optional<CharacterSummary> readCharacterSummary(const std::string& charfile
       while (rows.next()) summary.bounty = summary.bounty.value_or(0) + rows.getInt64("credits");
     });
     return std::optional(summary);
+  });
+}
+
+std::optional<std::vector<StoredCharacter>> findStoredCharacters(const std::string& key) {
+  using Found = std::optional<std::vector<StoredCharacter>>;
+  return runStoreOperation(Found(), [&](StoreSession& db) {
+    return db.query(statements::kFind, {key, key, key}, [](sql::ResultSet& rows) {
+      std::vector<StoredCharacter> found;
+      while (rows.next()) {
+        StoredCharacter row{rows.getString("charfile"), rows.getString("charname"), rows.getString("mp_id")};
+        const bool seen = std::any_of(found.begin(), found.end(), [&](const StoredCharacter& other) {
+          return other.charfile == row.charfile;
+        });
+        if (!seen) found.push_back(std::move(row));
+      }
+      return Found(std::move(found));
+    });
   });
 }

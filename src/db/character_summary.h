@@ -1,11 +1,13 @@
 // What the store knows of one character, read at once for the operators:
 // its mp_chars row with the account's Discord link, its counters and XP, its
-// skill levels and the bounty on it.
+// skill levels and the bounty on it; and the characters an operator's search
+// finds in mp_chars.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/progress_store.h"
 
@@ -27,3 +29,15 @@ struct CharacterSummary {
 // The summary of the character of `charfile`, in one store operation; nothing
 // on a database error (reported on the console).
 std::optional<CharacterSummary> readCharacterSummary(const std::string& charfile);
+
+// One character as mp_chars lists it (the texts as stored, UTF-8).
+struct StoredCharacter {
+  std::string charfile;
+  std::string charname;
+  std::string account;  // mp_id, the account's directory name
+};
+
+// The characters whose file, account or name is `key` (as stored, letter
+// case counted), each once, in the order their rows were made; nothing on a
+// database error (reported on the console).
+std::optional<std::vector<StoredCharacter>> findStoredCharacters(const std::string& key);

@@ -110,6 +110,15 @@ WriteOutcome addLedgerLines(const std::vector<LedgerRow>& rows) {
   return submitWrite({WriteKind::ledgerLines, std::move(values), WriteAbout{}});
 }
 
+std::vector<LedgerRow> ledgerRowsOf(const WriteRecord& record) {
+  std::vector<LedgerRow> rows;
+  if (record.kind != WriteKind::ledgerLines || record.values.empty()) return rows;
+  for (std::size_t at = 1; at + kRowValues <= record.values.size(); at += kRowValues)
+    rows.push_back({textValue(record, at), textValue(record, at + 1), textValue(record, at + 2),
+                    int64Value(record, at + 3), int64Value(record, at + 4), textValue(record, at + 5)});
+  return rows;
+}
+
 std::optional<std::vector<LedgerLine>> lastLedgerLines(const std::string& charfile, int32_t count) {
   using Lines = std::optional<std::vector<LedgerLine>>;
   return runStoreOperation(Lines(), [&](StoreSession& db) -> Lines {

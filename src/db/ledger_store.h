@@ -44,6 +44,10 @@ WriteOutcome addLedgerLine(const std::string& charfile, const std::string& charn
 // statement, all of them or none.
 WriteOutcome addLedgerLines(const std::vector<LedgerRow>& rows);
 
+// The rows a write of ledger lines (WriteKind::ledgerLines) holds; none for
+// a record of another kind.
+std::vector<LedgerRow> ledgerRowsOf(const WriteRecord& record);
+
 // The character's last `count` rows, oldest first; nothing on a database
 // error (reported on the console).
 std::optional<std::vector<LedgerLine>> lastLedgerLines(const std::string& charfile, int32_t count);

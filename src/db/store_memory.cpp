@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "db/account_store.h"
@@ -409,6 +410,30 @@ StoreRead<std::vector<BountyEntry>> listBounties() {
   entries.reserve(rows.size());
   for (const BountyRow& row : rows) entries.push_back(bountyEntryOf(row));
   return entries;
+}
+
+std::optional<RememberedCharacter> rememberedCharacter(const std::string& charfile) {
+  if (!serving()) return std::nullopt;
+  Memory& m = memory();
+  const auto found = m.characters.find(charfile);
+  if (found == m.characters.end()) return std::nullopt;
+  RememberedCharacter remembered{found->second, m.bountiesLoaded, std::nullopt};
+  if (const BountyRow* row = m.bountiesLoaded ? bountyOf(charfile) : nullptr)
+    remembered.bounty = row->credits;
+  return remembered;
+}
+
+std::optional<std::vector<BountySum>> rememberedBountySums() {
+  if (!serving() || !memory().bountiesLoaded) return std::nullopt;
+  std::vector<BountySum> sums;
+  memory().bounties.forEach([&](const std::string&, const std::optional<BountyRow>& row) {
+    if (row) sums.push_back({row->charfile, row->charname, row->credits});
+  });
+  // The order of the database's list: by name, then file, as bytes.
+  std::sort(sums.begin(), sums.end(), [](const BountySum& a, const BountySum& b) {
+    return std::tie(a.charname, a.charfile) < std::tie(b.charname, b.charfile);
+  });
+  return sums;
 }
 
 StoreRead<int64_t> getSystemTax(uint32_t systemID) {

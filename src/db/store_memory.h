@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,24 @@ StoreRead<std::vector<BountyEntry>> listBounties();
 StoreRead<int64_t> getSystemTax(uint32_t systemID);
 // The Discord account linked to the game account; empty when none.
 StoreRead<std::string> getDiscordAccount(const std::string& accountName);
+
+// What memory holds of a character in write-behind mode, for the admin's
+// answers while the database does not answer.
+struct RememberedCharacter {
+  CharacterProgress progress;
+  bool bountyKnown = false;       // the bounty table is in memory
+  std::optional<int64_t> bounty;  // the whole sum on him; nothing for none (or not known)
+};
+
+// In write-behind mode, what memory holds of the character, without asking
+// the database; nothing when memory holds no progress of him, or in the
+// other modes.
+std::optional<RememberedCharacter> rememberedCharacter(const std::string& charfile);
+
+// In write-behind mode, every open bounty with its whole sum, by character
+// name, as memory holds them, without asking the database; nothing when the
+// bounty table is not in memory, or in the other modes.
+std::optional<std::vector<BountySum>> rememberedBountySums();
 
 // Reads the server's bounty claims not yet removed and gives them to `then`
 // on the server thread: now in the modes that wait, and in write-behind mode

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +18,7 @@
 #include "db/store_operation.h"
 #include "db/store_writes.h"
 #include "db/write_journal.h"
+#include "db/write_names.h"
 #include "platform/host.h"
 #include "platform/os.h"
 #include "util/console.h"
@@ -75,18 +75,6 @@ WriteWorker& runningWorker() {
     s.worker = std::make_unique<WriteWorker>(currentConnectionSettings(), SQLWriteQueueLimit,
                                              serverIdentity(), WriteWorker::kBatchLimit, s.journal);
   return *s.worker;
-}
-
-// Names the writes in `left`, with how many of each: "what (n), ...".
-std::wstring namesOf(const std::vector<WriteRecord>& left) {
-  std::map<std::string, int> counts;
-  for (const WriteRecord& record : left) ++counts[writeKindName(record.kind)];
-  std::wstring names;
-  for (const auto& [what, count] : counts) {
-    if (!names.empty()) names += L", ";
-    names += stows(what) + L" (" + std::to_wstring(count) + L")";
-  }
-  return names;
 }
 
 // The next sequence number: above the database's mark, above every record of
@@ -221,7 +209,7 @@ void stopWorker(bool join) {
   s.fullSaid = false;
   if (!left.empty())
     consoleError(L"VEXA: " + std::to_wstring(left.size()) +
-                 L" writes of the write queue could not be stored before the stop: " + namesOf(left) +
+                 L" writes of the write queue could not be stored before the stop: " + namesOfWrites(left) +
                  (s.journal ? L"; they wait in the write journal for the next start\n" : L"\n"));
 }
 
@@ -359,7 +347,7 @@ void storeWriteJournalNow(const std::string& path) {
   }
   opening.journal->rewrite(left);
   consoleWarning(L"VEXA: " + std::to_wstring(left.size()) +
-                 L" writes of the write journal could not be stored at start-up: " + namesOf(left) +
+                 L" writes of the write journal could not be stored at start-up: " + namesOfWrites(left) +
                  L"; they wait in the write journal for the next start\n");
 }
 

@@ -72,8 +72,8 @@ bool isAdminCommandLine(const std::wstring& line) {
 bool dispatchAdminCommand(CCmds& cmds, const std::wstring& line) {
   if (!isAdminCommandLine(line)) return false;
   const std::vector<std::wstring> typed = words(line);
-  logLineOnly(LogLevel::info, L"admin command: " + line);
   AdminReply reply(cmds);
+  logLineOnly(LogLevel::info, L"admin command of " + reply.adminName() + L": " + line);
   if (typed.size() == 1) {
     helpCommand(reply, {});
     return true;

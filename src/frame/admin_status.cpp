@@ -131,6 +131,7 @@ void reportDatabase(AdminReply& reply) {
     reply.line(L"database answers: yes");
   } else {
     reply.line(L"database answers: no" + (ping.error.empty() ? L"" : L" (" + stows(ping.error) + L")"));
+    if (writeBehindActive()) reply.fromMemory();
   }
   reply.line(L"database round trip: " + milliseconds(ping.roundTripNanos));
   reply.line(formatText(L"database errors since the start: {}", reportedSqlErrors()));

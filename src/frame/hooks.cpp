@@ -16,6 +16,7 @@
 #include "frame/timers.h"
 #include "missions/mission_board.h"
 #include "missions/mission_commands.h"
+#include "missions/stored_missions.h"
 #include "missions/trade_progress.h"
 #include "navigation/mission_guidance.h"
 #include "navigation/waypoints.h"
@@ -108,6 +109,7 @@ void OnCharacterSelectAfter(const CHARACTER_ID&, uint clientID) {
     pluginReturnCode = DEFAULT_RETURNCODE;
     if (!pluginEnabled) return;
     loadCharacterProgress(activeCharacterFile(clientID));
+    tellDroppedMissions(clientID);
     showActiveMissions(clientID);
   });
 }

@@ -163,7 +163,8 @@ void acceptMission(uint clientID, const std::wstring& identifier) {
 }
 
 void showActiveMissions(uint clientID) {
-  const CharacterMissions* missions = missionsWithStored(activeCharacterFile(clientID));
+  const CharacterMissions* missions =
+      missionsWithStored(activeCharacterFile(clientID), activeCharacterName(clientID));
   if (!missions || (isEmpty(missions->activeTrade) && isEmpty(missions->activePve))) return;
   loadResourceDlls();
   const TradeMission& trade = missions->activeTrade;
@@ -175,7 +176,7 @@ void showActiveMissions(uint clientID) {
 
 void clearActiveMission(uint clientID) {
   const std::string charfile = activeCharacterFile(clientID);
-  CharacterMissions* missions = missionsWithStored(charfile);
+  CharacterMissions* missions = missionsWithStored(charfile, activeCharacterName(clientID));
   bool cleared = false;
   if (missions && !isEmpty(missions->activeTrade)) {
     missions->activeTrade = {};

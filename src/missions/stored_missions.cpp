@@ -1,12 +1,18 @@
 #include "missions/stored_missions.h"
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "common/player.h"
 #include "db/db_text.h"
 #include "db/mission_store.h"
 #include "gamedata/goods.h"
+#include "gamedata/resource_strings.h"
 #include "gamedata/universe.h"
+#include "missions/mission_names.h"
 #include "npc/npc_spawn.h"
 #include "platform/host.h"
 #include "util/console.h"
@@ -46,26 +52,71 @@ std::optional<MarketGoodEntry> marketLine(uint baseID, const std::string& good) 
   return std::nullopt;
 }
 
-void dropped(const std::string& charfile, const char* kind, const std::wstring& reason) {
-  consoleWarning(formatText(L"Stored {} mission of {} dropped: {}\n", stows(kind), stows(charfile), reason));
+// The character whose stored missions are read back.
+struct Holder {
+  const std::string& charfile;
+  const std::wstring& charname;  // empty when not known
+};
+
+// "Alice (abb65a03907)", or the file alone when the name is not known.
+std::wstring named(const Holder& holder) {
+  if (holder.charname.empty()) return stows(holder.charfile);
+  return formatText(L"{} ({})", holder.charname, stows(holder.charfile));
+}
+
+// The base's nickname as the catalogue has it, else "base ID".
+std::wstring baseNickname(uint baseID) {
+  const auto base = baseById.find(baseID);
+  return base == baseById.end() ? formatText(L"base {}", baseID) : stows(base->second.nickname);
+}
+
+// The good's display name, or "its good" for a good the game data does not know.
+std::wstring shownGood(const std::string& nickname) {
+  return goodByNickname.count(nickname) ? goodName(nickname) : std::wstring(L"its good");
+}
+
+// What the players whose stored missions were dropped while they were not in
+// game are told at their next character selection, by character file.
+std::unordered_map<std::string, std::vector<std::wstring>> untoldDrops;
+
+// A stored mission that cannot come back: the console names it and why, and
+// its holder reads `told` (empty: nothing), at once when he is in game, else
+// at his next character selection.
+void dropped(const Holder& holder, const char* kind, const std::wstring& reason, const std::wstring& told) {
+  consoleWarning(formatText(L"Stored {} mission of {} dropped: {}\n", stows(kind), named(holder), reason));
+  if (told.empty()) return;
+  if (const uint clientID = clientOfCharacterFile(holder.charfile))
+    PrintUserCmdText(clientID, told);
+  else
+    untoldDrops[holder.charfile].push_back(told);
 }
 
 // The trade mission as it was accepted, or nothing (after a console line)
 // when the game data no longer has its good at its base or its destination.
-std::optional<TradeMission> rebuilt(const std::string& charfile, const StoredTradeMission& row) {
+std::optional<TradeMission> rebuilt(const Holder& holder, const StoredTradeMission& row) {
   const std::optional<MarketGoodEntry> good = marketLine(row.offeringBaseId, row.good);
   if (!good) {
-    dropped(charfile, "trade",
-            formatText(L"{} is not sold at base {} any more", stows(row.good), row.offeringBaseId));
+    loadResourceDlls();
+    const bool baseKnown = baseById.count(row.offeringBaseId) != 0;
+    dropped(holder, "trade",
+            formatText(L"{} is not sold at {} any more", stows(row.good), baseNickname(row.offeringBaseId)),
+            baseKnown ? formatText(L"Your trade mission was given up: {} is no longer sold at {}.",
+                                   shownGood(row.good), baseName(row.offeringBaseId))
+                      : std::wstring(L"Your trade mission was given up: the base that offered it is gone."));
     return std::nullopt;
   }
-  // A completed mission whose clearing did not reach the database was paid.
+  // A completed mission whose clearing did not reach the database was paid,
+  // and its holder was told so then.
   if (row.delivered >= row.amount) {
-    dropped(charfile, "trade", formatText(L"its {} units were delivered already", row.amount));
+    dropped(holder, "trade", formatText(L"its {} units were delivered already", row.amount), L"");
     return std::nullopt;
   }
   if (baseById.count(row.destinationBaseId) == 0) {
-    dropped(charfile, "trade", formatText(L"the destination base {} is gone", row.destinationBaseId));
+    dropped(holder, "trade",
+            formatText(L"the destination base {} is gone", row.destinationBaseNickname.empty()
+                                                               ? formatText(L"{}", row.destinationBaseId)
+                                                               : stows(row.destinationBaseNickname)),
+            L"Your trade mission was given up: its destination base is gone.");
     return std::nullopt;
   }
   TradeMission mission;
@@ -84,17 +135,19 @@ std::optional<TradeMission> rebuilt(const std::string& charfile, const StoredTra
 // The PvE mission as it was accepted, before its first wave (the ships of
 // the old server are gone), or nothing (after a console line) when its system
 // is gone or its wave ships cannot be spawned.
-std::optional<PveMission> rebuilt(const std::string& charfile, const StoredPveMission& row) {
+std::optional<PveMission> rebuilt(const Holder& holder, const StoredPveMission& row) {
   if (systemById.count(row.systemId) == 0) {
-    dropped(charfile, "PvE", formatText(L"the system {} is gone", row.systemId));
+    dropped(holder, "PvE", formatText(L"the system {} is gone", row.systemId),
+            L"Your PvE mission was given up: its system is gone.");
     return std::nullopt;
   }
   // One stored by an earlier version may name an enemy whose ships no wave can spawn.
   if (!missionShipKnown(row.npcArchetype, row.enemyFaction)) {
-    dropped(charfile, "PvE",
+    dropped(holder, "PvE",
             formatText(L"its wave ships cannot be spawned (archetype \"{}\", loadout \"{}\", faction \"{}\")",
                        stows(row.npcArchetype.ship_archetype), stows(row.npcArchetype.loadout),
-                       stows(row.enemyFaction)));
+                       stows(row.enemyFaction)),
+            L"Your PvE mission was given up: its enemy ships can no longer be spawned.");
     return std::nullopt;
   }
   PveMission mission;
@@ -113,11 +166,12 @@ std::optional<PveMission> rebuilt(const std::string& charfile, const StoredPveMi
   return mission;
 }
 
-void restore(const std::string& charfile, const StoredMissions& row) {
+void restore(const Holder& holder, const StoredMissions& row) {
+  const std::string& charfile = holder.charfile;
   if (row.trade) {
     CharacterMissions& missions = missionsFor(charfile);
     if (isEmpty(missions.activeTrade)) {
-      if (std::optional<TradeMission> mission = rebuilt(charfile, *row.trade))
+      if (std::optional<TradeMission> mission = rebuilt(holder, *row.trade))
         missions.activeTrade = std::move(*mission);
       else
         storeTradeMission(charfile, std::nullopt);
@@ -126,7 +180,7 @@ void restore(const std::string& charfile, const StoredMissions& row) {
   if (row.pve) {
     CharacterMissions& missions = missionsFor(charfile);
     if (isEmpty(missions.activePve)) {
-      if (std::optional<PveMission> mission = rebuilt(charfile, *row.pve))
+      if (std::optional<PveMission> mission = rebuilt(holder, *row.pve))
         missions.activePve = std::move(*mission);
       else
         storePveMission(charfile, std::nullopt);
@@ -136,13 +190,24 @@ void restore(const std::string& charfile, const StoredMissions& row) {
 
 }  // namespace
 
-CharacterMissions* missionsWithStored(const std::string& charfile) {
+CharacterMissions* missionsWithStored(const std::string& charfile, const std::wstring& charname) {
   if (charfile.empty() || restoredCharacters.count(charfile) != 0) return findMissions(charfile);
   const std::optional<StoredMissions> row = loadStoredMissions(charfile);
   if (!row) return findMissions(charfile);  // read again next time
   restoredCharacters.insert(charfile);
-  restore(charfile, *row);
+  restore(Holder{charfile, charname}, *row);
   return findMissions(charfile);
+}
+
+bool storedMissionsRead(const std::string& charfile) {
+  return restoredCharacters.count(charfile) != 0;
+}
+
+void tellDroppedMissions(uint clientID) {
+  const auto untold = untoldDrops.find(activeCharacterFile(clientID));
+  if (untold == untoldDrops.end()) return;
+  for (const std::wstring& text : untold->second) PrintUserCmdText(clientID, text);
+  untoldDrops.erase(untold);
 }
 
 void keepTradeMission(const std::string& charfile, const TradeMission& mission) {
@@ -153,22 +218,23 @@ void keepPveMission(const std::string& charfile, const PveMission& mission) {
   storePveMission(charfile, isEmpty(mission) ? std::nullopt : std::optional(stored(mission)));
 }
 
-bool clearStoredMissions(const std::string& charfile) {
-  CharacterMissions* missions = missionsWithStored(charfile);
-  const bool active = missions && (!isEmpty(missions->activeTrade) || !isEmpty(missions->activePve));
-  if (missions) {
-    missions->activeTrade = {};
-    missions->activePve = {};
+ClearedMissions clearStoredMissions(const std::string& charfile, const std::wstring& charname) {
+  ClearedMissions cleared;
+  if (CharacterMissions* missions = missionsWithStored(charfile, charname)) {
+    cleared.trade = std::exchange(missions->activeTrade, {});
+    cleared.pve = std::exchange(missions->activePve, {});
   }
   deleteStoredMissions(charfile);
-  return active;
+  return cleared;
 }
 
 void forgetCharacterMissions(const std::string& charfile) {
   missionsByCharacter.erase(charfile);
   restoredCharacters.insert(charfile);
+  untoldDrops.erase(charfile);
 }
 
 void resetStoredMissions() {
   restoredCharacters.clear();
+  untoldDrops.clear();
 }

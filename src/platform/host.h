@@ -79,6 +79,9 @@ class CCmds {
   virtual ~CCmds() = default;
   // Prints text to whoever typed the command; every line carries its own "\n".
   void Print(const std::wstring& text);
+  // The admin's name as the host knows him: an in-game admin's character, the
+  // login of an admin connection; empty for the host's own console.
+  virtual std::wstring GetAdminName() const { return L""; }
 
   uint rights = RIGHT_NOTHING;  // RIGHT_* bits of the person
 

@@ -3,13 +3,18 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/admin_numbers.h"
 #include "common/ledger.h"
+#include "common/player.h"
 #include "db/character_summary.h"
 #include "db/db_text.h"
 #include "db/progress_store.h"
-#include "gamedata/universe.h"
+#include "db/store_memory.h"
+#include "db/write_behind.h"
+#include "missions/mission_admin.h"
 #include "missions/stored_missions.h"
 #include "progression/skills.h"
 #include "util/text_format.h"
@@ -49,29 +54,105 @@ std::wstring shown(const std::string& text) {
   return text.empty() ? L"(none)" : wideFromDb(text);
 }
 
-std::wstring systemNickname(uint systemID) {
-  const auto found = systemById.find(systemID);
-  return found == systemById.end() ? formatText(L"system {}", systemID) : stows(found->second.nickname);
-}
-
-void printMissions(AdminReply& reply, const std::string& charfile) {
-  const CharacterMissions* missions = missionsWithStored(charfile);
+void printMissions(AdminReply& reply, const CharacterMissions* missions) {
   const bool trade = missions && !isEmpty(missions->activeTrade);
   const bool pve = missions && !isEmpty(missions->activePve);
   if (!trade && !pve) reply.line(L"missions: none");
-  if (trade) {
-    const TradeMission& mission = missions->activeTrade;
-    reply.line(formatText(L"trade mission: {} to {}, {} of {} delivered, reward {}",
-                          stows(mission.good.nickname), stows(mission.destinationBaseNickname),
-                          mission.delivered, mission.amount, mission.reward));
+  if (trade) reply.line(L"trade mission: " + tradeMissionFacts(missions->activeTrade));
+  if (pve) reply.line(L"PvE mission: " + pveMissionFacts(missions->activePve));
+}
+
+// A character that "vexa char" found.
+struct FoundCharacter {
+  std::string charfile;
+  std::wstring name;
+  bool hostKnows = true;  // false: only mp_chars has it, the host knows no character file of it
+};
+
+// The file name as the database keeps it: without the ".fl" a player's save file has.
+std::string withoutExtension(std::string file) {
+  if (file.size() > 3 && ToLower(file.substr(file.size() - 3)) == ".fl") file.resize(file.size() - 3);
+  return file;
+}
+
+// The character the host knows as `key`: by name, else the character in game
+// whose file is `key`.
+std::optional<FoundCharacter> knownToHost(const std::wstring& key) {
+  if (key.empty()) return std::nullopt;
+  if (std::string charfile = characterFileOf(key); !charfile.empty())
+    return FoundCharacter{std::move(charfile), key, true};
+  const std::string file = withoutExtension(dbText(key));
+  if (const uint clientID = clientOfCharacterFile(file))
+    return FoundCharacter{file, activeCharacterName(clientID), true};
+  return std::nullopt;
+}
+
+// The characters mp_chars has for `key` (file, account or name); nothing on a
+// database error.
+std::optional<std::vector<FoundCharacter>> storedFor(const std::wstring& key) {
+  const std::optional<std::vector<StoredCharacter>> rows =
+      findStoredCharacters(withoutExtension(dbText(key)));
+  if (!rows) return std::nullopt;
+  std::vector<FoundCharacter> found;
+  for (const StoredCharacter& row : *rows) {
+    const std::wstring name = wideFromDb(row.charname);
+    found.push_back({row.charfile, name, !name.empty() && characterFileOf(name) == row.charfile});
   }
-  if (pve) {
-    const PveMission& mission = missions->activePve;
-    reply.line(formatText(L"PvE mission: {} in {}, {} of {} waves spawned, {}, reward {}",
-                          mission.kind.empty() ? std::wstring(L"encounter") : stows(mission.kind),
-                          systemNickname(mission.systemId), mission.wavesSpawned, mission.waves,
-                          mission.triggered ? L"triggered" : L"not triggered", mission.reward));
+  return found;
+}
+
+void printCharacter(AdminReply& reply, const FoundCharacter& found, const CharacterSummary& summary) {
+  reply.line(formatText(L"character: {}, file {}", found.name, wideFromDb(found.charfile)));
+  if (!found.hostKnows)
+    reply.line(L"character file: not known to the host (the character is only in the database)");
+  reply.line(formatText(L"type: {}", shown(summary.skilltree)));
+  reply.line(formatText(L"XP: {}", summary.xp));
+  for (const AdminSkill& skill : kAdminSkills)
+    reply.line(formatText(L"{} {}: level {}", skill.identifier, skill.name, summary.skills.*skill.level));
+  reply.line(formatText(L"kills: {} PvE, {} PvP", summary.pveKills, summary.pvpKills));
+  reply.line(formatText(L"deaths: {} PvE, {} PvP", summary.pveDeaths, summary.pvpDeaths));
+  printMissions(reply, missionsWithStored(found.charfile, found.name));
+  reply.line(summary.bounty ? formatText(L"bounty: {}", *summary.bounty) : std::wstring(L"bounty: none"));
+  if (summary.listed) {
+    reply.line(formatText(L"account: {}", shown(summary.account)));
+    reply.line(formatText(L"Discord: {}", shown(summary.discordAccount)));
+    reply.line(formatText(L"credits: {} (as last stored)", summary.credits));
+  } else {
+    reply.line(L"account: (not stored yet)");
   }
+}
+
+// "vexa char" while the database does not answer in write-behind mode: what
+// memory holds of the character the host knows as `key`.
+void charFromMemory(AdminReply& reply, const std::wstring& key) {
+  const std::optional<FoundCharacter> found = knownToHost(key);
+  if (!found)
+    return reply.error(
+        L"character not found (the database does not answer: only the host's names are searched)");
+  const std::optional<RememberedCharacter> remembered = rememberedCharacter(found->charfile);
+  if (!remembered)
+    return reply.error(
+        formatText(L"the database does not answer, and memory holds nothing of {}", found->name));
+  const CharacterProgress& progress = remembered->progress;
+  reply.fromMemory();
+  reply.line(formatText(L"character: {}, file {}", found->name, wideFromDb(found->charfile)));
+  reply.line(formatText(L"type: {}", shown(progress.skillTree)));
+  reply.line(formatText(L"XP: {}", progress.xp));
+  for (const AdminSkill& skill : kAdminSkills)
+    reply.line(formatText(L"{} {}: level {}", skill.identifier, skill.name, progress.skills.*skill.level));
+  reply.line(formatText(L"kills: {} PvE, {} PvP", progress.kills.pve, progress.kills.pvp));
+  reply.line(formatText(L"deaths: {} PvE, {} PvP", progress.kills.pveDeaths, progress.kills.pvpDeaths));
+  if (storedMissionsRead(found->charfile))
+    printMissions(reply, findMissions(found->charfile));
+  else
+    reply.line(L"missions: not in memory (the stored ones are not read yet)");
+  if (!remembered->bountyKnown)
+    reply.line(L"bounty: not in memory");
+  else
+    reply.line(remembered->bounty ? formatText(L"bounty: {}", *remembered->bounty)
+                                  : std::wstring(L"bounty: none"));
+  reply.line(L"account: not in memory");
+  reply.ok();
 }
 
 // The XP the change gave (negative when it took some), within 64 bits.
@@ -85,27 +166,29 @@ int64_t xpGained(const XpUpdate& update) {
 
 void charAdminCommand(AdminReply& reply, AdminArguments arguments) {
   if (arguments.size() != 1) return reply.error(kCharUsage);
-  const std::wstring& name = arguments[0];
-  const std::optional<std::string> charfile = findCharacterFile(reply, name);
-  if (!charfile) return;
-  const std::optional<CharacterSummary> summary = readCharacterSummary(*charfile);
-  if (!summary) return reply.error(L"database error");
-  reply.line(formatText(L"character: {}, file {}", name, stows(*charfile)));
-  reply.line(formatText(L"type: {}", shown(summary->skilltree)));
-  reply.line(formatText(L"XP: {}", summary->xp));
-  for (const AdminSkill& skill : kAdminSkills)
-    reply.line(formatText(L"{} {}: level {}", skill.identifier, skill.name, summary->skills.*skill.level));
-  reply.line(formatText(L"kills: {} PvE, {} PvP", summary->pveKills, summary->pvpKills));
-  reply.line(formatText(L"deaths: {} PvE, {} PvP", summary->pveDeaths, summary->pvpDeaths));
-  printMissions(reply, *charfile);
-  reply.line(summary->bounty ? formatText(L"bounty: {}", *summary->bounty) : std::wstring(L"bounty: none"));
-  if (summary->listed) {
-    reply.line(formatText(L"account: {}", shown(summary->account)));
-    reply.line(formatText(L"Discord: {}", shown(summary->discordAccount)));
-    reply.line(formatText(L"credits: {} (as last stored)", summary->credits));
-  } else {
-    reply.line(L"account: (not stored yet)");
+  const std::wstring& key = arguments[0];
+  if (databaseKnownAway()) return charFromMemory(reply, key);
+  std::vector<FoundCharacter> found;
+  if (std::optional<FoundCharacter> known = knownToHost(key)) {
+    found.push_back(std::move(*known));
+  } else if (!key.empty()) {
+    std::optional<std::vector<FoundCharacter>> stored = storedFor(key);
+    if (!stored) return answersFromMemory() ? charFromMemory(reply, key) : reply.databaseError();
+    found = std::move(*stored);
   }
+  if (found.empty()) return reply.error(L"character not found");
+  std::vector<CharacterSummary> summaries;
+  for (const FoundCharacter& character : found) {
+    std::optional<CharacterSummary> summary = readCharacterSummary(character.charfile);
+    if (!summary) return answersFromMemory() ? charFromMemory(reply, key) : reply.databaseError();
+    summaries.push_back(std::move(*summary));
+  }
+  if (found.size() > 1) {
+    std::wstring names;
+    for (const FoundCharacter& character : found) names += (names.empty() ? L"" : L", ") + character.name;
+    reply.line(formatText(L"{} characters for {}: {}", found.size(), key, names));
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) printCharacter(reply, found[i], summaries[i]);
   reply.ok();
 }
 
@@ -121,8 +204,9 @@ void xpAdminCommand(AdminReply& reply, AdminArguments arguments) {
   if (!charfile) return;
   const std::optional<XpUpdate> update =
       !relative ? setXp(*charfile, *amount) : changeXp(*charfile, typed[0] == L'-' ? -*amount : *amount);
-  if (!update) return reply.error(L"database error");
-  recordLedger(*charfile, name, LedgerKind::AdminXp, 0, xpGained(*update), "vexa xp " + wstos(typed));
+  if (!update) return reply.databaseError();
+  recordLedger(*charfile, name, LedgerKind::AdminXp, 0, xpGained(*update),
+               dbText(formatText(L"vexa xp {} by {}", typed, reply.adminName())));
   reply.line(formatText(L"XP of {}: {} (was {})", name, update->after, update->before));
   reply.ok();
 }
@@ -140,9 +224,10 @@ void skillAdminCommand(AdminReply& reply, AdminArguments arguments) {
   const std::optional<std::string> charfile = findCharacterFile(reply, name);
   if (!charfile) return;
   const std::optional<int32_t> before = setSkillLevel(*charfile, skill->column, static_cast<int32_t>(*level));
-  if (!before) return reply.error(L"database error");
-  recordLedger(*charfile, name, LedgerKind::AdminSkill, 0, 0,
-               wstos(formatText(L"{} {} -> {}", skill->identifier, *before, *level)));
+  if (!before) return reply.databaseError();
+  recordLedger(
+      *charfile, name, LedgerKind::AdminSkill, 0, 0,
+      dbText(formatText(L"{} {} -> {} by {}", skill->identifier, *before, *level, reply.adminName())));
   reply.line(
       formatText(L"{} {} of {}: level {} (was {})", skill->identifier, skill->name, name, *level, *before));
   reply.ok();

@@ -84,7 +84,7 @@ class CharacterDeletion : public SampleDbTest, public ::testing::WithParamInterf
            std::to_string(getBountyCredits(charfile).value());
   }
   static bool hasActiveMission(const std::string& charfile) {
-    const CharacterMissions* missions = missionsWithStored(charfile);
+    const CharacterMissions* missions = missionsWithStored(charfile, L"");
     return missions && (!isEmpty(missions->activeTrade) || !isEmpty(missions->activePve));
   }
 

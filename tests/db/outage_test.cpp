@@ -9,6 +9,7 @@
 // from memory, and nothing earned meanwhile is lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -23,14 +24,17 @@
 #include "db/write_behind.h"
 #include "db_test.h"
 #include "frame/plugin.h"
+#include "frame/settings.h"
 #include "game/world.h"
 #include "host/plugin_host.h"
 #include "missions/mission_state.h"
 #include "output/transcript.h"
 #include "platform/game.h"
 #include "private_server.h"
+#include "server/admin.h"
 #include "server/server.h"
 #include "unit/sample_server.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -408,5 +412,86 @@ TEST_P(WriteBehindOutage, AMissionCompletedWhileTheDatabaseIsDownPaysAtOnceAndIt
 
 INSTANTIATE_TEST_SUITE_P(Connections, WriteBehindOutage, ::testing::Values(ConnectionModeCase::writeBehind),
                          connectionModeCaseName);
+
+// The admin commands that only read, while the database is down: in
+// write-behind mode "vexa char", "vexa bounty list" and "vexa status" answer
+// from memory and say so, before the worker has found the database away and
+// after; the modes that wait answer "ERR database error" as before.
+using AdminReadsInAnOutage = DatabaseOutage;
+
+TEST_P(AdminReadsInAnOutage, WriteBehindAnswersFromMemoryAndTheOtherModesGiveADatabaseError) {
+  const bool fromMemory = GetParam() == ConnectionModeCase::writeBehind;
+  databaseReady = true;     // as a start-up with a complete [SQL] section leaves it, for "vexa status"
+  orderBounty(kBob, 1000);  // on Carol
+  const uint npc = sim::placeNpc(sim::world().clients[kBob].systemID, Vector{0, 0, 0}, "li_n_grp");
+  sim::destroyShip(npc, ship(kBob), DC_GUN);
+  ASSERT_EQ(value("SELECT credits FROM bountyhunt"), "1000");
+  const std::string carol = characterFileOf(L"Carol");
+  const auto admin = [](const std::wstring& line) {
+    return after("admin", [&] { sim::runAdminLine(line, RIGHT_SUPERADMIN); });
+  };
+  const auto has = [](const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  const std::string fromMemoryLine = "from memory: the database does not answer";
+
+  server_->halt();
+  // Twice: first with no write waiting (the read finds the database away),
+  // then once the worker waits for it.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "no write waiting" : "the worker waits for the database");
+    if (round == 1) {
+      sim::destroyShip(sim::placeNpc(sim::world().clients[kBob].systemID, Vector{0, 0, 0}, "li_n_grp"),
+                       ship(kBob), DC_GUN);
+      settleWriteBehind();
+      EXPECT_EQ(writeBehindWaitsForDatabase(), fromMemory);
+    }
+    const Lines bob = admin(L"vexa char Bob");
+    const Lines carolLines = admin(L"vexa char " + fromUtf8(carol));
+    const Lines bounties = admin(L"vexa bounty list");
+    const Lines status = admin(L"vexa status");
+    if (!fromMemory) {
+      EXPECT_EQ(bob, (Lines{"ERR database error"}));
+      EXPECT_EQ(carolLines, (Lines{"ERR database error"}));
+      EXPECT_EQ(bounties, (Lines{"ERR database error"}));
+      EXPECT_FALSE(has(status, fromMemoryLine));
+      EXPECT_EQ(status.back(), "OK");
+      continue;
+    }
+    ASSERT_FALSE(bob.empty());
+    EXPECT_EQ(bob.front(), fromMemoryLine);
+    EXPECT_TRUE(has(bob, "character: Bob, file " + characterFileOf(L"Bob"))) << bob.size();
+    EXPECT_TRUE(has(bob, round == 0 ? "XP: 50" : "XP: 100"));
+    EXPECT_TRUE(has(bob, round == 0 ? "kills: 1 PvE, 0 PvP" : "kills: 2 PvE, 0 PvP"));
+    EXPECT_TRUE(has(bob, "bounty: none"));
+    EXPECT_TRUE(has(bob, "account: not in memory"));
+    EXPECT_EQ(bob.back(), "OK");
+    // By his file: the host knows the character in game whose file it is.
+    ASSERT_FALSE(carolLines.empty());
+    EXPECT_EQ(carolLines.front(), fromMemoryLine);
+    EXPECT_TRUE(has(carolLines, "bounty: 1000"));
+    EXPECT_EQ(bounties, (Lines{fromMemoryLine, "Carol (file " + carol + "): 1000", "OK"}));
+    EXPECT_TRUE(has(status, fromMemoryLine));
+    EXPECT_EQ(status.back(), "OK");
+  }
+  if (fromMemory) {
+    // What memory does not hold it cannot tell.
+    EXPECT_EQ(admin(L"vexa char Nobody"),
+              (Lines{"ERR character not found (the database does not answer: only the host's names are "
+                     "searched)"}));
+    forgetStoreCaches();
+    EXPECT_EQ(admin(L"vexa char Bob"),
+              (Lines{"ERR the database does not answer, and memory holds nothing of Bob"}));
+    EXPECT_EQ(admin(L"vexa bounty list"), (Lines{"ERR database error"}));
+  }
+
+  server_->resume();
+  settleWriteBehind();
+  const Lines back = admin(L"vexa bounty list");
+  EXPECT_EQ(back, (Lines{"Carol (file " + carol + "): 1000", "OK"}));
+  EXPECT_TRUE(nothingEscaped());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, AdminReadsInAnOutage, allConnectionModes(), connectionModeCaseName);
 
 }  // namespace

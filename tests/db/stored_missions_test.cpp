@@ -98,7 +98,7 @@ TEST_F(StoredMissionsTest, NewLifeGetsEveryFieldBackAndStartsTheWavesAgain) {
   keepPveMission(kCharfile, missions.activePve);
   newLife();
 
-  const CharacterMissions* back = missionsWithStored(kCharfile);
+  const CharacterMissions* back = missionsWithStored(kCharfile, L"Alice");
   ASSERT_NE(back, nullptr);
   expectSame(back->activeTrade, goldDelivery());
   const PveMission& pve = back->activePve;
@@ -137,7 +137,7 @@ TEST_F(StoredMissionsTest, EndedMissionsLeaveTheStore) {
   keepPveMission(kCharfile, PveMission{});
   EXPECT_EQ(value("SELECT COUNT(*) FROM vexa_active_missions"), "0");
   newLife();
-  EXPECT_EQ(missionsWithStored(kCharfile), nullptr);
+  EXPECT_EQ(missionsWithStored(kCharfile, L"Alice"), nullptr);
   EXPECT_EQ(console(), "");
 }
 
@@ -148,30 +148,37 @@ TEST_F(StoredMissionsTest, MissionWhoseGameDataIsGoneIsDroppedWithALine) {
     const char* left;    // trade_good | pve_holder of the row afterwards
   } cases[] = {
       {"trade_good = 'commodity_unheard_of'",
-       "Stored trade mission of f1 dropped: commodity_unheard_of is not sold at base ", " | Ålice"},
-      {"trade_offering_base_id = 7",
-       "Stored trade mission of f1 dropped: commodity_gold is not sold at base 7 any more", " | Ålice"},
-      {"trade_destination_base_id = 7", "Stored trade mission of f1 dropped: the destination base 7 is gone",
+       "Stored trade mission of Alice (f1) dropped: commodity_unheard_of is not sold at Li01_01_Base any "
+       "more",
        " | Ålice"},
-      {"pve_system_id = 7", "Stored PvE mission of f1 dropped: the system 7 is gone", "commodity_gold | "},
+      {"trade_offering_base_id = 7",
+       "Stored trade mission of Alice (f1) dropped: commodity_gold is not sold at base 7 any more",
+       " | Ålice"},
+      {"trade_destination_base_id = 7",
+       "Stored trade mission of Alice (f1) dropped: the destination base Ku01_02_Base is gone", " | Ålice"},
+      {"pve_system_id = 7", "Stored PvE mission of Alice (f1) dropped: the system 7 is gone",
+       "commodity_gold | "},
       // Accepted where no enemy was found: no wave could spawn its ships.
       {"pve_enemy_faction = '', pve_loadout = '', pve_ship_archetype = ''",
-       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"\", loadout \"\", "
+       "Stored PvE mission of Alice (f1) dropped: its wave ships cannot be spawned (archetype \"\", loadout "
+       "\"\", "
        "faction \"\")",
        "commodity_gold | "},
       {"pve_loadout = ''",
-       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"pi_fighter\", "
+       "Stored PvE mission of Alice (f1) dropped: its wave ships cannot be spawned (archetype "
+       "\"pi_fighter\", "
        "loadout "
        "\"\", faction \"pi_ash_grp\")",
        "commodity_gold | "},
       {"pve_enemy_faction = 'no_such_grp'",
-       "Stored PvE mission of f1 dropped: its wave ships cannot be spawned (archetype \"pi_fighter\", "
+       "Stored PvE mission of Alice (f1) dropped: its wave ships cannot be spawned (archetype "
+       "\"pi_fighter\", "
        "loadout "
        "\"pi_ash_loadout_d19\", faction \"no_such_grp\")",
        "commodity_gold | "},
       // Completed, but the row's clearing was lost: paid already, never again.
-      {"trade_delivered = 117", "Stored trade mission of f1 dropped: its 117 units were delivered already",
-       " | Ålice"},
+      {"trade_delivered = 117",
+       "Stored trade mission of Alice (f1) dropped: its 117 units were delivered already", " | Ålice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
@@ -181,7 +188,7 @@ TEST_F(StoredMissionsTest, MissionWhoseGameDataIsGoneIsDroppedWithALine) {
     exec(std::string("UPDATE vexa_active_missions SET ") + c.change);
     newLife();
     clearOutput();
-    const CharacterMissions* back = missionsWithStored(kCharfile);
+    const CharacterMissions* back = missionsWithStored(kCharfile, L"Alice");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(isEmpty(back->activeTrade) ? "" : back->activeTrade.good.nickname,
               std::string(c.left).substr(0, std::string(c.left).find(" |")));
@@ -194,10 +201,10 @@ TEST_F(StoredMissionsTest, MissionWhoseGameDataIsGoneIsDroppedWithALine) {
 TEST_F(StoredMissionsTest, StoredMissionsAreReadOnceInALife) {
   keepTradeMission(kCharfile, goldDelivery());
   newLife();
-  ASSERT_NE(missionsWithStored(kCharfile), nullptr);
+  ASSERT_NE(missionsWithStored(kCharfile, L"Alice"), nullptr);
   // A completion whose forgetting failed must not come back in the same life.
   missionsFor(kCharfile).activeTrade = {};
-  EXPECT_TRUE(isEmpty(missionsWithStored(kCharfile)->activeTrade));
+  EXPECT_TRUE(isEmpty(missionsWithStored(kCharfile, L"Alice")->activeTrade));
 }
 
 }  // namespace

@@ -283,9 +283,9 @@ TEST_F(WriteBehind, AStopWaitsABoundedTimeAndNamesWhatItCouldNotStore) {
   queueEntry(3);
   writeBehindStopTime = std::chrono::milliseconds(300);
   stopWriteBehind();
-  EXPECT_EQ(occurrences(
-                console(),
-                "VEXA: 2 writes of the write queue could not be stored before the stop: ledger lines (2)\n"),
+  EXPECT_EQ(occurrences(console(),
+                        "VEXA: 2 writes of the write queue could not be stored before the stop: ledger lines "
+                        "(2: E 5 XP)\n"),
             1);
   EXPECT_EQ(queuedStoreOperations(), 0u);
 
