@@ -110,7 +110,8 @@ void startLog(const std::string& path) {
   if (stateGone) return;
   ConsoleState& s = state();
   const std::lock_guard lock(s.mutex);
-  if (!s.writer) s.writer = std::make_unique<LogWriter>(std::make_unique<LogFile>(path, s.fileBytes, s.files));
+  if (!s.writer)
+    s.writer = std::make_unique<LogWriter>(std::make_unique<LogFile>(path, s.fileBytes, s.files));
 }
 
 void setLogLimits(uint64_t maxBytes, unsigned files) {
@@ -155,16 +156,6 @@ std::string logPath() {
   ConsoleState& s = state();
   const std::lock_guard lock(s.mutex);
   return s.writer ? s.writer->path() : std::string();
-}
-
-void flushLog() {
-  if (stateGone) return;
-  ConsoleState& s = state();
-  std::unique_lock lock(s.mutex);
-  if (!s.writer) return;
-  LogWriter* writer = s.writer.get();
-  lock.unlock();
-  writer->flush();
 }
 
 void stopLog() {

@@ -46,8 +46,6 @@ void setConsoleDebug(bool shown);
 bool consoleDebugShown();
 // The running log's path; empty while none runs.
 std::string logPath();
-// Returns once every line logged so far is written.
-void flushLog();
 // Writes what waits and ends the log; a piece of a line not yet ended is
 // written as a line of its own.
 void stopLog();

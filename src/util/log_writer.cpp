@@ -11,11 +11,14 @@ struct LogWriter::Shared {
   std::condition_variable done;  // a batch was written
   std::vector<std::string> waiting;
   std::unique_ptr<LogFile> file;
-  uint64_t added = 0;    // lines ever added
-  uint64_t handled = 0;  // of them, written or given up
-  uint64_t lost = 0;     // lines not written since the last write that worked
-  uint64_t dropped = 0;  // lines not queued because the queue was full
-  bool writing = false;  // a batch is being written outside the mutex
+  uint64_t added = 0;      // lines ever added
+  uint64_t handled = 0;    // of them, written or given up
+  uint64_t lost = 0;       // lines not written since the last write that worked
+  uint64_t dropped = 0;    // lines not queued because the queue was full
+  bool writing = false;    // a batch is being written outside the mutex
+  bool newLimits = false;  // setLimits was called: the next batch applies them
+  uint64_t maxBytes = 0;
+  unsigned files = 0;
   bool stopping = false;
   bool closed = false;  // stop or letGo has run: nothing is written any more
   bool exited = false;  // the thread has left its loop
@@ -43,9 +46,10 @@ void LogWriter::add(std::string line) {
 }
 
 void LogWriter::setLimits(uint64_t maxBytes, unsigned files) {
-  std::unique_lock lock(shared_->mutex);
-  shared_->done.wait(lock, [&] { return !shared_->writing; });
-  if (shared_->file) shared_->file->setLimits(maxBytes, files);
+  const std::lock_guard lock(shared_->mutex);
+  shared_->newLimits = true;
+  shared_->maxBytes = maxBytes;
+  shared_->files = files;
 }
 
 void LogWriter::flush() {
@@ -63,6 +67,10 @@ void LogWriter::writeWaiting(Shared& shared, std::unique_lock<std::mutex>& lock)
   std::string bytes;
   if (shared.lost > 0 || shared.dropped > 0) {
     bytes = "(" + std::to_string(shared.lost + shared.dropped) + " lines of this log could not be written)\n";
+  }
+  if (shared.newLimits) {
+    shared.file->setLimits(shared.maxBytes, shared.files);
+    shared.newLimits = false;
   }
   const uint64_t lostBefore = shared.lost;
   const uint64_t droppedBefore = shared.dropped;

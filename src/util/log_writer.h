@@ -28,7 +28,8 @@ class LogWriter {
 
   // Queues one line (ending in "\n"); any thread may call it.
   void add(std::string line);
-  // The file's limits from the next write on (LogFile::setLimits).
+  // The file's limits from the next batch on (LogFile::setLimits); never
+  // waits for a batch being written.
   void setLimits(uint64_t maxBytes, unsigned files);
   // Returns once every line added before the call is written or given up.
   void flush();

@@ -116,6 +116,17 @@ TEST_F(LogFileTest, TheWriterKeepsEachThreadsOrderAndLosesNothingAtTheStop) {
   EXPECT_EQ(next, std::vector<int>(kThreads, kLines));
 }
 
+TEST_F(LogFileTest, TheWritersNewLimitsHoldFromItsNextBatch) {
+  LogWriter writer(std::make_unique<LogFile>(path(), 1 << 20, 5));
+  writer.add("first\n");
+  writer.flush();
+  writer.setLimits(8, 2);
+  writer.add("second\n");
+  writer.stop();
+  EXPECT_EQ(readFile(path()), "second\n");
+  EXPECT_EQ(readFile(path(".1")), "first\n");
+}
+
 TEST_F(LogFileTest, LinesThatCouldNotBeWrittenAreCountedOnceTheFileTakesLinesAgain) {
   const std::filesystem::path folder = dir_.path() / "later";
   const std::string file = (folder / "vexa.log").string();
