@@ -59,6 +59,7 @@ void usePlugin(bool kept) {
   SQLServerUser = database.user;
   SQLServerPass = database.password;
   SQLServerDatabase = database.schema;
+  databaseReady = true;
   SQLKeepConnection = kept;
 }
 
