@@ -57,7 +57,8 @@ std::string gnuplotScript(const Chart& chart) {
   double highest = 0;
   for (const Series& series : chart.series)
     for (double v : series.values) highest = std::max(highest, v);
-  s << "set yrange [0:" << (highest < 5 ? "5" : "*") << "]\nset format y \"%.0f\"\nset grid ytics\nset key outside right top\n";
+  s << "set yrange [0:" << (highest < 5 ? "5" : "*")
+    << "]\nset format y \"%.0f\"\nset grid ytics\nset key outside right top\n";
   s << "set style fill solid 0.85 border rgb \"#333333\"\nset boxwidth 0.7\n";
   for (const Note& note : chart.notes)
     s << "set label " << quoted(note.text) << " at " << note.category << ", graph 0.03 center tc rgb "
