@@ -25,6 +25,7 @@ PACKAGES=(
   wine
   wine32:i386
   graphviz
+  gnuplot-nox
   chromium
 )
 

@@ -6,10 +6,14 @@
 #   -DABSENT=texts    lines it must not report
 #   -DHTML=file       also writes the page there, and then
 #   -DPAGE_MATCHES=regular expressions   that the page must match, and
-#   -DSAME_MEDIANS=ON the page's median of each jump count is the text's
+#   -DSAME_MEDIANS=ON the page's smallest and median reward of each jump count are the text's
+#   -DGNUPLOT=program the program that draws the chart (default gnuplot)
 set(args --root ${ROOT})
 if(HTML)
   list(APPEND args --html ${HTML})
+endif()
+if(GNUPLOT)
+  list(APPEND args --gnuplot ${GNUPLOT})
 endif()
 execute_process(COMMAND ${CHECK} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
@@ -65,8 +69,8 @@ if(HTML)
   endforeach()
   if(SAME_MEDIANS)
     foreach(line IN LISTS lines)
-      if(line MATCHES "^rewards \\| ([0-9]+) jumps \\| ([0-9]+) offers \\| min [0-9]+, median ([0-9]+),")
-        set(bar "<title>${CMAKE_MATCH_1} jumps: ${CMAKE_MATCH_2} offers, median ${CMAKE_MATCH_3}")
+      if(line MATCHES "^rewards \\| ([0-9]+) jumps \\| ([0-9]+) offers \\| min ([0-9]+), median ([0-9]+),")
+        set(bar "<tr><td>${CMAKE_MATCH_1} jumps</td><td>${CMAKE_MATCH_2} offers</td><td>${CMAKE_MATCH_3}</td><td>${CMAKE_MATCH_4}</td>")
         string(FIND "${page}" "${bar}" at)
         if(at EQUAL -1)
           message(FATAL_ERROR "the page's bar differs from the text's \"${line}\"")

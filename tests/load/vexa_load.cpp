@@ -3,7 +3,7 @@
 //
 //   vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N]
 //             [--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR]
-//             [--lose-commit-answer-every K]
+//             [--lose-commit-answer-every K] [--keep-database CONFIG]
 //             [--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]
 //
 // --fault-every N makes every N-th call of the host's GetActiveCharacterName
@@ -28,6 +28,8 @@
 // on the same tree, lets it store what its write journal holds, checks the
 // store against the book, and plays on with the books carried over.
 //
+// --keep-database keeps the fresh database at the end and writes CONFIG, a
+// config.cfg whose [SQL] section names it (for vexa-report).
 // Without --tree the database is a fresh schema on the server named by
 // VEXA_DB_HOST, _PORT, _USER, _PASS and _NAME (scripts/db.sh start writes
 // them), dropped at the end, on a copy of --root. Exits 0 when every
@@ -72,15 +74,16 @@ namespace fs = std::filesystem;
 const char* const kUsage =
     "usage: vexa-load [--players N] [--hours H] [--actions-per-minute A] [--seed S] [--fault-every N] "
     "[--guards on|off] [--sql-mode per-operation|kept|write-behind] [--root DIR] "
-    "[--lose-commit-answer-every K] "
+    "[--lose-commit-answer-every K] [--keep-database CONFIG] "
     "[--tree DIR [--crash-book FILE --db-folder DIR | --check-crash-book FILE]]\n";
 
 // Where the run plays when it is given a prepared tree, and its crash.
 struct TreeOptions {
-  fs::path tree;       // empty: a copy of --root on a fresh database
-  fs::path crashBook;  // the crash run's book, written before the crash
-  fs::path dbFolder;   // the folder of the private server the crash run halts
-  fs::path checkBook;  // the book a run after a crash checks and carries on
+  fs::path tree;          // empty: a copy of --root on a fresh database
+  fs::path crashBook;     // the crash run's book, written before the crash
+  fs::path dbFolder;      // the folder of the private server the crash run halts
+  fs::path checkBook;     // the book a run after a crash checks and carries on
+  fs::path keptDatabase;  // not empty: the fresh database is kept, this config.cfg names it
 };
 
 bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::path& root,
@@ -107,6 +110,8 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
       tree.crashBook = fs::absolute(value);
     else if (arg == "--db-folder")
       tree.dbFolder = fs::absolute(value);
+    else if (arg == "--keep-database")
+      tree.keptDatabase = value;
     else if (arg == "--check-crash-book")
       tree.checkBook = fs::absolute(value);
     else if (arg == "--guards" && (std::string(value) == "on" || std::string(value) == "off"))
@@ -124,6 +129,7 @@ bool parse(int argc, char** argv, LoadOptions& options, sim::SqlMode& mode, fs::
   if ((crashes || !tree.checkBook.empty()) && tree.tree.empty()) return false;
   if (crashes && !tree.checkBook.empty()) return false;
   if (options.loseCommitAnswerEvery > 0 && !tree.tree.empty()) return false;
+  if (!tree.keptDatabase.empty() && !tree.tree.empty()) return false;
   return options.players >= 1 && options.hours >= 0 && options.actionsPerMinute >= 1;
 }
 
@@ -300,7 +306,12 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cerr.rdbuf(savedStderr);
   const auto dropFresh = [&] {
-    if (fresh) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+    if (fresh && place.keptDatabase.empty()) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
+    if (fresh && !place.keptDatabase.empty())
+      std::ofstream(place.keptDatabase, std::ios::binary)
+          << "[SQL]\nSQLServerIP = " << database.host << "\nSQLServerPort = " << database.port
+          << "\nSQLServerUser = " << database.user << "\nSQLServerPass = " << database.password
+          << "\nSQLServerDatabase = " << database.schema << "\n";
   };
 
   const LoadTally& t = load.tally();

@@ -1,15 +1,14 @@
 #include "html_page.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "gamedata/universe.h"
+#include "plot/chart.h"
+#include "plot/run_program.h"
 
 namespace check {
 
@@ -42,83 +41,55 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The SVG that neato makes of the graph, without the XML prolog; empty when
-// neato cannot be run.
+// The SVG that neato makes of the graph, from "<svg" on; empty when neato
+// cannot be run.
 std::string laidOut(const std::string& graph, std::string& error) {
-  const std::filesystem::path base =
-      std::filesystem::temp_directory_path() / ("vexa-check-" + std::to_string(getpid()));
-  const std::filesystem::path dot = base.string() + ".dot";
-  const std::filesystem::path svg = base.string() + ".svg";
-  std::ofstream(dot) << graph;
-  const std::string command = "neato -Tsvg -o '" + svg.string() + "' '" + dot.string() + "'";
-  const int status = std::system(command.c_str());
-  std::string out = status == 0 ? readFile(svg) : std::string();
-  std::error_code ignored;
-  std::filesystem::remove(dot, ignored);
-  std::filesystem::remove(svg, ignored);
+  bool ran = false;
+  const std::string out = plot::outputOf({"neato", "-Tsvg"}, graph, ran);
   const std::size_t start = out.find("<svg");
-  if (start == std::string::npos) {
+  if (!ran || start == std::string::npos) {
     error = "neato (Graphviz) could not lay out the map; install graphviz";
     return {};
   }
   return out.substr(start);
 }
 
-std::string rewardChart(const BoardSummary& summary) {
-  if (summary.rewardsByJumps.empty()) return "<p>No trade offers.</p>\n";
-  int highest = 1;
-  for (const auto& [jumps, rewards] : summary.rewardsByJumps) highest = std::max(highest, rewards.back());
-  const int barWidth = 60, gap = 20, height = 240, left = 80, top = 20, bottom = top + height;
-  // Wide enough for the label of the jumps' axis under a single bar.
-  const int width =
-      std::max(left + 160, left + static_cast<int>(summary.rewardsByJumps.size()) * (barWidth + gap) + gap);
-  auto y = [&](int reward) {
-    return bottom - static_cast<int>(static_cast<long long>(reward) * height / highest);
-  };
-  std::ostringstream svg;
-  svg << "<svg id=\"rewards\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\""
-      << bottom + 64 << "\">\n";
-  svg << "<line x1=\"" << left << "\" y1=\"" << bottom << "\" x2=\"" << width << "\" y2=\"" << bottom
-      << "\" stroke=\"black\"/>\n";
-  svg << "<line x1=\"" << left << "\" y1=\"" << top << "\" x2=\"" << left << "\" y2=\"" << bottom
-      << "\" stroke=\"black\"/>\n";
-  svg << "<text x=\"" << left - 4 << "\" y=\"" << top + 4 << "\" font-size=\"12\" text-anchor=\"end\">"
-      << highest << "</text>\n";
-  svg << "<text x=\"" << left - 4 << "\" y=\"" << bottom + 4
-      << "\" font-size=\"12\" text-anchor=\"end\">0</text>\n";
-  svg << "<text id=\"y-axis-label\" transform=\"rotate(-90)\" x=\"" << -(top + height / 2)
-      << "\" y=\"14\" font-size=\"12\" text-anchor=\"middle\">Reward (credits)</text>\n";
-  svg << "<text id=\"x-axis-label\" x=\"" << (left + width) / 2 << "\" y=\"" << bottom + 56
-      << "\" font-size=\"12\" text-anchor=\"middle\">Jumps of the offer</text>\n";
-  int x = left + gap;
+// The reward chart: per jump count the median reward as a bar and a line
+// from the smallest to the largest, the offers that pay nothing marked.
+plot::Chart rewardChart(const BoardSummary& summary) {
+  plot::Chart chart;
+  chart.name = "rewards";
+  chart.style = plot::ChartStyle::rangeBars;
+  chart.xLabel = "Jumps of the offer";
+  chart.yLabel = "Reward (credits)";
+  chart.width = std::max(420, 140 + 90 * static_cast<int>(summary.rewardsByJumps.size()));
+  chart.height = 320;
+  plot::Series median{"median", "#6fa8dc", {}}, smallest{"smallest", "", {}}, largest{"largest", "", {}};
   for (const auto& [jumps, rewards] : summary.rewardsByJumps) {
-    const int median = medianReward(rewards);
-    const bool nothing = paysNothing(jumps, rewards);
-    const int centre = x + barWidth / 2;
-    svg << "<rect x=\"" << x << "\" y=\"" << y(median) << "\" width=\"" << barWidth << "\" height=\""
-        << bottom - y(median) << "\" fill=\"#6fa8dc\"><title>" << jumps << " jumps: " << rewards.size()
-        << " offers, median " << median << (nothing ? std::string(" (") + kPayNothing + ")" : std::string())
-        << "</title></rect>\n";
-    svg << "<line x1=\"" << centre << "\" y1=\"" << y(rewards.back()) << "\" x2=\"" << centre << "\" y2=\""
-        << y(rewards.front()) << "\" stroke=\"black\"/>\n";
-    if (nothing)
-      svg << "<text x=\"" << centre << "\" y=\"" << bottom - 6
-          << "\" font-size=\"11\" fill=\"#b00\" text-anchor=\"middle\">pay nothing</text>\n";
-    svg << "<text x=\"" << centre << "\" y=\"" << bottom + 16 << "\" font-size=\"12\" text-anchor=\"middle\">"
-        << jumps << " jumps</text>\n";
-    svg << "<text x=\"" << centre << "\" y=\"" << bottom + 32 << "\" font-size=\"11\" text-anchor=\"middle\">"
-        << rewards.size() << " offers</text>\n";
-    x += barWidth + gap;
+    if (paysNothing(jumps, rewards))
+      chart.notes.push_back({chart.categories.size(), "pay nothing", "#bb0000"});
+    chart.categories.push_back(std::to_string(jumps) + " jumps\n" + std::to_string(rewards.size()) +
+                               " offers");
+    median.values.push_back(medianReward(rewards));
+    smallest.values.push_back(rewards.front());
+    largest.values.push_back(rewards.back());
   }
-  svg << "</svg>\n";
-  return svg.str();
+  chart.series = {median, smallest, largest};
+  return chart;
+}
+
+// The chart's numbers as a table, which the page keeps without gnuplot too.
+std::string rewardTable(const BoardSummary& summary) {
+  if (summary.rewardsByJumps.empty()) return {};
+  std::ostringstream html;
+  html << "<table id=\"reward-table\">\n<tr><th>jumps</th><th>offers</th><th>smallest</th><th>median</th>"
+          "<th>largest</th></tr>\n";
+  for (const auto& [jumps, rewards] : summary.rewardsByJumps)
+    html << "<tr><td>" << jumps << " jumps</td><td>" << rewards.size() << " offers</td><td>"
+         << rewards.front() << "</td><td>" << medianReward(rewards) << "</td><td>" << rewards.back()
+         << "</td></tr>\n";
+  html << "</table>\n";
+  return html.str();
 }
 
 std::string findingsTable(const std::vector<Finding>& findings) {
@@ -166,8 +137,13 @@ std::string mapGraph(const std::vector<Finding>& findings) {
 }
 
 bool writeHtmlPage(const std::filesystem::path& file, const std::vector<Finding>& findings,
-                   const BoardSummary& summary, std::string& error) {
+                   const BoardSummary& summary, const std::string& gnuplot, std::string& error) {
   const std::string map = laidOut(mapGraph(findings), error);
+  std::string chartError;
+  const std::string chart = summary.rewardsByJumps.empty()
+                                ? std::string()
+                                : plot::chartSvg(rewardChart(summary), gnuplot, chartError);
+  if (error.empty()) error = chartError;
   std::ofstream out(file, std::ios::binary);
   if (!out) {
     error = "cannot write " + file.string();
@@ -188,8 +164,12 @@ bool writeHtmlPage(const std::filesystem::path& file, const std::vector<Finding>
       << "\"></span>notes only<span style=\"background:" << kCleanColour << "\"></span>nothing found</p>\n";
   out << "<div id=\"map\">\n" << (map.empty() ? "<p>" + escaped(error) + "</p>\n" : map) << "</div>\n";
   out << "<h2>Trade rewards by jumps</h2>\n<p>Bars: the median reward of the first-dock offers; lines: "
-         "from the smallest to the largest.</p>\n"
-      << rewardChart(summary);
+         "from the smallest to the largest.</p>\n<div id=\"rewards\">\n"
+      << (summary.rewardsByJumps.empty() ? "<p>No trade offers.</p>\n"
+          : chart.empty()                ? "<p>" + escaped(chartError) + "</p>\n"
+                                         : chart)
+      << "</div>\n"
+      << rewardTable(summary);
   out << "<p>PvE offers not made for want of an enemy: " << summary.pveNotMade << " of " << summary.pveDraws
       << " draws.</p>\n";
   out << "<h2>Findings</h2>\n" << findingsTable(findings) << "</body>\n</html>\n";

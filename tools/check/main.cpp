@@ -2,10 +2,11 @@
 // what will make the plugin behave badly there and summarises the mission
 // boards of a first dock at every base.
 //
-//   vexa-check --root DIR [--html FILE]
+//   vexa-check --root DIR [--html FILE] [--gnuplot PROGRAM]
 //
 // Exit code 0 when nothing was found, 1 when problems were found (notes alone
-// do not count), 2 when the tree cannot be read.
+// do not count), 2 when the tree cannot be read. The page's chart is drawn by
+// PROGRAM (default gnuplot).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,7 +24,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: vexa-check --root DIR [--html FILE]\n");
+  std::fprintf(stderr, "usage: vexa-check --root DIR [--html FILE] [--gnuplot PROGRAM]\n");
   return 2;
 }
 
@@ -32,11 +33,14 @@ int usage() {
 int main(int argc, char** argv) {
   std::string root;
   std::string html;
+  std::string gnuplot = "gnuplot";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
       root = argv[++i];
     } else if (std::strcmp(argv[i], "--html") == 0 && i + 1 < argc) {
       html = argv[++i];
+    } else if (std::strcmp(argv[i], "--gnuplot") == 0 && i + 1 < argc) {
+      gnuplot = argv[++i];
     } else {
       return usage();
     }
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
   std::printf("vexa-check: %d problems, %d notes\n", problems, static_cast<int>(findings.size()) - problems);
   if (!htmlPath.empty()) {
     std::string pageError;
-    if (!check::writeHtmlPage(htmlPath, findings, summary, pageError)) {
+    if (!check::writeHtmlPage(htmlPath, findings, summary, gnuplot, pageError)) {
       std::fprintf(stderr, "vexa-check: %s\n", pageError.c_str());
       return 2;
     }
