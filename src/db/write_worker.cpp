@@ -116,10 +116,10 @@ struct WriteWorker::Core {
   void run();
   // Opens the connection and reads the mark there.
   void connect();
-  // After an error: what the try did is rolled back where the connection
-  // still answers, and the connection is given up, so that nothing of it
-  // stays with the next try.
-  void dropConnection();
+  // After an error: what the try did is rolled back unless the connection
+  // is gone (`rollBack` false; the server then drops it), and the
+  // connection is given up, so that nothing of it stays with the next try.
+  void dropConnection(bool rollBack);
   // Runs `batch`, the first tasks (all writes, or one read), outside the
   // lock: the tasks stay where they are while the server thread adds more
   // behind them, but the queue itself is not touched.
@@ -161,8 +161,8 @@ void WriteWorker::Core::connect() {
   }
 }
 
-void WriteWorker::Core::dropConnection() {
-  if (plain) {
+void WriteWorker::Core::dropConnection(bool rollBack) {
+  if (plain && rollBack) {
     try {
       plain->execute("ROLLBACK");
     } catch (const sql::SQLException&) {
@@ -186,8 +186,8 @@ Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string
       // connection that fails here is given up, which ends it as well.
       try {
         plain->execute("COMMIT");
-      } catch (const sql::SQLException&) {
-        dropConnection();
+      } catch (const sql::SQLException& failed) {
+        dropConnection(!isConnectionGone(failed));
       }
       return Outcome::done;
     }
@@ -217,15 +217,15 @@ Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string
   } catch (const WriteNotCovered& caught) {
     // The database answered; the connection is made anew all the same, so
     // that nothing of the rolled-back transaction stays with it.
-    dropConnection();
+    dropConnection(true);
     error = caught.what();
     return Outcome::notCovered;
   } catch (const sql::SQLException& caught) {
-    dropConnection();
+    dropConnection(!isConnectionGone(caught));
     error = withoutSecret(caught);
     return worthRetrying(caught) ? Outcome::retry : Outcome::refused;
   } catch (const std::exception& caught) {
-    dropConnection();
+    dropConnection(true);
     error = std::string(batch.front()->what) + ": " + caught.what();
     return Outcome::refused;
   }
