@@ -22,8 +22,9 @@
 // other benchmarks take, --benchmark_min_time=S makes a check run (one
 // sample a row) and the others are ignored.
 //
-// Then the worker's throughput, with group commit and with one transaction
-// per write, side by side at each latency (two rounds):
+// Then the worker's throughput, with group commit (XP gains alone, and a
+// kill counter and an XP gain per NPC kill) and with one transaction per
+// write, side by side at each latency (two rounds):
 //   worker<TAB>how<TAB>latency_ms<TAB>writes/s<TAB>commits
 //
 // Prints one line per callback and mode:
@@ -426,13 +427,19 @@ bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options
 }
 
 // The worker's throughput at the current settings: `count` XP gains queued at
-// once and stored, with up to `batch` writes per transaction; one line.
-void measureWorker(const char* how, std::size_t batch, int latency, std::size_t count) {
+// once and stored, with up to `batch` writes per transaction; one line. With
+// `kills`, every other write is the kill counter of the gain after it, as an
+// NPC kill makes them.
+void measureWorker(const char* how, std::size_t batch, int latency, std::size_t count, bool kills = false) {
   WriteWorker worker(currentConnectionSettings(), count + 1, "callback bench", batch);
   const Clock::time_point start = Clock::now();
-  for (std::size_t i = 0; i < count; ++i)
-    worker.write(
-        {WriteKind::xpGain, {"bench" + std::to_string(i % 50), int32_t{1}}, aboutCharacter("bench")});
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string charfile = "bench" + std::to_string((kills ? i / 2 : i) % 50);
+    if (kills && i % 2 == 0)
+      worker.write({WriteKind::pveKill, {std::move(charfile)}, aboutCharacter("bench")});
+    else
+      worker.write({WriteKind::xpGain, {std::move(charfile), int32_t{1}}, aboutCharacter("bench")});
+  }
   const bool stored = worker.settle();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf("worker\t%s\t%d\t%.0f writes/s\t%zu writes in %zu commits%s\n", how, latency,
@@ -623,6 +630,7 @@ int main(int argc, char** argv) {
       OnLoadSettings();
       for (int round = 0; round < 2; ++round) {
         measureWorker("batched", WriteWorker::kBatchLimit, latency, writes);
+        measureWorker("batched, kills and gains", WriteWorker::kBatchLimit, latency, writes, true);
         measureJournaledWorker(latency, writes);
         measureWorker("one per transaction", 1, latency, latency ? writes / 10 : writes);
       }

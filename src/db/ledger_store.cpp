@@ -51,20 +51,20 @@ constexpr std::size_t kRowValues = 6;
 
 // Writes rows [first, first + count) of the record with one statement.
 void insertRows(const StoreSession& db, const WriteRecord& record, std::size_t first, std::size_t count) {
-  DbStatement statement = db.prepare(insertOf(count));
   const std::string& time = textValue(record, 0);
-  unsigned int index = 1;
+  std::vector<DbParam> values;
+  values.reserve(count * (kRowValues + 1));
   for (std::size_t row = first; row < first + count; ++row) {
     const std::size_t at = 1 + row * kRowValues;
-    statement->setString(index++, time);
-    statement->setString(index++, textValue(record, at));
-    statement->setString(index++, cutUtf8(textValue(record, at + 1), kLedgerTextLimit));
-    statement->setString(index++, textValue(record, at + 2));
-    statement->setInt64(index++, int64Value(record, at + 3));
-    statement->setInt64(index++, int64Value(record, at + 4));
-    statement->setString(index++, cutUtf8(textValue(record, at + 5), kLedgerTextLimit));
+    values.emplace_back(time);
+    values.emplace_back(textValue(record, at));
+    values.emplace_back(cutUtf8(textValue(record, at + 1), kLedgerTextLimit));
+    values.emplace_back(textValue(record, at + 2));
+    values.emplace_back(int64Value(record, at + 3));
+    values.emplace_back(int64Value(record, at + 4));
+    values.emplace_back(cutUtf8(textValue(record, at + 5), kLedgerTextLimit));
   }
-  statement->executeUpdate();
+  db.update(insertOf(count), values);
 }
 
 void runLedgerLines(const StoreSession& db, const WriteRecord& record) {

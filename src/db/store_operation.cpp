@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/kept_connection.h"
+#include "db/statement_cache.h"
 
 namespace {
 
@@ -29,10 +30,17 @@ void bindParams(sql::PreparedStatement& statement, std::span<const DbParam> para
   for (const DbParam& param : params) std::visit(Binder{statement, index++}, param);
 }
 
+sql::PreparedStatement& StoreSession::statementFor(const char* text, DbStatement& owned) const {
+  if (cache_) return cache_->prepared(connection_, text);
+  owned = prepare(text);
+  return *owned;
+}
+
 int StoreSession::update(const char* statement, std::span<const DbParam> params) const {
-  DbStatement prepared = prepare(statement);
-  bindParams(*prepared, params);
-  return prepared->executeUpdate();
+  DbStatement owned;
+  sql::PreparedStatement& prepared = statementFor(statement, owned);
+  bindParams(prepared, params);
+  return prepared.executeUpdate();
 }
 
 CommitOutcomeUnknown::CommitOutcomeUnknown(const sql::SQLException& lost)
@@ -55,15 +63,19 @@ DbTransaction::~DbTransaction() {
   }
 }
 
-void DbTransaction::commit() {
+void commitTransaction(sql::Statement& statement) {
   try {
-    statement_->execute("COMMIT");
+    statement.execute("COMMIT");
   } catch (const sql::SQLException& error) {
     // Whatever the lost connection's error, the connector does not say
     // whether the COMMIT reached the server before it was lost.
     if (isConnectionGone(error)) throw CommitOutcomeUnknown(error);
     throw;
   }
+}
+
+void DbTransaction::commit() {
+  commitTransaction(*statement_);
   committed_ = true;
   try {
     statement_->execute("SET autocommit = 1");

@@ -86,6 +86,10 @@ class DbTransaction {
   bool committed_ = false;
 };
 
+// Sends COMMIT with `statement`, made on the connection of the open
+// transaction; throws as DbTransaction::commit does.
+void commitTransaction(sql::Statement& statement);
+
 // Runs `work` on `connection` in a DbTransaction: committed when `work`
 // returns, rolled back when it throws (the error passed on).
 void runInTransaction(sql::Connection& connection, const std::function<void(sql::Connection&)>& work);
@@ -106,10 +110,15 @@ inline void bindParams(sql::PreparedStatement& statement, DbParams params) {
   bindParams(statement, std::span<const DbParam>(params.begin(), params.size()));
 }
 
+class StatementCache;
+
 // What an operation's work has at hand: its connection and its statements.
+// With a cache (db/statement_cache.h), update() and query() run statements
+// the connection has prepared before, and keep what they prepare.
 class StoreSession {
  public:
-  explicit StoreSession(sql::Connection& connection) : connection_(connection) {}
+  explicit StoreSession(sql::Connection& connection, StatementCache* cache = nullptr)
+      : connection_(connection), cache_(cache) {}
 
   // The operation's connection (for transactions and plain statements).
   sql::Connection& connection() const { return connection_; }
@@ -124,14 +133,19 @@ class StoreSession {
   // its rows; statement and rows are released before this returns.
   template <typename Read>
   auto query(const char* statement, DbParams params, Read&& read) const {
-    DbStatement prepared = prepare(statement);
-    bindParams(*prepared, params);
-    DbResult rows(prepared->executeQuery());
+    DbStatement owned;
+    sql::PreparedStatement& prepared = statementFor(statement, owned);
+    bindParams(prepared, params);
+    DbResult rows(prepared.executeQuery());
     return read(*rows);
   }
 
  private:
+  // The cache's statement of `text`, or one prepared now and held by `owned`.
+  sql::PreparedStatement& statementFor(const char* text, DbStatement& owned) const;
+
   sql::Connection& connection_;
+  StatementCache* cache_;
 };
 
 namespace store_detail {

@@ -36,8 +36,7 @@ const std::array<const WriteStatement*, kKinds>& writeTable() {
 }
 
 const WriteStatement& entryOf(WriteKind kind) {
-  const auto index = static_cast<std::size_t>(kind);
-  const WriteStatement* entry = index < kKinds ? writeTable()[index] : nullptr;
+  const WriteStatement* entry = writeStatementOf(kind);
   if (!entry) throw std::invalid_argument(std::string("no statement for ") + writeKindName(kind));
   return *entry;
 }
@@ -49,6 +48,11 @@ constinit std::array<RefusalHandler, kKinds> refusalHandlers{};
 constinit RefusalHandler defaultRefusalHandler = nullptr;
 
 }  // namespace
+
+const WriteStatement* writeStatementOf(WriteKind kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  return index < kKinds ? writeTable()[index] : nullptr;
+}
 
 void applyWrite(const StoreSession& db, const WriteRecord& record) {
   const WriteStatement& entry = entryOf(record.kind);

@@ -36,6 +36,9 @@ class WriteNotCovered : public std::runtime_error {
 // the error's text, then "\n".
 std::wstring notCoveredLine(const std::string& what);
 
+// The table entry of `kind`; null for a kind no store writes (a note).
+const WriteStatement* writeStatementOf(WriteKind kind);
+
 // Runs the record's statements on `db`; throws what the connector throws,
 // WriteNotCovered for a claim the database no longer covers, and
 // std::invalid_argument for a record that does not match its kind.

@@ -9,12 +9,15 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <variant>
 
 #include "db/applied_store.h"
 #include "db/kept_connection.h"
 #include "db/secret_mask.h"
+#include "db/statement_cache.h"
 #include "db/store_operation.h"
 #include "db/store_writes.h"
+#include "db/write_batches.h"
 
 namespace {
 
@@ -50,6 +53,14 @@ struct Task {
 // database is away), refused for good by the database, or refused for good
 // as a claim the database no longer covers (WriteNotCovered).
 enum class Outcome { done, retry, refused, notCovered };
+
+// The bytes a write's values take in a statement, near enough.
+std::size_t valueBytes(const WriteRecord& record) {
+  std::size_t bytes = 0;
+  for (const DbParam& value : record.values)
+    bytes += std::holds_alternative<std::string>(value) ? std::get<std::string>(value).size() : 8;
+  return bytes;
+}
 
 }  // namespace
 
@@ -93,12 +104,22 @@ struct WriteWorker::Core {
   uint64_t applied = 0;     // the database's mark, as last read or written
   std::size_t skipped = 0;  // of the last try: writes found applied already
 
-  // The thread's own, touched by it alone.
+  // The thread's own, touched by it alone. Autocommit is off on the
+  // connection from its start: every try is one transaction, which its
+  // COMMIT ends; its statements are prepared once.
   std::unique_ptr<sql::Connection> connection;
-  uint64_t appliedSeen = 0;  // the mark of the current connection
-  bool marksKept = true;     // false: the database has no table for the mark
+  StatementCache statements;  // of `connection`
+  DbPlainStatement plain;     // of `connection`: COMMIT and ROLLBACK
+  uint64_t appliedSeen = 0;   // the mark of the current connection
+  bool marksKept = true;      // false: the database has no table for the mark
 
   void run();
+  // Opens the connection and reads the mark there.
+  void connect();
+  // After an error: what the try did is rolled back unless the connection
+  // is gone (`rollBack` false; the server then drops it), and the
+  // connection is given up, so that nothing of it stays with the next try.
+  void dropConnection(bool rollBack);
   // Runs `batch`, the first tasks (all writes, or one read), outside the
   // lock: the tasks stay where they are while the server thread adds more
   // behind them, but the queue itself is not touched.
@@ -113,51 +134,81 @@ struct WriteWorker::Core {
   std::size_t nextBatch() const {
     if (!tasks.front().write) return 1;
     if (alone > 0) return 1;
-    std::size_t count = 0;
-    while (count < tasks.size() && count < batchLimit && tasks[count].write) ++count;
+    std::size_t count = 1;
+    std::size_t bytes = valueBytes(*tasks.front().write);
+    while (count < tasks.size() && count < batchLimit && tasks[count].write) {
+      bytes += valueBytes(*tasks[count].write);
+      if (bytes > kBatchBytes) break;
+      ++count;
+    }
     return count;
   }
 };
 
+void WriteWorker::Core::connect() {
+  connection = openConnection(settings);
+  plain.reset(connection->createStatement());
+  plain->execute("SET autocommit = 0");
+  // What an earlier connection's last commit left applied, answered or not.
+  if (!marksKept) return;
+  try {
+    appliedSeen = readAppliedSequenceIn(StoreSession(*connection, &statements), server);
+  } catch (const sql::SQLException& missing) {
+    if (!isMissingAppliedTable(missing.getErrorCode())) throw;
+    marksKept = false;
+    std::lock_guard lock(mutex);
+    reports.push_back({WorkerReport::Kind::noMarks, withoutSecret(missing), 0, {}, {}});
+  }
+}
+
+void WriteWorker::Core::dropConnection(bool rollBack) {
+  if (plain && rollBack) {
+    try {
+      plain->execute("ROLLBACK");
+    } catch (const sql::SQLException&) {
+      // The connection is gone; the server drops the open transaction.
+    }
+  }
+  statements.clear();
+  plain.reset();
+  connection.reset();
+}
+
 Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string& error,
                                     std::function<void()>& continuation) {
   try {
-    if (!connection) {
-      connection = openConnection(settings);
-      StoreSession session(*connection);
-      // What an earlier connection's last commit left applied, answered or not.
-      if (marksKept) {
-        try {
-          appliedSeen = readAppliedSequenceIn(session, server);
-        } catch (const sql::SQLException& missing) {
-          if (!isMissingAppliedTable(missing.getErrorCode())) throw;
-          marksKept = false;
-          std::lock_guard lock(mutex);
-          reports.push_back({WorkerReport::Kind::noMarks, withoutSecret(missing), 0, {}, {}});
-        }
-      }
-    }
-    StoreSession session(*connection);
+    if (!connection) connect();
+    StoreSession session(*connection, &statements);
     if (!batch.front()->write) {
       continuation = batch.front()->read(session);
+      // The read's transaction ends, so that the next one reads afresh. The
+      // read is done whatever that answers (it is never run twice): a
+      // connection that fails here is given up, which ends it as well.
+      try {
+        plain->execute("COMMIT");
+      } catch (const sql::SQLException& failed) {
+        dropConnection(!isConnectionGone(failed));
+      }
       return Outcome::done;
     }
     // A batch that fails half way leaves nothing behind, so its next try
     // starts from where the first began; the mark goes with it.
-    DbTransaction transaction(*connection);
     std::size_t alreadyApplied = 0;
     uint64_t last = 0;
+    std::vector<const WriteRecord*> writes;
+    writes.reserve(batch.size());
     for (const Task* task : batch) {
       const uint64_t sequence = task->write->sequence;
       if (marksKept && sequence != 0 && sequence <= appliedSeen) {
         ++alreadyApplied;
         continue;
       }
-      applyWrite(session, *task->write);
+      writes.push_back(&*task->write);
       last = std::max(last, sequence);
     }
+    for (const WriteGroup& group : groupWrites(writes)) applyGroup(session, writes, group);
     if (marksKept && last > appliedSeen) markAppliedIn(session, server, last);
-    transaction.commit();
+    commitTransaction(*plain);
     appliedSeen = std::max(appliedSeen, last);
     std::lock_guard lock(mutex);
     applied = appliedSeen;
@@ -166,15 +217,15 @@ Outcome WriteWorker::Core::tryBatch(const std::vector<Task*>& batch, std::string
   } catch (const WriteNotCovered& caught) {
     // The database answered; the connection is made anew all the same, so
     // that nothing of the rolled-back transaction stays with it.
-    connection.reset();
+    dropConnection(true);
     error = caught.what();
     return Outcome::notCovered;
   } catch (const sql::SQLException& caught) {
-    connection.reset();
+    dropConnection(!isConnectionGone(caught));
     error = withoutSecret(caught);
     return worthRetrying(caught) ? Outcome::retry : Outcome::refused;
   } catch (const std::exception& caught) {
-    connection.reset();
+    dropConnection(true);
     error = std::string(batch.front()->what) + ": " + caught.what();
     return Outcome::refused;
   }
@@ -260,6 +311,8 @@ void WriteWorker::Core::run() {
     done.notify_all();
   }
   lock.unlock();
+  statements.clear();
+  plain.reset();
   connection.reset();
   driver->threadEnd();
   lock.lock();

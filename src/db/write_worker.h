@@ -1,10 +1,14 @@
 // The worker of write-behind mode: one object that owns one thread, that
 // thread's connection, the connection settings it was started with and the
 // queue of what it is to run. It runs queued writes in the order they were
-// queued, several waiting ones in one transaction (group commit); a batch the
-// database refuses, or one with a claim the database no longer covers
-// (WriteNotCovered), is tried again one write per transaction, so that one
-// refused write never takes others with it. While the database is away it
+// queued, the waiting ones in one transaction (group commit) in as few
+// exchanges with the server as it can: autocommit stays off on its
+// connection, each statement is prepared there once, and writes of one kind
+// share one statement where that stores the same (db/write_batches.h); a
+// queued read ends its transaction too. A batch the database refuses, or one
+// with a claim the database no longer covers (WriteNotCovered), is tried
+// again one write per transaction, so that one refused write never takes
+// others with it. While the database is away it
 // keeps every write and tries again after a pause that grows to 4 s. It
 // blocks until there is work or a try is due, and never polls. What it has
 // to say is collected for the server thread (takeReports).
@@ -104,8 +108,11 @@ class WriteWorker {
   // its work (at most a second more) and then let go: it owns what it uses.
   std::vector<WriteRecord> stop(std::chrono::milliseconds time, bool join = true);
 
-  // The most writes one transaction takes, unless the worker is told fewer.
+  // The most writes one transaction takes, unless the worker is told fewer;
+  // and the most bytes of values (a batch takes its first write whatever
+  // its size).
   static constexpr std::size_t kBatchLimit = 64;
+  static constexpr std::size_t kBatchBytes = 1024 * 1024;
 
  private:
   struct Core;

@@ -4,10 +4,12 @@
 // never dropped by a full queue; a refused one takes no other with it; a stop
 // waits a bounded time and names what it could not store. What reads waits
 // for the queue, and fails at once while the database is away. The writes are
-// ledger lines, whose rows keep the order they were stored in.
+// ledger lines, whose rows keep the order they were stored in, and kill
+// counters, whose writes share statements.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -100,6 +102,50 @@ class WriteBehind : public ::testing::Test {
       return db.query("SELECT COUNT(*) AS c FROM vexa_ledger", {},
                       [](sql::ResultSet& rows) { return rows.next() ? rows.getInt("c") : -2; });
     });
+  }
+
+  // The kill counters' table, empty, and no mark of applied writes; with a trigger that refuses the row of
+  // character "boom".
+  void freshKills() const {
+    sim::runSql(database_, "DELETE FROM vexa_applied_writes");
+    sim::runSql(database_, "DROP TABLE IF EXISTS mp_kills");
+    sim::runSql(
+        database_,
+        "CREATE TABLE mp_kills (charfile VARCHAR(255) NOT NULL, pve INT NOT NULL DEFAULT 0, pvp INT "
+        "NOT NULL DEFAULT 0, pvp_deaths INT NOT NULL DEFAULT 0, pve_deaths INT NOT NULL DEFAULT 0, xp "
+        "BIGINT NOT NULL DEFAULT 0, UNIQUE KEY (charfile)) COLLATE=utf8mb4_bin");
+    sim::runSql(database_,
+                "CREATE TRIGGER refuse_boom_kills BEFORE INSERT ON mp_kills FOR EACH ROW IF NEW.charfile = "
+                "'boom' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused boom'; END IF");
+  }
+  Lines kills() const {
+    return sim::runSql(database_, "SELECT * FROM " + database_.schema + ".mp_kills ORDER BY charfile");
+  }
+
+  // Stores `writes` with a worker of `batchLimit` writes per transaction,
+  // all queued before it takes the first (it waits in a read meanwhile);
+  // returns its reports but that of the read.
+  static std::vector<WorkerReport> storeAtOnce(const std::vector<WriteRecord>& writes,
+                                               std::size_t batchLimit) {
+    WriteWorker worker(currentConnectionSettings(), writes.size() + 2, "test server", batchLimit);
+    std::promise<void> queued;
+    worker.read(
+        [ready = queued.get_future().share()](StoreSession&) {
+          ready.wait();
+          return std::function<void()>();
+        },
+        "a wait");
+    uint64_t sequence = 0;
+    for (WriteRecord record : writes) {
+      record.sequence = ++sequence;
+      worker.write(std::move(record));
+    }
+    queued.set_value();
+    EXPECT_TRUE(worker.settle());
+    std::vector<WorkerReport> reports = worker.takeReports();
+    std::erase_if(reports,
+                  [](const WorkerReport& report) { return report.kind == WorkerReport::Kind::readDone; });
+    return reports;
   }
 
   static std::unique_ptr<PrivateServer> server_;
@@ -195,6 +241,59 @@ TEST_F(WriteBehind, AWriteTheServerRefusesIsReportedAndTheQueueGoesOn) {
   EXPECT_EQ(entries(), (Lines{"1", "4"}));
   EXPECT_EQ(occurrences(console(), "SQLException: refused boom"), 1);
   EXPECT_EQ(occurrences(console(), "VEXA: the database refused ledger lines; it is not stored\n"), 1);
+}
+
+// Writes of one kind share a statement only where that leaves the rows as
+// the writes one by one do: the same counters, gains, losses and sets of a few
+// characters (two of them one row, as the table's collation compares them),
+// stored in batches and then one per transaction, give the same table.
+TEST_F(WriteBehind, WritesSharingAStatementLeaveTheRowsAsOneByOne) {
+  const std::string characters[] = {"a", "b", "a ", "c"};
+  std::vector<WriteRecord> writes;
+  uint32_t random = 7;
+  for (int i = 0; i < 150; ++i) {
+    random = random * 1103515245u + 12345u;
+    const std::string& charfile = characters[(random >> 8) % 4];
+    const int32_t amount = static_cast<int32_t>((random >> 12) % 50);
+    switch ((random >> 16) % 6) {
+      case 0:
+        writes.push_back({WriteKind::pveKill, {charfile}, {}});
+        break;
+      case 1:
+        writes.push_back({WriteKind::pvpDeath, {charfile}, {}});
+        break;
+      case 2:
+        writes.push_back({WriteKind::xpLoss, {charfile, amount}, {}});
+        break;
+      case 3:
+        writes.push_back({WriteKind::xpSet, {charfile, int64_t{amount}}, {}});
+        break;
+      default:
+        writes.push_back({WriteKind::xpGain, {charfile, amount}, {}});
+        break;
+    }
+  }
+  freshKills();
+  EXPECT_TRUE(storeAtOnce(writes, 1).empty());
+  const Lines oneByOne = kills();
+  ASSERT_EQ(oneByOne.size(), 3u);
+  freshKills();
+  EXPECT_TRUE(storeAtOnce(writes, WriteWorker::kBatchLimit).empty());
+  EXPECT_EQ(kills(), oneByOne);
+}
+
+// A write refused in a statement it shares with others is refused alone.
+TEST_F(WriteBehind, ARefusedWriteOfASharedStatementIsRefusedAlone) {
+  freshKills();
+  std::vector<WriteRecord> writes;
+  for (const char* charfile : {"a", "b", "boom", "c"})
+    writes.push_back({WriteKind::xpGain, {std::string(charfile), int32_t{5}}, aboutCharacter(charfile)});
+  const std::vector<WorkerReport> reports = storeAtOnce(writes, WriteWorker::kBatchLimit);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, WorkerReport::Kind::refused);
+  EXPECT_EQ(reports[0].record.about.charfile, "boom");
+  EXPECT_EQ(reports[0].message, "refused boom");
+  EXPECT_EQ(kills(), (Lines{"a | 0 | 0 | 0 | 0 | 5", "b | 0 | 0 | 0 | 0 | 5", "c | 0 | 0 | 0 | 0 | 5"}));
 }
 
 // The writes a commit stored while its answer was lost are found by the mark
