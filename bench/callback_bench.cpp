@@ -5,34 +5,48 @@
 // behind a proxy that delays every chunk by 1 ms each way, as a database on
 // another machine answers.
 //
-//   vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes] [--journal no]
+//   vexa-callback-bench [--samples N] [--row-seconds S] [--gap-ms G] [--rounds R] [--warm-up W]
+//                       [--only TEXT] [--show yes] [--journal no]
 //
-// Each row collects N samples (default 300), or what S seconds allow
-// (default 2, at least 20 samples) when the callback is slower; each sample is
-// one call of the callback's handler, timed alone: what a sample needs first
-// (a fresh board, an active mission, a due timer) is prepared outside the
-// timed call. In write-behind mode the queue is settled before every sample,
-// outside the timed call, so that each sample starts from an empty queue;
-// the worker running during the call is part of what the sample includes.
-// --only keeps the rows whose callback name contains TEXT; --show yes prints
-// on the standard error stream what the first sample of each row did (its
-// replies, launcher messages and console lines), to check that every row
-// takes the path it is named for; --journal no runs write-behind without its
-// journal, to show what the journal costs. Of google benchmark's flags, which the
-// other benchmarks take, --benchmark_min_time=S makes a check run (one
-// sample a row) and the others are ignored.
+// Each row collects N samples (default 1,000) in each mode at each latency, or
+// what S seconds allow there (default 6) when the callback is slower; each
+// sample is one call of the callback's handler, timed alone, and the samples
+// of a row come G ms apart (default 4: one event every 4 ms, as 249 players
+// make them), measured from the start of one to the start of the next. What a
+// sample needs first (a fresh board, an active mission, a due timer) is
+// prepared outside the timed call, in the gap. In write-behind mode the queue
+// is never emptied before a sample: the worker runs on while the samples come,
+// and the queue grows when the callbacks write faster than it stores; it is
+// emptied only between rows, so that one row's writes do not fall on the next.
+// The samples are taken in R rounds (default 5): each round reloads each mode
+// at each latency in turn, in an order that turns with the round, and takes
+// its share of every row's samples there after W samples of warm-up
+// (default 10) that are not counted. --only keeps the rows whose callback
+// name contains TEXT; --show yes prints on the standard error stream what the
+// first sample of each row did (its replies, launcher messages and console
+// lines), to check that every row takes the path it is named for; --journal
+// no runs write-behind without its journal, to show what the journal costs.
+// Of google benchmark's flags, which the other benchmarks take,
+// --benchmark_min_time=S makes a check run (one sample a row, one round, no
+// warm-up) and the others are ignored.
 //
+// Prints one line per callback and mode:
+//   callback<TAB>mode<TAB>latency_ms<TAB>p50_us<TAB>p99_us<TAB>highest_us<TAB>samples<TAB>queue<TAB>budget
+// where p99 is "-" for a row of fewer than 100 samples (its highest sample is
+// no 99th percentile), queue the most operations the write-behind queue held
+// before a sample of the row, and budget "exempt" for the rows the 100 µs
+// budget does not cover (start-up, reload and character selection load what
+// play needs) and "-" otherwise. Then, in the same form, character selection
+// in write-behind mode with the queue topped up to 1,000 writes before each
+// sample. Then the statements the database ran for one start-up and one
+// reload in each mode, counted with the server's status counters:
+//   statements<TAB>what<TAB>mode<TAB>statements<TAB>prepares
 // Then the worker's throughput, with group commit (XP gains alone, and a
 // kill counter and an XP gain per NPC kill) and with one transaction per
 // write, side by side at each latency (two rounds):
 //   worker<TAB>how<TAB>latency_ms<TAB>writes/s<TAB>commits
-//
-// Prints one line per callback and mode:
-//   callback<TAB>mode<TAB>latency_ms<TAB>p50_us<TAB>p99_us<TAB>samples<TAB>budget
-// where budget is "exempt" for the rows the 100 µs budget does not cover
-// (start-up, reload and character selection load what play needs) and "-"
-// otherwise. Lines beginning with "#" are comments. The database is the
-// environment's VEXA_DB_* (scripts/db.sh start writes them).
+// Lines beginning with "#" are comments. The database is the environment's
+// VEXA_DB_* (scripts/db.sh start writes them).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -91,8 +106,12 @@ constexpr uint kLastHunter = 200;
 constexpr uint kFirstDocked = 201;  // clients 201..249 stay docked at their base
 
 struct Options {
-  std::size_t samples = 300;
-  double rowSeconds = 2.0;
+  std::size_t samples = 1000;  // per row, mode and latency
+  double rowSeconds = 6.0;     // per row, mode and latency, over all rounds
+  double gapMs = 4.0;          // from the start of one sample to the start of the next
+  std::size_t rounds = 5;
+  std::size_t warmUp = 10;          // per row and round, not counted
+  std::size_t queuedWrites = 1000;  // before each sample of selection behind the queue
   std::string only;
   bool show = false;  // print what the first sample of each row did
 };
@@ -371,40 +390,75 @@ double roundTripMicros(int count) {
 }
 
 // The p-th percentile (0..100) of sorted samples: the smallest sample that
-// at least p % of the samples do not exceed.
-double percentile(const std::vector<double>& sorted, double p) {
-  const std::size_t rank =
-      static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+// at least p % of the samples do not exceed; nothing when there are too few
+// samples for it to be any other than the highest (fewer than 100 for p99,
+// fewer than 2 for the median).
+std::optional<double> percentile(const std::vector<double>& sorted, double p) {
+  const double n = static_cast<double>(sorted.size());
+  if (sorted.empty() || (p < 100.0 && n * (100.0 - p) < 100.0)) return std::nullopt;
+  const std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100.0 * n));
   return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-// Samples one row in the current mode; false when a sample made a database
-// error or the plugin caught an error (the line says how many).
-bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options& options) {
-  const std::size_t limit = row.sampleLimit ? std::min(row.sampleLimit, options.samples) : options.samples;
-  const std::size_t fewest = std::min<std::size_t>(20, limit);
-  const unsigned errorsBefore = reportedSqlErrors();
-  std::size_t pluginErrors = 0;
-  std::string firstError;
+// A percentile for a line: its value, or "-" when there are too few samples.
+std::string shown(std::optional<double> value) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", *value);
+  return text;
+}
+
+// What the rounds collected of one row in one mode at one latency.
+struct Cell {
   std::vector<double> micros;
-  micros.reserve(limit);
-  const Clock::time_point rowStart = Clock::now();
-  for (std::size_t i = 0; i < limit; ++i) {
-    if (i >= fewest && std::chrono::duration<double>(Clock::now() - rowStart).count() > options.rowSeconds)
+  std::size_t mostQueued = 0;  // operations in the write-behind queue before a sample
+  unsigned errors = 0;
+  std::string firstError;
+};
+
+// Waits until `when`, serving what the worker reported meanwhile as the
+// server's tick would; the time of a gap between two samples.
+void waitUntil(Clock::time_point when) {
+  runWriteBehindResults();
+  std::this_thread::sleep_until(when);
+}
+
+// Samples one row's share of a round in the current mode into `cell`: up to
+// `count` samples within `seconds`, each `gap` after the start of the one
+// before (at once when that one took longer), after `warmUp` samples that are
+// not kept. The write-behind queue is left to run; it is emptied after the
+// row, outside the samples.
+void sampleRound(const Callback& row, const Mode& mode, int latency, std::size_t count, double seconds,
+                 std::size_t warmUp, std::size_t& next, Cell& cell, const Options& options) {
+  const unsigned errorsBefore = reportedSqlErrors();
+  const Clock::duration gap =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(options.gapMs));
+  std::size_t pluginErrors = 0;
+  const Clock::time_point roundStart = Clock::now();
+  Clock::time_point slot = roundStart;
+  for (std::size_t taken = 0, tried = 0; taken < count; ++tried) {
+    const bool counted = tried >= warmUp;
+    if (counted && taken > 0 && std::chrono::duration<double>(Clock::now() - roundStart).count() > seconds)
       break;
+    const std::size_t i = next++;
     if (row.prepare) row.prepare(i);
     sim::runDeferred();
-    if (mode.writeBehind) settleWriteBehind();
     pluginErrors += sim::transcript().pluginErrors();  // of the preparation
     sim::transcript().reset();
+    waitUntil(slot);
+    if (counted) cell.mostQueued = std::max(cell.mostQueued, queuedStoreOperations());
     const Clock::time_point start = Clock::now();
     row.run(i);
     const Clock::time_point end = Clock::now();
-    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    slot = std::max(start + gap, end);
+    if (counted) {
+      cell.micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+      ++taken;
+    }
     sim::runDeferred();
     pluginErrors += sim::transcript().pluginErrors();
-    if (firstError.empty() && (reportedSqlErrors() != errorsBefore || pluginErrors != 0))
-      firstError = sim::transcript().consoleText();
+    if (cell.firstError.empty() && (reportedSqlErrors() != errorsBefore || pluginErrors != 0))
+      cell.firstError = sim::transcript().consoleText();
     if (options.show && i == 0) {
       std::fprintf(stderr, "== %s (%s, %d ms), first sample:\n", row.name.c_str(), mode.name, latency);
       for (const std::string& line : sim::transcript().linesFrom(0))
@@ -415,15 +469,22 @@ bool sampleRow(const Callback& row, const Mode& mode, int latency, const Options
   if (mode.writeBehind) settleWriteBehind();
   pluginErrors += sim::transcript().pluginErrors();
   sim::transcript().reset();
+  cell.errors += reportedSqlErrors() - errorsBefore + static_cast<unsigned>(pluginErrors);
+}
+
+// One line of a row in one mode at one latency; false when a sample made a
+// database error or the plugin caught an error (the line says how many).
+bool printCell(const std::string& name, bool exempt, const Mode& mode, int latency, Cell& cell) {
+  std::vector<double>& micros = cell.micros;
   std::sort(micros.begin(), micros.end());
-  const unsigned errors = reportedSqlErrors() - errorsBefore + static_cast<unsigned>(pluginErrors);
-  std::printf("%s\t%s\t%d\t%.1f\t%.1f\t%zu\t%s%s\n", row.name.c_str(), mode.name, latency,
-              percentile(micros, 50), percentile(micros, 99), micros.size(), row.exempt ? "exempt" : "-",
-              errors ? ("\terrors: " + std::to_string(errors)).c_str() : "");
+  std::printf("%s\t%s\t%d\t%s\t%s\t%s\t%zu\t%zu\t%s%s\n", name.c_str(), mode.name, latency,
+              shown(percentile(micros, 50)).c_str(), shown(percentile(micros, 99)).c_str(),
+              shown(percentile(micros, 100)).c_str(), micros.size(), cell.mostQueued, exempt ? "exempt" : "-",
+              cell.errors ? ("\terrors: " + std::to_string(cell.errors)).c_str() : "");
   std::fflush(stdout);
-  if (errors)
-    std::fprintf(stderr, "%s (%s, %d ms): %s\n", row.name.c_str(), mode.name, latency, firstError.c_str());
-  return errors == 0;
+  if (cell.errors)
+    std::fprintf(stderr, "%s (%s, %d ms): %s\n", name.c_str(), mode.name, latency, cell.firstError.c_str());
+  return cell.errors == 0;
 }
 
 // The worker's throughput at the current settings: `count` XP gains queued at
@@ -512,8 +573,95 @@ void measureBountyPayoutDelay(int latency, std::size_t count) {
   }
   std::sort(waits.begin(), waits.end());
   std::printf("bounty payout\twrite-behind\t%d\t%.2f ms median\t%.2f ms highest of %zu kills\n", latency,
-              percentile(waits, 0.5), waits.back(), count);
+              *percentile(waits, 50), waits.back(), count);
   std::fflush(stdout);
+}
+
+// Character selection in write-behind mode with the queue topped up before
+// each sample to `writes` XP gains of the hunters, none of the selected
+// character: how long a read that memory cannot serve waits behind a queue
+// of rows it does not read. Sampled as a row is, within `seconds`.
+bool measureSelectionBehindQueue(int latency, std::size_t writes, double seconds, const Options& options) {
+  const Callback row{"character selection behind " + std::to_string(writes) + " queued writes", true, 0,
+                     [writes](std::size_t i) {
+                       for (std::size_t queued = queuedStoreOperations(), n = 0; queued + n < writes; ++n)
+                         addXp(activeCharacterFile(server.hunters[(i + n) % server.hunters.size()]), 1);
+                     },
+                     [](std::size_t i) {
+                       const uint client = pick(server.docked, i);
+                       CHARACTER_ID character{};
+                       const std::string file = activeCharacterFile(client);
+                       std::strncpy(character.szCharFilename, file.c_str(),
+                                    sizeof character.szCharFilename - 1);
+                       OnCharacterSelect(character, client);
+                       OnCharacterSelectAfter(character, client);
+                     }};
+  Cell cell;
+  std::size_t next = 0;
+  sampleRound(row, kModes[2], latency, options.samples, seconds, std::min<std::size_t>(options.warmUp, 1),
+              next, cell, options);
+  return printCell(row.name, row.exempt, kModes[2], latency, cell);
+}
+
+// The statements the database server has run so far, from every connection,
+// and the statements prepared (the server's Questions and Com_stmt_prepare).
+struct StatementCount {
+  long long statements = 0;
+  long long prepares = 0;
+};
+
+// Reads the server's counters on a connection of its own, opened where the
+// current settings point; what its reads add is left out.
+class StatementCounter {
+ public:
+  StatementCounter() : connection_(openOwnConnection()), statement_(connection_->createStatement()) {
+    const StatementCount first = read();
+    const StatementCount second = read();
+    own_ = {second.statements - first.statements, second.prepares - first.prepares};
+  }
+  // The counters now, less what the reads of this counter added.
+  StatementCount read() {
+    StatementCount count;
+    DbResult rows(statement_->executeQuery(
+        "SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare')"));
+    while (rows->next())
+      (rows->getString(1) == "Questions" ? count.statements : count.prepares) =
+          std::stoll(std::string(rows->getString(2)));
+    count.statements -= own_.statements * reads_;
+    count.prepares -= own_.prepares * reads_;
+    ++reads_;
+    return count;
+  }
+
+ private:
+  std::unique_ptr<sql::Connection> connection_;
+  DbPlainStatement statement_;
+  StatementCount own_;
+  long long reads_ = 0;
+};
+
+// The statements of one start-up (the catalogue loaded, the settings read)
+// and of one reload in the current mode, 249 players online, each until the
+// write-behind queue is empty; one line each.
+void countStatements(const Mode& mode, StatementCounter& counter) {
+  auto count = [&](const char* what, const std::function<void()>& run) {
+    settleWriteBehind();
+    const StatementCount before = counter.read();
+    run();
+    sim::runDeferred();
+    settleWriteBehind();
+    const StatementCount after = counter.read();
+    std::printf("statements\t%s\t%s\t%lld\t%lld\n", what, mode.name, after.statements - before.statements,
+                after.prepares - before.prepares);
+    std::fflush(stdout);
+    sim::transcript().clear();
+  };
+  count("start-up", [] {
+    resetGameData();
+    loadGameData();
+    OnLoadSettings();
+  });
+  count("reload", [] { OnLoadSettings(); });
 }
 
 // The voluntary and involuntary context switches of every thread of this
@@ -555,6 +703,9 @@ bool parse(int argc, char** argv, Options& options) {
     if (arg.starts_with(kMinTime)) {  // the check run of scripts/test.sh
       options.samples = 1;
       options.rowSeconds = std::atof(argv[i] + kMinTime.size());
+      options.rounds = 1;
+      options.warmUp = 0;
+      options.queuedWrites = 20;
       continue;
     }
     if (arg.starts_with("--benchmark_")) continue;
@@ -564,6 +715,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.samples = std::strtoul(value, nullptr, 10);
     else if (arg == "--row-seconds")
       options.rowSeconds = std::atof(value);
+    else if (arg == "--gap-ms")
+      options.gapMs = std::atof(value);
+    else if (arg == "--rounds")
+      options.rounds = std::strtoul(value, nullptr, 10);
+    else if (arg == "--warm-up")
+      options.warmUp = std::strtoul(value, nullptr, 10);
     else if (arg == "--only")
       options.only = value;
     else if (arg == "--show")
@@ -573,7 +730,7 @@ bool parse(int argc, char** argv, Options& options) {
     else
       return false;
   }
-  return options.samples >= 1;
+  return options.samples >= 1 && options.rounds >= 1 && options.gapMs >= 0;
 }
 
 }  // namespace
@@ -582,7 +739,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: vexa-callback-bench [--samples N] [--row-seconds S] [--only TEXT] [--show yes]\n");
+                 "usage: vexa-callback-bench [--samples N] [--row-seconds S] [--gap-ms G] [--rounds R] "
+                 "[--warm-up W] [--only TEXT] [--show yes] [--journal no]\n");
     return 2;
   }
   sim::DbSettings database;
@@ -595,26 +753,83 @@ int main(int argc, char** argv) {
     setUpServer(database);
     testing_support::ForwardingProxy proxy(database.host, static_cast<uint16_t>(std::stoi(database.port)),
                                            std::chrono::milliseconds(1));
-    std::printf("# callback\tmode\tlatency_ms\tp50_us\tp99_us\tsamples\tbudget\n");
+    std::printf("# callback\tmode\tlatency_ms\tp50_us\tp99_us\thighest_us\tsamples\tqueue\tbudget\n");
     std::printf("# 249 players on the large tree; latency 1: every chunk delayed 1 ms each way by a proxy\n");
-    std::printf("# write-behind: the queue settled before every sample, outside the timed call\n");
-    std::printf("# first dock: the offers drawn with the system's random source\n");
+    std::printf(
+        "# one sample every %.1f ms a row; write-behind: the queue left to run, emptied between rows\n",
+        options.gapMs);
+    std::printf("# %zu rounds, each mode and latency in turn, %zu samples of warm-up a row and round\n",
+                options.rounds, options.warmUp);
+    std::printf("# p99 '-': fewer than 100 samples; first dock: the system's random source\n");
     bool clean = true;
-    const std::vector<Callback> rows = callbacks();
-    for (int latency : {0, 1}) {
-      for (const Mode& mode : kModes) {
+    std::vector<Callback> rows;
+    for (Callback& row : callbacks())
+      if (options.only.empty() || row.name.find(options.only) != std::string::npos)
+        rows.push_back(std::move(row));
+    auto portAt = [&](int latency) { return latency ? std::to_string(proxy.port()) : database.port; };
+    // cells[latency][mode][row]; next[...]: each row's next sample number there.
+    std::vector<Cell> cells[2][std::size(kModes)];
+    std::vector<std::size_t> next[2][std::size(kModes)];
+    for (auto& byMode : cells)
+      for (std::vector<Cell>& byRow : byMode) byRow.resize(rows.size());
+    for (auto& byMode : next)
+      for (std::vector<std::size_t>& byRow : byMode) byRow.assign(rows.size(), 0);
+    for (std::size_t round = 0; round < options.rounds; ++round) {
+      for (std::size_t turn = 0; turn < 2 * std::size(kModes); ++turn) {
+        const std::size_t slot = (turn + round) % (2 * std::size(kModes));
+        const int latency = static_cast<int>(slot % 2);
+        const std::size_t m = slot / 2;
+        const Mode& mode = kModes[m];
         stopWriteBehind();
-        writeSettings(mode, database.host, latency ? std::to_string(proxy.port()) : database.port);
+        writeSettings(mode, database.host, portAt(latency));
         OnLoadSettings();
         sim::transcript().clear();
-        if (!mode.keep)
+        if (round == 0 && !mode.keep)
           std::printf("# latency %d: a SELECT 1 round trip takes %.0f us (median of 50)\n", latency,
                       roundTripMicros(50));
-        for (const Callback& row : rows)
-          if (options.only.empty() || row.name.find(options.only) != std::string::npos)
-            clean = sampleRow(row, mode, latency, options) && clean;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+          const Callback& row = rows[r];
+          const std::size_t limit =
+              row.sampleLimit ? std::min(row.sampleLimit, options.samples) : options.samples;
+          const std::size_t share = (limit + options.rounds - 1) / options.rounds;
+          const std::size_t count =
+              std::min(share, limit - std::min(limit, cells[latency][m][r].micros.size()));
+          if (count == 0) continue;
+          sampleRound(row, mode, latency, count, options.rowSeconds / static_cast<double>(options.rounds),
+                      row.sampleLimit ? std::min<std::size_t>(options.warmUp, 1) : options.warmUp,
+                      next[latency][m][r], cells[latency][m][r], options);
+        }
       }
     }
+    for (int latency : {0, 1})
+      for (std::size_t m = 0; m < std::size(kModes); ++m)
+        for (std::size_t r = 0; r < rows.size(); ++r)
+          clean = printCell(rows[r].name, rows[r].exempt, kModes[m], latency, cells[latency][m][r]) && clean;
+
+    // A read behind a long queue of other rows.
+    const double behindSeconds = options.samples == 1 ? options.rowSeconds : 20.0;
+    for (int latency : {0, 1}) {
+      stopWriteBehind();
+      writeSettings(kModes[2], database.host, portAt(latency));
+      OnLoadSettings();
+      sim::transcript().clear();
+      clean = measureSelectionBehindQueue(latency, options.queuedWrites, behindSeconds, options) && clean;
+    }
+
+    // The statements of a start-up and of a reload, in each mode on loopback.
+    std::printf(
+        "# statements\twhat\tmode\tstatements\tprepares (the server's Questions and Com_stmt_prepare)\n");
+    {
+      std::optional<StatementCounter> counter;
+      for (const Mode& mode : kModes) {
+        stopWriteBehind();
+        writeSettings(mode, database.host, database.port);
+        OnLoadSettings();
+        if (!counter) counter.emplace();
+        countStatements(mode, *counter);
+      }
+    }
+
     stopWriteBehind();
     writeSettings(kModes[2], database.host, database.port);
     OnLoadSettings();
@@ -626,7 +841,7 @@ int main(int argc, char** argv) {
     const std::size_t writes = options.samples == 1 ? 20 : 2000;
     for (int latency : {0, 1}) {
       stopWriteBehind();
-      writeSettings(kModes[0], database.host, latency ? std::to_string(proxy.port()) : database.port);
+      writeSettings(kModes[0], database.host, portAt(latency));
       OnLoadSettings();
       for (int round = 0; round < 2; ++round) {
         measureWorker("batched", WriteWorker::kBatchLimit, latency, writes);
@@ -640,7 +855,7 @@ int main(int argc, char** argv) {
     std::printf("# bounty payout\tmode\tlatency_ms\tmedian\thighest\n");
     for (int latency : {0, 1}) {
       stopWriteBehind();
-      writeSettings(kModes[2], database.host, latency ? std::to_string(proxy.port()) : database.port);
+      writeSettings(kModes[2], database.host, portAt(latency));
       OnLoadSettings();
       measureBountyPayoutDelay(latency, options.samples == 1 ? 3 : 50);
     }

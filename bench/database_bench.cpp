@@ -1,7 +1,9 @@
 // Database: every store operation, and three commands that chain them, against
-// a steady loop of SELECT 1 round trips, interleaved with the operation's runs,
-// on an open connection to the same private MariaDB
-// (the environment's VEXA_DB_*, as scripts/db.sh writes it). Each operation
+// its floor, measured in a steady loop interleaved with the operation's runs
+// on an open connection of its own to the same private MariaDB (the
+// environment's VEXA_DB_*, as scripts/db.sh writes it): a read against a
+// SELECT 1 round trip, a write against one committed update of one row (the
+// commit waits for the server's log, as every write's must). Each operation
 // runs in both modes: one connection per operation (the default) and the kept
 // connection (SQLKeepConnection).
 #include <benchmark/benchmark.h>
@@ -44,6 +46,7 @@ struct Operation {
   std::string name;
   int statements;                // statements it runs; 0 for a command that chains operations
   std::function<void(int)> run;  // one run; the argument counts the runs
+  bool write = false;            // it changes rows: its floor is a committed update, not SELECT 1
 };
 
 std::string charfile;      // the player's character
@@ -109,24 +112,26 @@ std::vector<Operation> operations() {
   const std::string me = charfile;
   return {
       {"testDbConnection", 1, [](int) { testDbConnection(); }},
-      {"ensureAccount", 1, [](int) { ensureAccount("acct"); }},
+      {"ensureAccount", 1, [](int) { ensureAccount("acct"); }, true},
       {"getDiscordAccount", 1, [](int) { getDiscordAccount("acct"); }},
-      {"savePin", 1, [](int i) { savePin("acct", std::to_string(1000 + i % 9000)); }},
+      {"savePin", 1, [](int i) { savePin("acct", std::to_string(1000 + i % 9000)); }, true},
       {"syncCharacters", 5,
        [me](int) {
          syncCharacters("acct", {"Alpha", "Beta"}, {me, "beta01"});
-       }},
+       },
+       true},
       {"updateCharacterCredits", 2,
        [](int i) {
          updateCharacterCredits({{"Alpha", 2000 + i % 7}, {"Beta", 3000 + i % 5}});
-       }},
-      {"rebuildCharacterIndex", 5, [](int) { rebuildCharacterIndex(); }},
-      {"addPveKill", 1, [me](int) { addPveKill(me); }},
-      {"addPvpKill", 1, [me](int) { addPvpKill(me); }},
-      {"addPvpDeath", 1, [me](int) { addPvpDeath(me); }},
-      {"addPveDeath", 1, [me](int) { addPveDeath(me); }},
-      {"addXp", 1, [me](int) { addXp(me, 10); }},
-      {"subtractXp", 1, [me](int) { subtractXp(me, 10); }},
+       },
+       true},
+      {"rebuildCharacterIndex", 5, [](int) { rebuildCharacterIndex(); }, true},
+      {"addPveKill", 1, [me](int) { addPveKill(me); }, true},
+      {"addPvpKill", 1, [me](int) { addPvpKill(me); }, true},
+      {"addPvpDeath", 1, [me](int) { addPvpDeath(me); }, true},
+      {"addPveDeath", 1, [me](int) { addPveDeath(me); }, true},
+      {"addXp", 1, [me](int) { addXp(me, 10); }, true},
+      {"subtractXp", 1, [me](int) { subtractXp(me, 10); }, true},
       {"getXp", 1, [me](int) { benchmark::DoNotOptimize(getXp(me)); }},
       {"getSkillTree", 1, [me](int) { benchmark::DoNotOptimize(getSkillTree(me)); }},
       {"getSkills", 1, [me](int) { benchmark::DoNotOptimize(getSkills(me)); }},
@@ -137,16 +142,17 @@ std::vector<Operation> operations() {
          levels.pvekillreward = 1;
          levels.tradecreditsboost = i % 2;  // a changed row: the update finds it
          saveSkills(levels);
-       }},
+       },
+       true},
       {"getSkillSettings", 1, [](int) { benchmark::DoNotOptimize(getSkillSettings("pvekillreward")); }},
-      {"registerSystems", 2, [](int) { registerSystems(); }},
+      {"registerSystems", 2, [](int) { registerSystems(); }, true},
       {"getSystemTax", 1, [](int) { benchmark::DoNotOptimize(getSystemTax(kTaxedSystem)); }},
       {"hasBounty", 1, [](int) { benchmark::DoNotOptimize(hasBounty("beta01")); }},
       {"getBountyCredits", 1, [](int) { benchmark::DoNotOptimize(getBountyCredits("beta01")); }},
-      {"addBounty", 1, [](int) { addBounty("beta01", "Beta", 1); }},
+      {"addBounty", 1, [](int) { addBounty("beta01", "Beta", 1); }, true},
       {"listBounties", 1, [](int) { benchmark::DoNotOptimize(listBounties()); }},
-      {"deleteBounty", 1, [](int) { deleteBounty("gamma01"); }},
-      {"addLedgerLine", 1, [me](int) { addLedgerLine(me, "Alpha", "xp grant", 0, 10, "npc kill"); }},
+      {"deleteBounty", 1, [](int) { deleteBounty("gamma01"); }, true},
+      {"addLedgerLine", 1, [me](int) { addLedgerLine(me, "Alpha", "xp grant", 0, 10, "npc kill"); }, true},
       // The commands: getSkills, getXp and the four skill costs.
       {"command: skill list", 0, [](int) { skillCommand(kClient, L""); }},
       // addPveKill, getSkills, addXp, getXp.
@@ -156,7 +162,8 @@ std::vector<Operation> operations() {
          blow.cause = DC_GUN;
          blow.inflictorID = sim::client(kClient)->shipID;
          handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
-       }},
+       },
+       true},
       // The same with the ledger on: two ledger lines more.
       {"command: NPC kill, ledger on", 0,
        [](int) {
@@ -166,7 +173,8 @@ std::vector<Operation> operations() {
          blow.inflictorID = sim::client(kClient)->shipID;
          handleShipDestroyed(&blow, static_cast<CShip*>(sim::ship(npcShip)->object->game.get()), 1);
          ledgerEnabled = false;
-       }},
+       },
+       true},
       // getSkills, addXp, getXp.
       {"command: trade completion", 0,
        [me](int) {
@@ -175,86 +183,90 @@ std::vector<Operation> operations() {
          mission.reward = 100000;
          mission.amount = 50;
          completeTradeMission(kClient);
-       }},
+       },
+       true},
   };
 }
 
-// One SELECT 1 round trip on an open connection of its own.
-class RoundTrip {
+// The floor of an operation on an open connection of its own: a SELECT 1
+// round trip for a read, one committed update of one row for a write.
+class Floor {
  public:
-  RoundTrip() : connection_(openOwnConnection()), statement_(connection_->createStatement()) {}
+  explicit Floor(bool write)
+      : write_(write), connection_(openOwnConnection()), statement_(connection_->createStatement()) {}
   void run() {
+    if (write_) {
+      benchmark::DoNotOptimize(statement_->executeUpdate("UPDATE bench_write SET n = n + 1 WHERE id = 1"));
+      return;
+    }
     DbResult rows(statement_->executeQuery("SELECT 1"));
     rows->next();
     benchmark::DoNotOptimize(rows->getInt(1));
   }
 
  private:
+  bool write_;
   std::unique_ptr<sql::Connection> connection_;
   DbPlainStatement statement_;
 };
 
 using Clock = std::chrono::steady_clock;
 
-// Operation runs between two steady loops of round trips.
+// Operation runs between two steady loops of the floor.
 constexpr int kRunsPerLoop = 8;
 
-// Times the operation and, interleaved with its runs, a steady loop of round
-// trips (after every kRunsPerLoop runs, as many round trips back to back), so
-// that the ratio of the two (the counter round_trips) compares them in the
-// same run. The first round trip after the operation's runs is not counted:
+// Times the operation and, interleaved with its runs, a steady loop of its
+// floor (after every kRunsPerLoop runs, as many floor runs back to back), so
+// that the ratio of the two (the counter floor_ratio) compares them in the
+// same run. The first floor run after the operation's runs is not counted:
 // their aftermath on the server slows it down.
 void TimeOperation(benchmark::State& state, const Operation& operation, bool kept) {
-  RoundTrip roundTrip;
+  Floor floor(operation.write);
   usePlugin(kept);
   operation.run(0);  // opens the kept connection; the first run of a statement warms the server
-  int runs = 0, roundTrips = 0;
-  Clock::duration operationTime{}, roundTripTime{};
+  int runs = 0, floorRuns = 0;
+  Clock::duration operationTime{}, floorTime{};
+  auto floorLoop = [&] {
+    floor.run();
+    const Clock::time_point loopStart = Clock::now();
+    for (int i = 0; i < kRunsPerLoop; ++i) floor.run();
+    floorTime += Clock::now() - loopStart;
+    floorRuns += kRunsPerLoop;
+  };
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     operation.run(++runs);
     const Clock::time_point ran = Clock::now();
     operationTime += ran - start;
     state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
-    if (runs % kRunsPerLoop == 0) {
-      roundTrip.run();
-      const Clock::time_point loopStart = Clock::now();
-      for (int i = 0; i < kRunsPerLoop; ++i) roundTrip.run();
-      roundTripTime += Clock::now() - loopStart;
-      roundTrips += kRunsPerLoop;
-    }
+    if (runs % kRunsPerLoop == 0) floorLoop();
     if (runs % 256 == 0) sim::transcript().clear();  // the replies and console lines pile up otherwise
   }
-  if (roundTrips == 0) {  // too short a run for one loop: one loop after it
-    roundTrip.run();
-    const Clock::time_point loopStart = Clock::now();
-    for (int i = 0; i < kRunsPerLoop; ++i) roundTrip.run();
-    roundTripTime += Clock::now() - loopStart;
-    roundTrips = kRunsPerLoop;
-  }
+  if (floorRuns == 0) floorLoop();  // too short a run for one loop: one loop after it
   const std::string console = sim::transcript().consoleText();
   sim::transcript().clear();
   usePlugin(false);
   if (console.find("SQLException") != std::string::npos) state.SkipWithError(console.c_str());
   const double operationSeconds =
       std::chrono::duration<double>(operationTime).count() / (runs > 0 ? runs : 1);
-  const double roundTripSeconds = std::chrono::duration<double>(roundTripTime).count() / roundTrips;
+  const double floorSeconds = std::chrono::duration<double>(floorTime).count() / floorRuns;
   state.counters["statements"] = operation.statements;
-  state.counters["round_trips"] = operationSeconds / roundTripSeconds;
-  state.counters["round_trip_seconds"] = roundTripSeconds;
+  state.counters["write"] = operation.write ? 1 : 0;
+  state.counters["floor_ratio"] = operationSeconds / floorSeconds;
+  state.counters["floor_seconds"] = floorSeconds;
 }
 
+// The floors in loops of their own.
 void SelectOne(benchmark::State& state) {
-  RoundTrip roundTrip;
-  for (auto _ : state) roundTrip.run();
+  Floor floor(false);
+  for (auto _ : state) floor.run();
 }
 
 // What a write costs the server alone: one plain update of one row on an open
-// connection, committed as every store write is.
+// connection, committed (autocommit) as every store write is.
 void UpdateOneRow(benchmark::State& state) {
-  const std::unique_ptr<sql::Connection> connection = openOwnConnection();
-  DbPlainStatement statement(connection->createStatement());
-  for (auto _ : state) statement->executeUpdate("UPDATE bench_write SET n = n + 1 WHERE id = 1");
+  Floor floor(true);
+  for (auto _ : state) floor.run();
 }
 
 }  // namespace

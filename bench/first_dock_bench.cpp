@@ -1,7 +1,8 @@
 // First dock: onBaseEnter making five trade and four PvE offers on the large
-// tree, against the reference whose route planner builds its adjacency and
-// runs one Dijkstra search for every hop count. Before anything is timed, both
-// must give identical offers for identical seeds at every dock used.
+// tree, against two references that run one Dijkstra search for every hop
+// count: the strawman builds its adjacency anew from every link for each
+// search, the sensible reference builds it once. Before anything is timed, all
+// three must give identical offers for identical seeds at every dock used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -70,8 +71,14 @@ bool offersAgree() {
     for (uint32_t seed = 1; seed <= kSeedsPerDock; ++seed) {
       const std::vector<std::string> plugin = offersAfter(&onBaseEnter, dock, seed);
       const std::vector<std::string> reference = offersAfter(&bench::referenceOnBaseEnter, dock, seed);
+      const std::vector<std::string> sensible = offersAfter(&bench::sensibleOnBaseEnter, dock, seed);
       if (plugin.size() != 9) {
         std::fprintf(stderr, "base %u, seed %u: %zu offers, not 9\n", dock.baseID, seed, plugin.size());
+        return false;
+      }
+      if (sensible != reference) {
+        std::fprintf(stderr, "base %u, seed %u: the sensible reference's offers differ from the strawman's\n",
+                     dock.baseID, seed);
         return false;
       }
       if (plugin != reference) {
@@ -86,8 +93,10 @@ bool offersAgree() {
     }
   }
   sim::transcript().clear();
-  std::fprintf(stderr, "first dock: identical offers at %zu bases for %u seeds each\n", docks.size(),
-               kSeedsPerDock);
+  std::fprintf(
+      stderr,
+      "first dock: identical offers of the plugin and both references at %zu bases for %u seeds each\n",
+      docks.size(), kSeedsPerDock);
   return true;
 }
 
@@ -122,6 +131,7 @@ BENCHMARK(FirstDockSystemRandom)
     ->Name("FirstDock/plugin with the system's random source")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FirstDock, reference, &bench::referenceOnBaseEnter)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FirstDock, sensible reference, &bench::sensibleOnBaseEnter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

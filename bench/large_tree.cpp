@@ -12,14 +12,34 @@
 
 namespace bench {
 
+namespace {
+
+std::unique_ptr<testing_support::ScratchDir> writeTree(const tools::TreeSize& size) {
+  auto scratch = std::make_unique<testing_support::ScratchDir>();
+  tools::writeSyntheticTree(scratch->path(), size);
+  return scratch;
+}
+
+const std::filesystem::path& enter(const testing_support::ScratchDir& dir) {
+  std::filesystem::current_path(dir.path() / "EXE");
+  return dir.path();
+}
+
+}  // namespace
+
 const std::filesystem::path& enterLargeTree() {
+  static const std::unique_ptr<testing_support::ScratchDir> dir = writeTree(tools::TreeSize{});
+  return enter(*dir);
+}
+
+const std::filesystem::path& enterWidestTree() {
   static const std::unique_ptr<testing_support::ScratchDir> dir = [] {
-    auto scratch = std::make_unique<testing_support::ScratchDir>();
-    tools::writeSyntheticTree(scratch->path(), tools::TreeSize{});
-    return scratch;
+    tools::TreeSize size;
+    size.systems = 990;
+    size.links = 2970;
+    return writeTree(size);
   }();
-  std::filesystem::current_path(dir->path() / "EXE");
-  return dir->path();
+  return enter(*dir);
 }
 
 void loadLargeTree() {

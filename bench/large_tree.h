@@ -13,6 +13,10 @@ namespace bench {
 // Returns the tree's root.
 const std::filesystem::path& enterLargeTree();
 
+// The same for the widest tree the generator makes: 990 systems with 2,970
+// links, the rest as in the large tree (a scratch folder of its own).
+const std::filesystem::path& enterWidestTree();
+
 // A fresh simulated world and an empty catalogue, then both loaded from the
 // tree: the server's universe and the plugin's game data.
 void loadLargeTree();

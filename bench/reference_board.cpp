@@ -1,6 +1,10 @@
 #include "reference_board.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -73,9 +77,76 @@ std::vector<std::string> referenceShortestPath(const std::string& from, const st
 }
 
 // A hop count as first written: a fresh adjacency and one search per call.
-int referenceJumpCount(const std::string& from, const std::string& to) {
+int strawmanJumpCount(const std::string& from, const std::string& to) {
   return static_cast<int>(referenceShortestPath(from, to).size());
 }
+
+// The adjacency a plain program builds once: each system numbered, each
+// distinct link once in each direction with its lowest weight.
+struct Adjacency {
+  std::unordered_map<std::string, int> index;
+  std::vector<std::vector<std::pair<int, int>>> links;  // by system: (neighbour, weight)
+  std::size_t builtFrom = 0;                            // the size of systemLinks then
+};
+
+Adjacency& adjacency() {
+  static Adjacency built;
+  if (built.builtFrom == systemLinks.size() && !built.index.empty()) return built;
+  built = {};
+  auto number = [](const std::string& name) {
+    const auto [at, added] = built.index.try_emplace(name, static_cast<int>(built.links.size()));
+    if (added) built.links.emplace_back();
+    return at->second;
+  };
+  std::unordered_map<uint64_t, int> lowest;  // by the pair of numbers, either way
+  for (const SystemLink& link : systemLinks) {
+    const int a = number(link.first), b = number(link.second);
+    const uint64_t key =
+        (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint32_t>(std::max(a, b));
+    const auto [at, added] = lowest.try_emplace(key, link.weight);
+    if (!added) at->second = std::min(at->second, link.weight);
+  }
+  for (const auto& [key, weight] : lowest) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    built.links[static_cast<std::size_t>(a)].emplace_back(b, weight);
+    built.links[static_cast<std::size_t>(b)].emplace_back(a, weight);
+  }
+  built.builtFrom = systemLinks.size();
+  return built;
+}
+
+// A hop count as a plain program makes it: one Dijkstra search over the
+// adjacency built once, counting the systems on the route it finds.
+int sensibleJumpCount(const std::string& from, const std::string& to) {
+  const Adjacency& graph = adjacency();
+  const auto start = graph.index.find(from), goal = graph.index.find(to);
+  if (start == graph.index.end() || goal == graph.index.end()) return from == to && !systemLinks.empty();
+  const std::size_t systems = graph.links.size();
+  std::vector<int> distance(systems, std::numeric_limits<int>::max()), hops(systems, 0);
+  using Entry = std::pair<int, int>;  // (distance, system)
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> heap;
+  distance[static_cast<std::size_t>(start->second)] = 0;
+  hops[static_cast<std::size_t>(start->second)] = 1;
+  heap.push({0, start->second});
+  while (!heap.empty()) {
+    const auto [d, at] = heap.top();
+    heap.pop();
+    if (at == goal->second) return hops[static_cast<std::size_t>(at)];
+    if (d > distance[static_cast<std::size_t>(at)]) continue;
+    for (const auto& [neighbour, weight] : graph.links[static_cast<std::size_t>(at)]) {
+      const std::size_t n = static_cast<std::size_t>(neighbour);
+      if (d + weight >= distance[n]) continue;
+      distance[n] = d + weight;
+      hops[n] = hops[static_cast<std::size_t>(at)] + 1;
+      heap.push({distance[n], neighbour});
+    }
+  }
+  return 0;
+}
+
+// The hop count the reference uses: the strawman's or the plain program's.
+using JumpCount = int (*)(const std::string& from, const std::string& to);
+JumpCount referenceJumpCount = &strawmanJumpCount;
 
 std::string systemNickname(uint systemID) {
   char buffer[256] = {};
@@ -168,9 +239,8 @@ std::vector<TradeMission> referenceGenerateTradeMissions(uint clientID, uint bas
   return missions;
 }
 
-}  // namespace
-
-void referenceOnBaseEnter(uint baseID, uint clientID) {
+void onBaseEnterWith(JumpCount jumps, uint baseID, uint clientID) {
+  referenceJumpCount = jumps;
   CharacterMissions& missions = missionsFor(activeCharacterFile(clientID));
   if (!missions.tradeOffers.contains(baseID))
     missions.tradeOffers.emplace(baseID, referenceGenerateTradeMissions(clientID, baseID, 5));
@@ -178,6 +248,16 @@ void referenceOnBaseEnter(uint baseID, uint clientID) {
     missions.pveOffers.emplace(baseID, generatePveMissions(clientID, baseID));
   if (!missions.tradeOffers[baseID].empty() && !missions.pveOffers[baseID].empty())
     PrintUserCmdText(clientID, L"Missions available. Type /mission to view the Mission list.");
+}
+
+}  // namespace
+
+void referenceOnBaseEnter(uint baseID, uint clientID) {
+  onBaseEnterWith(&strawmanJumpCount, baseID, clientID);
+}
+
+void sensibleOnBaseEnter(uint baseID, uint clientID) {
+  onBaseEnterWith(&sensibleJumpCount, baseID, clientID);
 }
 
 }  // namespace bench

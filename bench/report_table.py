@@ -1,14 +1,39 @@
 #!/usr/bin/env python3
-"""Prints the one table of the benchmarks: every ratio next to its target.
+"""Prints the one table of the benchmarks: every ratio and every goal next to its target.
 
-    report_table.py RESULT.json...
+    report_table.py RESULT.json... [CALLBACKS.tsv]
 
-Each file is the JSON output of one benchmark executable. With repetitions the
-median is used. Benchmark names follow the pattern GROUP/CASE/ROLE; the rows
-below pair each case with the reference or floor of its group.
+Each .json file is the JSON output of one benchmark executable. With
+repetitions the median is used. Benchmark names follow the pattern
+GROUP/CASE/ROLE; the rows below pair each case with the reference or floor of
+its group. The .tsv file is the output of vexa-callback-bench: the rows of the
+goals it measures (the worker's writes per second, character selection behind
+a queue, the statements of a start-up, the callbacks' p99) come from it.
 """
 import json
+import statistics
 import sys
+
+
+def load_callbacks(path):
+    """The callback benchmark's lines: cells by (callback, mode, latency), worker lines, statement counts."""
+    cells, workers, statements = {}, {}, {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cols = line.rstrip("\n").split("\t")
+            if cols[0] == "worker" and len(cols) >= 4:
+                workers.setdefault((cols[1], int(cols[2])), []).append(float(cols[3].split()[0]))
+            elif cols[0] == "statements" and len(cols) >= 5:
+                statements[(cols[1], cols[2])] = (int(cols[3]), int(cols[4]))
+            elif len(cols) >= 9 and cols[2].isdigit():
+                number = lambda text: None if text == "-" else float(text)
+                cells[(cols[0], cols[1], int(cols[2]))] = {
+                    "p50": number(cols[3]), "p99": number(cols[4]), "highest": number(cols[5]),
+                    "samples": int(cols[6]), "queue": int(cols[7]), "exempt": cols[8] == "exempt",
+                    "errors": len(cols) > 9}
+    return cells, workers, statements
 
 
 def load(paths):
@@ -38,9 +63,16 @@ def duration(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
+def mib(n):
+    return f"{n / 2**20:.1f} MiB"
+
+
 def rows(times, counters):
     """(benchmark, time, against, ratio, target, met) per line; met is None without a target."""
     out = []
+
+    def info(label, measured, against="-", ratio="-"):
+        out.append((label, measured, against, ratio, "-", None))
 
     def pair(label, plugin, other, other_label, faster, target, limit):
         if plugin not in times or other not in times:
@@ -48,44 +80,68 @@ def rows(times, counters):
             return
         a, b = times[plugin], times[other]
         ratio = b / a if faster else a / b
-        ok = ratio >= limit if faster else ratio <= limit
         shown = f"{ratio:.0f}x faster" if faster else f"{ratio:.2f}x"
+        ok = None if limit is None else (ratio >= limit if faster else ratio <= limit)
         out.append((label, duration(a), f"{other_label} {duration(b)}", shown, target, ok))
 
-    pair("1 first dock (onBaseEnter)", "FirstDock/plugin", "FirstDock/reference", "reference", True,
+    pair("1 first dock (onBaseEnter)", "FirstDock/plugin", "FirstDock/reference", "strawman reference", True,
          ">= 100x faster", 100)
+    pair("  against the sensible reference", "FirstDock/plugin", "FirstDock/sensible reference",
+         "adjacency built once", True, "-", None)
     if "FirstDock/plugin with the system's random source" in times:
-        out.append(("  with the system's random source",
-                    duration(times["FirstDock/plugin with the system's random source"]), "-", "-", "-", None))
+        info("  with the system's random source", duration(times["FirstDock/plugin with the system's random source"]))
     pair("2 server tick (three timers)", "ServerTick/plugin", "ServerTick/floor", "floor", False, "<= 3x", 3)
     for name in sorted(n for n in times if n.startswith("ServerTick/timer ")):
-        out.append(("  " + name.split("/", 1)[1], duration(times[name]), "-", "-", "-", None))
+        info("  " + name.split("/", 1)[1], duration(times[name]))
     if "ServerTick/host calls" in times:
-        out.append(("  host calls a tick must make", duration(times["ServerTick/host calls"]), "-", "-", "-", None))
-    pair("3 start-up (loadGameData)", "Startup/plugin", "Startup/floor", "floor", False, "<= 3x", 3)
-    if "Startup/game's reader" in times:
-        out.append(("  the game's INI reader alone", duration(times["Startup/game's reader"]), "-", "-", "-", None))
+        info("  host calls a tick must make", duration(times["ServerTick/host calls"]))
+
+    pair("3 start-up (loadGameData)", "Startup/plugin", "Startup/tokenizer floor", "tokenizer floor", False,
+         "<= 3x", 3)
+    tokenizer = times.get("Startup/tokenizer floor")
+    reader = times.get("Startup/game's reader")
+    plugin = times.get("Startup/plugin")
+    if reader is not None and tokenizer is not None:
+        info("  the host's INI reader alone", duration(reader), f"tokenizer floor {duration(tokenizer)}",
+             f"{reader / tokenizer:.2f}x")
+        if plugin is not None:
+            own = plugin - reader
+            info("  the plugin's own work (the load less the reader)", duration(own),
+                 f"tokenizer floor {duration(tokenizer)}", f"{own / tokenizer:.2f}x")
+    if plugin is not None and "Startup/floor" in times:
+        line_floor = times["Startup/floor"]
+        info("  the files read and cut into lines (memchr)", duration(line_floor), "-",
+             f"load {plugin / line_floor:.2f}x")
     if "Startup/plugin" in counters:
         c = counters["Startup/plugin"]
         peak, files, kept = c["peak_bytes"], c["file_bytes"], c["catalogue_bytes"]
-        mib = lambda n: f"{n / 2**20:.1f} MiB"
         out.append(("3 start-up peak heap", mib(peak), "files " + mib(files), f"{peak / files:.2f}x", "<= 3x",
                     peak / files <= 3))
-        out.append(("  catalogue kept after the load", mib(kept), "files " + mib(files), f"{kept / files:.2f}x",
-                    "-", None))
+        info("  catalogue kept after the load", mib(kept), "files " + mib(files), f"{kept / files:.2f}x")
+    wide = "Startup/plugin at 990 systems"
+    if wide in times:
+        c = counters[wide]
+        out.append(("3 loadGameData at 990 systems", duration(times[wide]), "-", "-", "<= 100 ms",
+                    times[wide] <= 0.100))
+        out.append(("3 catalogue at 990 systems", mib(c["catalogue_bytes"]), f"{int(c['links']):,} links kept",
+                    "-", "<= 40 MiB", c["catalogue_bytes"] <= 40 * 2**20))
+        info("  route index at 990 systems", mib(c["route_index_bytes"]))
+    else:
+        out.append(("3 loadGameData at 990 systems", "not run", "-", "-", "<= 100 ms", None))
+        out.append(("3 catalogue at 990 systems", "not run", "-", "-", "<= 40 MiB", None))
 
     round_trip = times.get("Database/SELECT 1/open connection")
     if round_trip is None:
-        out.append(("4 database", "not run", "-", "-", "-", None))
+        info("4 database", "not run")
         return out
-    out.append(("4 database: SELECT 1 round trip", duration(round_trip), "in a loop of its own", "1x", "-", None))
+    info("4 database: SELECT 1 round trip", duration(round_trip), "in a loop of its own", "1x")
     write = times.get("Database/UPDATE one row/open connection")
     if write is not None:
-        out.append(("  one committed row update", duration(write), "SELECT 1", f"{write / round_trip:.2f}x", "-",
-                    None))
-    # Each operation's ratio is measured against steady loops of round trips
-    # interleaved with its own runs (the counter round_trips; their mean time
-    # is shown), not against the line above.
+        info("  one committed row update", duration(write), "SELECT 1", f"{write / round_trip:.2f}x")
+    # Each operation's ratio is measured against steady loops of its floor
+    # (SELECT 1 for a read, a committed row update for a write) interleaved
+    # with its own runs (the counter floor_ratio; their mean time is shown),
+    # not against the lines above.
     # In registration order: with interleaved repetitions the results come in a random one.
     for name in sorted(times, key=lambda n: counters[n].get("family_index", 0)):
         parts = name.split("/")
@@ -96,21 +152,100 @@ def rows(times, counters):
         per_op = counters.get(f"Database/{operation}/per operation")
         statements = int(kept.get("statements", 0))
         label = f"4 {operation}" + (f" ({statements} statements)" if statements > 1 else "")
-        ratio = f"kept {kept['round_trips']:.2f}x"
+        ratio = f"kept {kept['floor_ratio']:.2f}x"
         if per_op is not None:
-            ratio += f", per operation {per_op['round_trips']:.2f}x"
+            ratio += f", per operation {per_op['floor_ratio']:.2f}x"
         single = statements == 1
-        against = f"SELECT 1 loop {duration(kept['round_trip_seconds'])}" if "round_trip_seconds" in kept else "SELECT 1"
+        floor = "row update" if kept.get("write") else "SELECT 1"
+        against = f"{floor} loop {duration(kept['floor_seconds'])}"
         out.append((label, duration(times[name]), against, ratio, "<= 2x kept" if single else "-",
-                    kept["round_trips"] <= 2 if single else None))
+                    kept["floor_ratio"] <= 2 if single else None))
+    return out
+
+
+def callback_rows(cells, workers, statements):
+    """The goals the callback benchmark measures, as rows of the same table."""
+    out = []
+    us = lambda v: duration(v * 1e-6)
+
+    # The worker: writes per second, the plugin's worker with its journal as
+    # write-behind runs it by default; the median of the rounds.
+    for latency, label, limit in ((1, "at +1 ms", 2000), (0, "on loopback", 20000)):
+        how = "batched, with the journal" if ("batched, with the journal", latency) in workers else "batched"
+        figures = workers.get((how, latency))
+        if not figures:
+            out.append((f"5 worker writes per second {label}", "not run", "-", "-", f">= {limit:,}", None))
+            continue
+        rate = statistics.median(figures)
+        out.append((f"5 worker writes per second {label}", f"{rate:,.0f}/s", how, "-", f">= {limit:,}",
+                    rate >= limit))
+        for other in sorted({h for h, l in workers if l == latency and h != how}):
+            out.append((f"  {other}", f"{statistics.median(workers[(other, latency)]):,.0f}/s", "-", "-", "-",
+                        None))
+
+    def p99_row(label, cell, limit_us, target):
+        if cell is None:
+            out.append((label, "not run", "-", "-", target, None))
+            return
+        against = f"p50 {us(cell['p50'])}" if cell["p50"] is not None else "-"
+        samples = f"{cell['samples']} samples" + (", errors" if cell["errors"] else "")
+        if cell["p99"] is not None:
+            out.append((label, f"p99 {us(cell['p99'])}", against, samples, target,
+                        cell["p99"] <= limit_us and not cell["errors"]))
+        else:
+            # Too few samples for a p99; it is at least the median.
+            certain = cell["p50"] is not None and cell["p50"] > limit_us
+            highest = f"highest {us(cell['highest'])}" if cell["highest"] is not None else "no samples"
+            out.append((label, f"p99 - ({highest})", against, samples + ", too few for p99", target,
+                        False if certain or cell["errors"] else None))
+
+    name = next((c for c, m, l in cells if c.startswith("character selection behind")), None)
+    p99_row("5 " + (name or "character selection behind 1000 queued writes") + ", +1 ms",
+            cells.get((name, "write-behind", 1)), 10000, "p99 <= 10 ms")
+    for mode in ("per-operation", "kept", "write-behind"):
+        counted = statements.get(("start-up", mode))
+        if counted is None:
+            out.append((f"5 statements of a start-up, {mode}", "not run", "-", "-", "<= 20", None))
+            continue
+        reload = statements.get(("reload", mode))
+        out.append((f"5 statements of a start-up, {mode}", f"{counted[0]:,}", f"{counted[1]:,} prepared",
+                    f"reload {reload[0]:,}" if reload else "-", "<= 20", counted[0] <= 20))
+    behind, kept = cells.get(("start-up", "write-behind", 1)), cells.get(("start-up", "kept", 1))
+    if behind and kept and behind["p50"] and kept["p50"]:
+        ratio = behind["p50"] / kept["p50"]
+        out.append(("5 start-up at +1 ms, write-behind (p50)", us(behind["p50"]), f"kept {us(kept['p50'])}",
+                    f"{ratio:.2f}x", "<= 1x", ratio <= 1))
+    else:
+        out.append(("5 start-up at +1 ms, write-behind (p50)", "not run" if not (behind and kept) else
+                    "too few samples", "-", "-", "<= 1x", None))
+    for callback in ("once-a-second timers", "trade sale completing a mission"):
+        for latency in (0, 1):
+            p99_row(f"5 {callback}, write-behind, {'+1 ms' if latency else 'loopback'}",
+                    cells.get((callback, "write-behind", latency)), 100, "p99 <= 100 µs")
+    budget = [(k, c) for k, c in cells.items() if k[1] == "write-behind" and not c["exempt"]]
+    if budget:
+        over = {}
+        for (callback, _, latency), c in budget:
+            if c["errors"] or (c["p99"] is not None and c["p99"] > 100) or (c["p50"] or 0) > 100:
+                over.setdefault(callback, []).append("+1 ms" if latency else "0 ms")
+        unknown = sum(1 for _, c in budget if c["p99"] is None)
+        within = sum(1 for _, c in budget if c["p99"] is not None and c["p99"] <= 100 and not c["errors"])
+        shown = "; ".join(f"{name} ({', '.join(sorted(at))})" for name, at in sorted(over.items()))
+        notes = ([f"over: {shown}"] if over else []) + ([f"{unknown} rows too few samples for p99"] if unknown else [])
+        note = "; ".join(notes) or "-"
+        out.append(("5 callbacks in write-behind within budget", f"{within} of {len(budget)} rows", "-", note,
+                    "p99 <= 100 µs", False if over else (None if unknown else True)))
     return out
 
 
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
-    times, counters = load(sys.argv[1:])
+    paths = sys.argv[1:]
+    times, counters = load([p for p in paths if not p.endswith(".tsv")])
     table = rows(times, counters)
+    for path in (p for p in paths if p.endswith(".tsv")):
+        table += callback_rows(*load_callbacks(path))
     header = ("benchmark", "measured", "against", "ratio", "target", "met")
     cells = [header] + [(a, b, c, d, e, "-" if ok is None else ("yes" if ok else "NO")) for a, b, c, d, e, ok in table]
     widths = [max(len(row[i]) for row in cells) for i in range(len(header))]
@@ -122,6 +257,9 @@ def main():
     missed = [row[0] for row in table if row[5] is False]
     if missed:
         print(f"\ntargets not met: {', '.join(missed)}")
+    unknown = [row[0] for row in table if row[5] is None and row[4] != "-"]
+    if unknown:
+        print(f"targets not measured in this run: {', '.join(unknown)}")
 
 
 if __name__ == "__main__":

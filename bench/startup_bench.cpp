@@ -1,7 +1,12 @@
-// Start-up: loadGameData on the large tree against a floor that reads the same
-// files, in the same order and as often, each whole in one read, and splits
-// them into lines with memchr; and the heap the load takes at its peak and
-// keeps for the catalogue, against the bytes of the files.
+// Start-up: loadGameData on the large tree against the floor of a one-pass
+// tokenizer that reads the same files, in the same order and as often, each
+// whole in one read, and cuts every line into its header, key and values
+// without storing any; split into what the host's INI reader takes alone and
+// what the plugin adds. Beside it the least any loader must do (the files read
+// and cut into lines with memchr), the heap the load takes at its peak and
+// keeps for the catalogue against the bytes of the files, and loadGameData,
+// the catalogue and the route index on the widest generated tree (990
+// systems).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "large_tree.h"
+#include "missions/route_planner.h"
 #include "os/files.h"
 #include "platform/game.h"
 
@@ -48,6 +54,15 @@ struct Measurement {
 };
 Measurement measured;
 std::vector<std::string> loaderReads;  // the paths as the loader names them
+
+// The widest tree's load: the catalogue it keeps and the route index built
+// from it.
+struct WideMeasurement {
+  std::size_t catalogueBytes = 0;
+  std::size_t routeIndexBytes = 0;
+  std::size_t links = 0;  // the entries of systemLinks
+};
+WideMeasurement wide;
 
 // Replaces bytes with the whole file, read in one call; empty if it cannot be opened.
 void readWhole(const std::string& path, std::string& bytes) {
@@ -81,12 +96,28 @@ void measureFirstLoad() {
     seen.push_back(resolved);
     measured.fileBytes += std::filesystem::file_size(resolved);
   }
-  bench::countHeap(false);
   std::fprintf(stderr, "start-up: %zu file reads, %zu bytes of files, peak %zu bytes, catalogue %zu bytes\n",
                measured.files.size(), measured.fileBytes, measured.peakBytes, measured.catalogueBytes);
+
+  // The widest tree, after the large tree's catalogue is gone.
+  resetPlugin();
+  bench::enterWidestTree();
+  const std::size_t empty = bench::heapInUse();
+  loadGameData();
+  wide.catalogueBytes = bench::heapInUse() - empty;
+  wide.links = systemLinks.size();
+  buildRouteIndex();
+  wide.routeIndexBytes = bench::heapInUse() - empty - wide.catalogueBytes;
+  resetPlugin();
+  bench::countHeap(false);
+  std::fprintf(stderr,
+               "990 systems: %zu entries of systemLinks, catalogue %zu bytes, route index %zu bytes\n",
+               wide.links, wide.catalogueBytes, wide.routeIndexBytes);
+  bench::enterLargeTree();
 }
 
 void Startup_plugin(benchmark::State& state) {
+  bench::enterLargeTree();
   for (auto _ : state) {
     state.PauseTiming();
     resetPlugin();
@@ -99,10 +130,28 @@ void Startup_plugin(benchmark::State& state) {
 }
 BENCHMARK(Startup_plugin)->Name("Startup/plugin")->Unit(benchmark::kMillisecond);
 
+// The same on the widest tree.
+void Startup_wide(benchmark::State& state) {
+  bench::enterWidestTree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetPlugin();
+    state.ResumeTiming();
+    loadGameData();
+  }
+  resetPlugin();  // after the timed loop
+  bench::enterLargeTree();
+  state.counters["catalogue_bytes"] = static_cast<double>(wide.catalogueBytes);
+  state.counters["route_index_bytes"] = static_cast<double>(wide.routeIndexBytes);
+  state.counters["links"] = static_cast<double>(wide.links);
+}
+BENCHMARK(Startup_wide)->Name("Startup/plugin at 990 systems")->Unit(benchmark::kMillisecond);
+
 // The game's INI reader alone: every file the loader reads with it, opened
 // and walked section by section and line by line, and the path file as the
 // floor reads it. No loader can take less with that reader.
 void Startup_reader(benchmark::State& state) {
+  bench::enterLargeTree();
   std::string bytes;
   for (auto _ : state) {
     for (std::size_t i = 0; i + 1 < loaderReads.size(); ++i) {
@@ -118,9 +167,75 @@ void Startup_reader(benchmark::State& state) {
 }
 BENCHMARK(Startup_reader)->Name("Startup/game's reader")->Unit(benchmark::kMillisecond);
 
+// The tokens of one line of an INI file, none of them stored: a "[header]",
+// or a key and its comma-separated values, trimmed, with ";" comments
+// dropped. Returns how many tokens the line held.
+std::size_t tokenizeLine(const char* at, const char* end) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (at < end && blank(*at)) ++at;
+  if (at == end || *at == ';') return 0;
+  if (*at == '[') {
+    const char* close = at + 1;
+    while (close < end && *close != ']') ++close;
+    benchmark::DoNotOptimize(close);
+    return 1;
+  }
+  std::size_t tokens = 0;
+  const char* token = at;
+  auto finish = [&](const char* tokenEnd) {
+    while (tokenEnd > token && blank(tokenEnd[-1])) --tokenEnd;
+    tokens += tokenEnd > token;
+    benchmark::DoNotOptimize(tokenEnd);
+  };
+  bool inValues = false;
+  for (; at < end && *at != ';'; ++at) {
+    if (*at == '=' && !inValues) {
+      finish(at);
+      inValues = true;
+    } else if (*at == ',' && inValues) {
+      finish(at);
+    } else {
+      continue;
+    }
+    token = at + 1;
+    while (token < end && blank(*token)) ++token;
+    at = token - 1;
+  }
+  finish(at);
+  return tokens;
+}
+
+// The one-pass tokenizer floor: each file read whole with one read, every line
+// cut into its tokens in one pass, nothing stored. A loader that parses these
+// files into a catalogue does this much and more.
+void Startup_tokenizer(benchmark::State& state) {
+  bench::enterLargeTree();
+  std::string bytes;
+  std::size_t tokens = 0;
+  for (auto _ : state) {
+    tokens = 0;
+    for (const std::string& path : measured.files) {
+      readWhole(path, bytes);
+      const char* at = bytes.data();
+      const char* const end = at + bytes.size();
+      while (at < end) {
+        const char* newline =
+            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char* lineEnd = newline != nullptr ? newline : end;
+        tokens += tokenizeLine(at, lineEnd);
+        at = lineEnd + 1;
+      }
+    }
+    benchmark::DoNotOptimize(tokens);
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+}
+BENCHMARK(Startup_tokenizer)->Name("Startup/tokenizer floor")->Unit(benchmark::kMillisecond);
+
 // Reads each file whole with one read and cuts it into its lines with memchr:
 // the least any loader of these files can do.
 void Startup_floor(benchmark::State& state) {
+  bench::enterLargeTree();
   std::string bytes;
   std::vector<std::string_view> lines;
   for (auto _ : state) {

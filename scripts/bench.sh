@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, starts a private MariaDB, runs the four
-# table benchmarks and prints one table: every ratio next to its target, with the
-# machine it ran on; then the callback benchmark's lines (each callback's p50
-# and p99 per connection mode and database latency), which it measures with
-# its own loop. The raw results stay in the build folder (bench-results).
+# table benchmarks and the callback benchmark and prints one table: every
+# ratio and every goal next to its target, with the machine it ran on; then
+# the callback benchmark's lines (each callback's p50 and p99 per connection
+# mode and database latency), which it measures with its own loop. The raw
+# results stay in the build folder (bench-results).
 #
 #   scripts/bench.sh [BENCHMARK-ARGUMENTS...]
 #
@@ -14,7 +15,7 @@
 # a random order, so that a benchmark and its reference or floor run side by
 # side rather than one block after the other. The arguments go to the four
 # table benchmarks; VEXA_CALLBACK_BENCH_ARGS (default empty) to the callback
-# benchmark, e.g. "--samples 100".
+# benchmark, e.g. "--samples 100 --rounds 2" for a shorter run.
 #
 # Google Benchmark prints "Library was built as DEBUG" into each program's
 # log: Debian builds that library without NDEBUG. The timed loops are inline
@@ -80,7 +81,8 @@ if grep -q '"library_build_type": "debug"' "$results"/*.json; then
   echo "library: Debian's Google Benchmark, built without NDEBUG (its \"Library was built as DEBUG\"); the timed loops are these Release programs' own"
 fi
 echo
-python3 "$repo/bench/report_table.py" "$results"/*.json
+python3 "$repo/bench/report_table.py" "$results"/*.json "$results/$callback_bench.tsv"
 echo
-echo "callbacks on the server thread (budget: p99 <= 100 us in write-behind mode; exempt rows excepted):"
+echo "callbacks on the server thread (budget: p99 <= 100 us in write-behind mode; exempt rows excepted;"
+echo "p99 '-': fewer than 100 samples):"
 cat "$results/$callback_bench.tsv"
