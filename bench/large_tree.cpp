@@ -12,14 +12,35 @@
 
 namespace bench {
 
+namespace {
+
+// Makes the EXE folder of the tree the working directory.
+const std::filesystem::path& enter(const testing_support::ScratchDir& dir) {
+  std::filesystem::current_path(dir.path() / "EXE");
+  return dir.path();
+}
+
+std::unique_ptr<testing_support::ScratchDir> writtenTree(const tools::TreeSize& size) {
+  auto scratch = std::make_unique<testing_support::ScratchDir>();
+  tools::writeSyntheticTree(scratch->path(), size);
+  return scratch;
+}
+
+}  // namespace
+
 const std::filesystem::path& enterLargeTree() {
+  static const std::unique_ptr<testing_support::ScratchDir> dir = writtenTree(tools::TreeSize{});
+  return enter(*dir);
+}
+
+const std::filesystem::path& enterWideTree() {
   static const std::unique_ptr<testing_support::ScratchDir> dir = [] {
-    auto scratch = std::make_unique<testing_support::ScratchDir>();
-    tools::writeSyntheticTree(scratch->path(), tools::TreeSize{});
-    return scratch;
+    tools::TreeSize size;
+    size.systems = 990;
+    size.links = 2970;
+    return writtenTree(size);
   }();
-  std::filesystem::current_path(dir->path() / "EXE");
-  return dir->path();
+  return enter(*dir);
 }
 
 void loadLargeTree() {

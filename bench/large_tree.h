@@ -13,6 +13,10 @@ namespace bench {
 // Returns the tree's root.
 const std::filesystem::path& enterLargeTree();
 
+// As enterLargeTree for the widest tree the generator names: 990 systems with
+// 2,970 links (some 980,000 shortest paths), the large tree's other sizes.
+const std::filesystem::path& enterWideTree();
+
 // A fresh simulated world and an empty catalogue, then both loaded from the
 // tree: the server's universe and the plugin's game data.
 void loadLargeTree();

@@ -38,6 +38,10 @@ def duration(seconds):
     return f"{seconds / 1e-9:.3g} ns"
 
 
+def heap(n):
+    return f"{n / 2**20:.1f} MiB" if n >= 2**20 else f"{n / 2**10:.0f} KiB"
+
+
 def rows(times, counters):
     """(benchmark, time, against, ratio, target, met) per line; met is None without a target."""
     out = []
@@ -73,6 +77,17 @@ def rows(times, counters):
                     peak / files <= 3))
         out.append(("  catalogue kept after the load", mib(kept), "files " + mib(files), f"{kept / files:.2f}x",
                     "-", None))
+        if "route_index_bytes" in c:
+            out.append(("  route index over it", heap(c["route_index_bytes"]), "-", "-", "-", None))
+    wide = "Startup/plugin at 990 systems"
+    if wide not in times:
+        out.append(("3 start-up at 990 systems", "not run", "-", "-", "<= 100 ms", None))
+    else:
+        c = counters[wide]
+        out.append(("3 start-up at 990 systems", duration(times[wide]), "-", "-", "<= 100 ms", times[wide] <= 0.1))
+        out.append(("  catalogue at 990 systems", heap(c["catalogue_bytes"]), "-", "-", "<= 40 MiB",
+                    c["catalogue_bytes"] <= 40 * 2**20))
+        out.append(("  route index at 990 systems", heap(c["route_index_bytes"]), "-", "-", "-", None))
 
     round_trip = times.get("Database/SELECT 1/open connection")
     if round_trip is None:

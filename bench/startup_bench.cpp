@@ -1,7 +1,9 @@
 // Start-up: loadGameData on the large tree against a floor that reads the same
 // files, in the same order and as often, each whole in one read, and splits
 // them into lines with memchr; and the heap the load takes at its peak and
-// keeps for the catalogue, against the bytes of the files.
+// keeps for the catalogue, against the bytes of the files. The same load of
+// the wide tree (990 systems, some 980,000 shortest paths in its path file)
+// with what its catalogue and its route index keep.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "gamedata/game_data.h"
 #include "gamedata/universe.h"
 #include "large_tree.h"
+#include "missions/route_planner.h"
 #include "os/files.h"
 #include "platform/game.h"
 
@@ -41,12 +44,14 @@ std::vector<std::string> loaderPaths() {
 }
 
 struct Measurement {
-  std::vector<std::string> files;  // resolved, in reading order
-  std::size_t fileBytes = 0;       // each file counted once
-  std::size_t peakBytes = 0;       // the load's highest heap use above its start
-  std::size_t catalogueBytes = 0;  // what the loaded catalogue keeps
+  std::vector<std::string> files;   // resolved, in reading order
+  std::size_t fileBytes = 0;        // each file counted once
+  std::size_t peakBytes = 0;        // the load's highest heap use above its start
+  std::size_t catalogueBytes = 0;   // what the loaded catalogue keeps
+  std::size_t routeIndexBytes = 0;  // what the route index built over it keeps
 };
 Measurement measured;
+Measurement wide;                      // of the wide tree: the heap figures only
 std::vector<std::string> loaderReads;  // the paths as the loader names them
 
 // Replaces bytes with the whole file, read in one call; empty if it cannot be opened.
@@ -62,15 +67,27 @@ void readWhole(const std::string& path, std::string& bytes) {
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
 }
 
-// The first load of the process, so that nothing of an earlier catalogue is
-// still allocated: its peak and what it keeps.
-void measureFirstLoad() {
-  bench::enterLargeTree();
+// A load into an empty catalogue and the route index built over it: the
+// load's peak and what each keeps. The catalogue gives back its memory when
+// emptied, so that nothing of an earlier load is still allocated.
+void measureLoad(Measurement& into) {
+  resetPlugin();
+  buildRouteIndex();  // over the empty catalogue: the earlier index is gone
   const std::size_t before = bench::heapInUse();
   bench::resetHeapPeak();
   loadGameData();
-  measured.peakBytes = bench::heapPeak() - before;
-  measured.catalogueBytes = bench::heapInUse() - before;
+  into.peakBytes = bench::heapPeak() - before;
+  into.catalogueBytes = bench::heapInUse() - before;
+  const std::size_t loaded = bench::heapInUse();
+  buildRouteIndex();
+  into.routeIndexBytes = bench::heapInUse() - loaded;
+}
+
+void measureLoads() {
+  bench::enterWideTree();
+  measureLoad(wide);
+  bench::enterLargeTree();
+  measureLoad(measured);
 
   std::vector<std::string> seen;
   loaderReads = loaderPaths();
@@ -82,11 +99,16 @@ void measureFirstLoad() {
     measured.fileBytes += std::filesystem::file_size(resolved);
   }
   bench::countHeap(false);
-  std::fprintf(stderr, "start-up: %zu file reads, %zu bytes of files, peak %zu bytes, catalogue %zu bytes\n",
-               measured.files.size(), measured.fileBytes, measured.peakBytes, measured.catalogueBytes);
+  std::fprintf(
+      stderr,
+      "start-up: %zu file reads, %zu bytes of files, peak %zu bytes, catalogue %zu bytes, route index "
+      "%zu bytes; at 990 systems: peak %zu bytes, catalogue %zu bytes, route index %zu bytes\n",
+      measured.files.size(), measured.fileBytes, measured.peakBytes, measured.catalogueBytes,
+      measured.routeIndexBytes, wide.peakBytes, wide.catalogueBytes, wide.routeIndexBytes);
 }
 
 void Startup_plugin(benchmark::State& state) {
+  bench::enterLargeTree();
   for (auto _ : state) {
     state.PauseTiming();
     resetPlugin();
@@ -96,13 +118,31 @@ void Startup_plugin(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(measured.fileBytes);
   state.counters["peak_bytes"] = static_cast<double>(measured.peakBytes);
   state.counters["catalogue_bytes"] = static_cast<double>(measured.catalogueBytes);
+  state.counters["route_index_bytes"] = static_cast<double>(measured.routeIndexBytes);
 }
 BENCHMARK(Startup_plugin)->Name("Startup/plugin")->Unit(benchmark::kMillisecond);
+
+// loadGameData on the wide tree, whose path file lists every hop of every
+// shortest path.
+void Startup_wide(benchmark::State& state) {
+  bench::enterWideTree();
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetPlugin();
+    state.ResumeTiming();
+    loadGameData();
+  }
+  state.counters["peak_bytes"] = static_cast<double>(wide.peakBytes);
+  state.counters["catalogue_bytes"] = static_cast<double>(wide.catalogueBytes);
+  state.counters["route_index_bytes"] = static_cast<double>(wide.routeIndexBytes);
+}
+BENCHMARK(Startup_wide)->Name("Startup/plugin at 990 systems")->Unit(benchmark::kMillisecond);
 
 // The game's INI reader alone: every file the loader reads with it, opened
 // and walked section by section and line by line, and the path file as the
 // floor reads it. No loader can take less with that reader.
 void Startup_reader(benchmark::State& state) {
+  bench::enterLargeTree();
   std::string bytes;
   for (auto _ : state) {
     for (std::size_t i = 0; i + 1 < loaderReads.size(); ++i) {
@@ -147,7 +187,7 @@ BENCHMARK(Startup_floor)->Name("Startup/floor")->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  measureFirstLoad();
+  measureLoads();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
