@@ -36,49 +36,57 @@ std::size_t pathLineViews(std::string_view line, std::vector<std::string_view>& 
   return names.size() > 2 ? 2 : 0;
 }
 
-// Numbers the names of systems in the order they are first seen, each name
-// kept once; open addressing over a power of two of slots. A name of up to
-// eight bytes (as every system nickname of the game) is compared as one
-// number.
-class NameNumbers {
+// Numbers texts in the order they are first seen, each kept once; open
+// addressing over a power of two of slots. A text of up to sixteen bytes (as
+// every system nickname of the game, and two of them with the ", " between)
+// is compared as two numbers.
+class TextNumbers {
  public:
-  int number(std::string_view name) {
-    const std::uint64_t packed = pack(name);
-    for (std::size_t i = hash(name, packed) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+  // The text's number, and whether it was seen for the first time now.
+  std::pair<int, bool> number(std::string_view text) {
+    const Packed packed = pack(text);
+    for (std::size_t i = hash(text, packed) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[i];
-      if (slot.name == nullptr) {
-        if (2 * (spelled_.size() + 1) > slots_.size()) {
+      if (slot.text == nullptr) {
+        if (2 * (kept_.size() + 1) > slots_.size()) {
           grow();
-          return number(name);
+          return number(text);
         }
-        slot = {&spelled_.emplace_back(name), packed, static_cast<int>(spelled_.size() - 1)};
-        return slot.number;
+        slot = {&kept_.emplace_back(text), packed, static_cast<int>(kept_.size() - 1)};
+        return {slot.number, true};
       }
-      if (slot.packed == packed && slot.name->size() == name.size() &&
-          (name.size() <= sizeof packed || *slot.name == name))
-        return slot.number;
+      if (slot.packed.low == packed.low && slot.packed.high == packed.high &&
+          slot.text->size() == text.size() && (text.size() <= kPacked || *slot.text == text))
+        return {slot.number, false};
     }
   }
 
  private:
+  static constexpr std::size_t kPacked = 16;  // the bytes of a Packed
+
+  struct Packed {
+    std::uint64_t low = 0, high = 0;
+  };
   struct Slot {
-    const std::string* name = nullptr;  // in spelled_
-    std::uint64_t packed = 0;           // pack(*name)
+    const std::string* text = nullptr;  // in kept_
+    Packed packed;                      // pack(*text)
     int number = 0;
   };
 
-  // The first eight bytes of the name.
-  static std::uint64_t pack(std::string_view name) {
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < name.size() && i < sizeof packed; ++i)
-      packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  // The first sixteen bytes of the text.
+  static Packed pack(std::string_view text) {
+    Packed packed;
+    for (std::size_t i = 0; i < text.size() && i < kPacked; ++i)
+      (i < 8 ? packed.low : packed.high) |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i]))
+                                            << (8 * (i % 8));
     return packed;
   }
 
-  static std::size_t hash(std::string_view name, std::uint64_t packed) {
-    std::uint64_t h = (packed ^ name.size()) * 0x9E3779B97F4A7C15u;
-    for (std::size_t i = sizeof packed; i < name.size(); ++i)
-      h = (h ^ static_cast<unsigned char>(name[i])) * 0x100000001B3u;
+  static std::size_t hash(std::string_view text, const Packed& packed) {
+    std::uint64_t h = (packed.low ^ text.size()) * 0x9E3779B97F4A7C15u;
+    h = (h ^ (h >> 29) ^ packed.high) * 0x9E3779B97F4A7C15u;
+    for (std::size_t i = kPacked; i < text.size(); ++i)
+      h = (h ^ static_cast<unsigned char>(text[i])) * 0x9E3779B97F4A7C15u;
     return static_cast<std::size_t>(h >> 32);
   }
 
@@ -86,14 +94,14 @@ class NameNumbers {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old) {
-      if (slot.name == nullptr) continue;
-      std::size_t i = hash(*slot.name, slot.packed) & (slots_.size() - 1);
-      while (slots_[i].name != nullptr) i = (i + 1) & (slots_.size() - 1);
+      if (slot.text == nullptr) continue;
+      std::size_t i = hash(*slot.text, slot.packed) & (slots_.size() - 1);
+      while (slots_[i].text != nullptr) i = (i + 1) & (slots_.size() - 1);
       slots_[i] = slot;
     }
   }
 
-  std::deque<std::string> spelled_;  // by number; a deque keeps them where they are
+  std::deque<std::string> kept_;  // by number; a deque keeps them where they are
   std::vector<Slot> slots_ = std::vector<Slot>(64);
 };
 
@@ -104,26 +112,26 @@ class LinkCollector {
  public:
   // Knows the links systemLinks holds already.
   LinkCollector() {
-    for (const SystemLink& link : systemLinks)
-      linked(numbers_.number(link.first), numbers_.number(link.second));
+    for (const SystemLink& link : systemLinks) linked(link.first, link.second);
   }
 
   // Adds the links of one Path line that are new.
   void addLine(std::string_view line) {
     const std::size_t from = pathLineViews(line, names_);
-    if (names_.size() < from + 2) return;  // no link
-    int previous = numbers_.number(names_[from]);
     for (std::size_t i = from + 1; i < names_.size(); ++i) {
-      const int current = numbers_.number(names_[i]);
-      if (!linked(previous, current))
-        systemLinks.push_back({std::string(names_[i - 1]), std::string(names_[i]), 1});
-      previous = current;
+      const std::string_view a = names_[i - 1], b = names_[i];
+      // The two names with what stands between them in the line: a link met
+      // before in the same spelling needs no more.
+      const std::string_view spelling(a.data(), static_cast<std::size_t>(b.data() + b.size() - a.data()));
+      if (!spellings_.number(spelling).second) continue;
+      if (!linked(a, b)) systemLinks.push_back({std::string(a), std::string(b), 1});
     }
   }
 
  private:
   // Whether the two systems were linked already; links them if not.
-  bool linked(int a, int b) {
+  bool linked(std::string_view first, std::string_view second) {
+    const int a = systems_.number(first).first, b = systems_.number(second).first;
     const std::size_t needed = static_cast<std::size_t>(std::max(a, b)) + 1;
     if (neighbours_.size() < needed) neighbours_.resize(needed);
     // The shorter list is searched: a system has a handful of links.
@@ -135,7 +143,8 @@ class LinkCollector {
     return false;
   }
 
-  NameNumbers numbers_;
+  TextNumbers systems_;                       // the names of the systems
+  TextNumbers spellings_;                     // the text of each link as a line gave it
   std::vector<std::vector<int>> neighbours_;  // by number: the systems linked so far
   std::vector<std::string_view> names_;       // of the line at hand
 };
