@@ -8,6 +8,12 @@ namespace {
 
 std::uint64_t edition = 0;
 
+// Empties the container and gives back all its memory, its capacity too.
+template <typename Container>
+void release(Container& container) {
+  Container().swap(container);
+}
+
 }  // namespace
 
 void loadGameData() {
@@ -27,18 +33,18 @@ void loadGameData() {
 }
 
 void resetGameData() {
-  baseById.clear();
-  systemById.clear();
-  objectsBySystem.clear();
-  systemLinks.clear();
-  missionDestinationSystems.clear();
-  pveExcludedSystems.clear();
-  commodityById.clear();
-  goodByNickname.clear();
-  marketByBase.clear();
-  factionByNickname.clear();
-  factionPropsByAffiliation.clear();
-  bestFighterByAffiliation.clear();
+  release(baseById);
+  release(systemById);
+  release(objectsBySystem);
+  release(systemLinks);
+  release(missionDestinationSystems);
+  release(pveExcludedSystems);
+  release(commodityById);
+  release(goodByNickname);
+  release(marketByBase);
+  release(factionByNickname);
+  release(factionPropsByAffiliation);
+  release(bestFighterByAffiliation);
   indexMarkets();
   ++edition;
 }

@@ -11,7 +11,8 @@
 // is only read.
 void loadGameData();
 
-// Empties every container of the catalogue (for loading another tree in tests).
+// Empties every container of the catalogue and gives back its memory (for
+// loading another tree in tests and benchmarks).
 void resetGameData();
 
 // A number that changes each time the catalogue is loaded or emptied; an index

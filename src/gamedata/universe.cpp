@@ -1,15 +1,11 @@
 #include "gamedata/universe.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "gamedata/section_reader.h"
 #include "gamedata/strict_numbers.h"
 #include "platform/game.h"
-#include "util/console.h"
 
 std::unordered_map<uint, BaseDef> baseById;
 std::unordered_map<uint, SystemDef> systemById;
@@ -23,7 +19,6 @@ namespace {
 
 const char* const kUniverseFile = "../data/universe/universe.ini";
 const char* const kSystemFolder = "../data/universe/";
-const char* const kShortestPathFile = "../data/UNIVERSE/systems_shortest_path.ini";
 
 const char* const kMissionDestinationSystems[] = {
     "Hi01", "Li05", "Li01", "Li03", "Rh05", "Rh01", "Rh03", "Br06", "Br04", "Br02", "Ku06", "Ku04",
@@ -124,96 +119,6 @@ void loadSystemFiles() {
                              nullptr}});
     if (opened) system.localFaction = localFaction;
   }
-}
-
-std::vector<std::string> pathLineNames(const std::string& line) {
-  if (line.compare(0, 7, "Path = ") != 0) return {};
-  std::size_t first = line.find(',');
-  std::size_t last = line.rfind(',');
-  if (first == std::string::npos || first == last) return {};
-  std::size_t start = std::min(first + 2, last);
-  std::string_view rest(line.data() + start, last - start);
-  std::vector<std::string> names;
-  for (std::size_t comma; (comma = rest.find(',')) != std::string_view::npos;) {
-    names.emplace_back(rest.substr(0, comma));
-    rest.remove_prefix(std::min(rest.size(), comma + 2));  // the ',' and the blank after it
-  }
-  names.emplace_back(rest);
-  if (names.size() > 2) names.erase(names.begin(), names.begin() + 2);
-  return names;
-}
-
-namespace {
-
-// Appends the links of one Path line.
-void addPathLine(const std::string& line) {
-  std::vector<std::string> names = pathLineNames(line);
-  for (std::size_t i = 1; i < names.size(); ++i) systemLinks.push_back({names[i - 1], names[i], 1});
-}
-
-// The binary form keeps a Path line as its values; they are joined again as
-// the text form writes them, so that both forms give the same links.
-void readBinaryPathFile() {
-  INI_Reader ini;
-  if (!ini.open(kShortestPathFile)) return;
-  while (ini.read_header()) {
-    while (ini.read_value()) {
-      if (std::strcmp(ini.get_name_ptr(), "Path") != 0) continue;
-      std::string line = "Path = ";
-      for (unsigned i = 0; i < ini.get_num_parameters(); ++i) {
-        if (i > 0) line += ", ";
-        line += ini.get_value_string(i);
-      }
-      addPathLine(line);
-    }
-  }
-  ini.close();
-}
-
-// Reads in blocks (in the same text mode) and cuts into lines; the last line
-// may end without a line end.
-void readTextPathFile(std::FILE* file) {
-  std::string line;
-  char block[1 << 14];
-  for (std::size_t read; (read = std::fread(block, 1, sizeof block, file)) > 0;) {
-    for (std::size_t start = 0; start < read;) {
-      const char* end = static_cast<const char*>(std::memchr(block + start, '\n', read - start));
-      const std::size_t stop = end ? static_cast<std::size_t>(end - block) : read;
-      line.append(block + start, stop - start);
-      start = stop + 1;
-      if (end) {
-        addPathLine(line);
-        line.clear();
-      }
-    }
-  }
-  if (!line.empty()) addPathLine(line);
-}
-
-}  // namespace
-
-void loadSystemLinks() {
-  std::FILE* file = os::openFile(kShortestPathFile, "r");
-  if (file == nullptr) {
-    consoleError(std::wstring(L"ParsePathsFromFile-Error: Could not open file ") + stows(kShortestPathFile));
-    return;
-  }
-  char magic[4] = {};
-  const bool binary =
-      std::fread(magic, 1, sizeof magic, file) == sizeof magic && std::memcmp(magic, "BINI", 4) == 0;
-  const std::size_t before = systemLinks.size();
-  if (binary) {
-    std::fclose(file);
-    readBinaryPathFile();
-  } else {
-    std::rewind(file);
-    readTextPathFile(file);
-    std::fclose(file);
-  }
-  // Without links every trade offer would read "Jumps: 0, Reward: 0".
-  if (systemLinks.size() == before && !systemById.empty())
-    consoleError(std::wstring(L"ParsePathsFromFile-Error: No system links in file ") +
-                 stows(kShortestPathFile) + L"\n");
 }
 
 void fillFixedSystemLists() {

@@ -44,7 +44,7 @@ struct SystemObjectDef {
   std::string reputation;
 };
 
-// One adjacency of two systems, from systems_shortest_path.ini.
+// One adjacency of two systems, from systems_shortest_path.ini; used both ways.
 struct SystemLink {
   std::string first;
   std::string second;
@@ -56,6 +56,8 @@ extern std::unordered_map<uint, BaseDef> baseById;
 extern std::unordered_map<uint, SystemDef> systemById;
 // System ID -> its objects in file order.
 extern std::unordered_map<uint, std::vector<SystemObjectDef>> objectsBySystem;
+// Each link of the path file once, whichever way round and however many of
+// its paths pass it, in the order the file first gives it.
 extern std::vector<SystemLink> systemLinks;
 // The 46 nickname fragments that trade mission destinations are drawn from.
 extern std::vector<std::string> missionDestinationSystems;
@@ -75,7 +77,7 @@ std::string baseFaction(uint systemID, const std::string& baseNickname);
 // Loading steps of loadGameData.
 void loadUniverse();          // universe.ini: [Base] and [System]
 void loadSystemFiles();       // every system's own file: [Object] and [SystemInfo]
-void loadSystemLinks();       // systems_shortest_path.ini
+void loadSystemLinks();       // systems_shortest_path.ini: the links of its Path lines, each once
 void fillFixedSystemLists();  // missionDestinationSystems and pveExcludedSystems
 
 // The names of one Path line of systems_shortest_path.ini that become links,

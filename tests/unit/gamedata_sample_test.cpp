@@ -150,6 +150,7 @@ TEST(SampleTree, FillsEveryContainerWithoutErrors) {
   }
   for (const SystemLink& link : systemLinks) links.insert(std::minmax(link.first, link.second));
   EXPECT_EQ(links, gates);
+  EXPECT_EQ(systemLinks.size(), links.size());  // each once, though the path file repeats them
   EXPECT_EQ(commodityById.size(), countSections(data / "EQUIPMENT/select_equip.ini", "Commodity"));
   EXPECT_EQ(goodByNickname.size(), countSections(data / "EQUIPMENT/goods.ini", "Good"));
   EXPECT_EQ(marketByBase.size(), countSections(data / "EQUIPMENT/market_commodities.ini", "BaseGood"));

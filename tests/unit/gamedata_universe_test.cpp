@@ -129,7 +129,9 @@ TEST(UniverseCatalogue, MissingFilesAreSkippedSilently) {
   EXPECT_EQ(pveExcludedSystems.count("st01"), 0u);
 }
 
-TEST(UniverseCatalogue, LinksFromThePathFile) {
+// The path file gives a link again on every path that passes it, either way
+// round; the catalogue keeps it once, where it first came.
+TEST(UniverseCatalogue, EachLinkOfThePathFileOnce) {
   GameTree tree;
   tree.file("DATA/UNIVERSE/SYSTEMS_SHORTEST_PATH.INI",
             "[SystemConnections]\r\n"
@@ -139,13 +141,15 @@ TEST(UniverseCatalogue, LinksFromThePathFile) {
             "; Path = Li09, Li08, Li09, Li08\r\n"
             "path = Li07, Li06, Li07, Li06\r\n"
             "Path = Li02, Li01, Li02, Li01\r\n"
+            "Path = Rh02, Li01, Rh02, Rh01, Li03, Li01\r\n"
+            "Path = Li04, Rh02, Li04, Li02, Li01, Li03, Rh01, Rh02\r\n"
             "Path = Li01, Li02, Li01, Li02");  // the last line has no line end
   EXPECT_EQ(tree.load(), "");
-  ASSERT_EQ(systemLinks.size(), 4u);
   static const struct {
     const char* first;
     const char* second;
-  } expected[] = {{"Li02", "Li01"}, {"Li03", "Rh01"}, {"Li01", "Li02"}, {"Li02", "Li01"}};
+  } expected[] = {{"Li02", "Li01"}, {"Li03", "Rh01"}, {"Li01", "Li03"}};
+  ASSERT_EQ(systemLinks.size(), std::size(expected));
   for (std::size_t i = 0; i < systemLinks.size(); ++i) {
     EXPECT_EQ(systemLinks[i].first, expected[i].first) << i;
     EXPECT_EQ(systemLinks[i].second, expected[i].second) << i;

@@ -84,5 +84,6 @@ TEST(SyntheticTree, TheLargeTreeLoadsWhole) {
   std::set<std::pair<std::string, std::string>> links;
   for (const SystemLink& link : systemLinks) links.insert(std::minmax(link.first, link.second));
   EXPECT_EQ(links.size(), static_cast<std::size_t>(size.links));
+  EXPECT_EQ(systemLinks.size(), links.size());  // each once, not once per path through it
   resetPlugin();
 }
