@@ -1,6 +1,7 @@
 #include "db/progress_store.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <limits>
 #include <utility>
@@ -57,6 +58,15 @@ constexpr const char* kGetSkillSettings = "SELECT * FROM skills_settings WHERE s
 constexpr const char* kGetKills =
     "SELECT pve, pvp, pvp_deaths, pve_deaths, xp FROM mp_kills WHERE charfile = ?";
 constexpr const char* kAllSkillSettings = "SELECT * FROM skills_settings";
+// The rows of many characters in one query: for each table and character a
+// branch that reads as the read of one does, with the table's number and the
+// character's first, joined by UNION ALL. Read by place: 1 the table, 2 the
+// character, 3 to 6 the counters or the skill levels, 7 the XP, 8 the type.
+// bind: charfile per branch
+constexpr const char* kKillsBranch = "pve, pvp, pvp_deaths, pve_deaths, xp, '' FROM mp_kills";
+constexpr const char* kSkillsBranch =
+    "tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot, 0, '' FROM skills";
+constexpr const char* kSkillTreeBranch = "0, 0, 0, 0, 0, skilltree FROM mp_chars";
 constexpr const char* kXpForUpdate = "SELECT xp FROM mp_kills WHERE charfile = ? FOR UPDATE";
 // bind: charfile, xp
 constexpr const char* kSetXp =
@@ -339,6 +349,51 @@ CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::str
   });
   progress.skills = readSkillsIn(db, charfile);
   progress.skillTree = readSkillTreeIn(db, charfile);
+  return progress;
+}
+
+std::vector<CharacterProgress> readEveryProgressIn(const StoreSession& db,
+                                                   const std::vector<std::string>& charfiles) {
+  std::vector<CharacterProgress> progress(charfiles.size());
+  for (std::size_t i = 0; i < charfiles.size(); ++i) progress[i].skills.charfile = charfiles[i];
+  if (charfiles.empty()) return progress;
+  constexpr const char* kBranches[] = {statements::kKillsBranch, statements::kSkillsBranch,
+                                       statements::kSkillTreeBranch};
+  std::string text;
+  std::vector<DbParam> values;
+  for (std::size_t part = 0; part < std::size(kBranches); ++part)
+    for (std::size_t i = 0; i < charfiles.size(); ++i) {
+      text += text.empty() ? "SELECT " : " UNION ALL SELECT ";
+      text +=
+          std::to_string(part) + ", " + std::to_string(i) + ", " + kBranches[part] + " WHERE charfile = ?";
+      values.emplace_back(charfiles[i]);
+    }
+  DbStatement read = db.prepare(text.c_str());
+  bindParams(*read, values);
+  DbResult rows(read->executeQuery());
+  // Each character's first row of each table, as the read of one takes it.
+  std::vector<std::array<bool, 3>> seen(charfiles.size());
+  while (rows->next()) {
+    const std::size_t part = rows->getUInt(1);
+    const std::size_t i = rows->getUInt(2);
+    if (part >= 3 || i >= charfiles.size() || seen[i][part]) continue;
+    seen[i][part] = true;
+    CharacterProgress& one = progress[i];
+    switch (part) {
+      case 0:
+        one.kills = {rows->getInt(3), rows->getInt(4), rows->getInt(5), rows->getInt(6)};
+        one.xp = rows->getInt64(7);
+        break;
+      case 1:
+        one.skills.tradecreditsboost = rows->getInt(3);
+        one.skills.autotradewaypoint = rows->getInt(4);
+        one.skills.pvekillreward = rows->getInt(5);
+        one.skills.waypointbot = rows->getInt(6);
+        break;
+      default:
+        one.skillTree = rows->getString(8);
+    }
+  }
   return progress;
 }
 
