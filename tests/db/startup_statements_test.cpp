@@ -120,7 +120,8 @@ TEST_P(StartupStatementsTest, AStartAndAReloadSendAFewStatements) {
 INSTANTIATE_TEST_SUITE_P(Modes, StartupStatementsTest, ::testing::ValuesIn(kStoreModes), storeModeName);
 
 // The read of every character in game at once gives each what the read of
-// him alone gives: his first row of each table, or nothing without one.
+// him alone gives: his first row of each table, or nothing without one; a
+// row whose charfile has trailing spaces is his, as the tables compare.
 using OnlineCharactersTest = StartupStatementsTest;
 
 TEST_P(OnlineCharactersTest, EveryCharacterInGameIsInMemoryAsTheDatabaseHoldsHim) {
@@ -128,7 +129,8 @@ TEST_P(OnlineCharactersTest, EveryCharacterInGameIsInMemoryAsTheDatabaseHoldsHim
   for (uint client = 1; client <= kPlayers; ++client) charfiles.push_back(activeCharacterFile(client));
   const std::string& full = charfiles[0];
   exec("INSERT INTO mp_kills (charfile, pve, pvp, pvp_deaths, pve_deaths, xp) VALUES ('" + full +
-       "', 1, 2, 3, 4, 9000000000000000000), ('" + charfiles[2] + "', 0, 0, 0, 7, 5)");
+       "', 1, 2, 3, 4, 9000000000000000000), ('" + charfiles[2] + "', 0, 0, 0, 7, 5), ('" + charfiles[5] +
+       " ', 0, 0, 0, 0, 77)");
   exec(
       "INSERT INTO skills (charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot) "
       "VALUES ('" +
