@@ -119,7 +119,7 @@ std::vector<Operation> operations() {
        [](int i) {
          updateCharacterCredits({{"Alpha", 2000 + i % 7}, {"Beta", 3000 + i % 5}});
        }},
-      {"rebuildCharacterIndex", 5, [](int) { rebuildCharacterIndex(); }},
+      {"rebuildCharacterIndex", 2, [](int) { rebuildCharacterIndex(); }},
       {"addPveKill", 1, [me](int) { addPveKill(me); }},
       {"addPvpKill", 1, [me](int) { addPvpKill(me); }},
       {"addPvpDeath", 1, [me](int) { addPvpDeath(me); }},
@@ -138,7 +138,7 @@ std::vector<Operation> operations() {
          saveSkills(levels);
        }},
       {"getSkillSettings", 1, [](int) { benchmark::DoNotOptimize(getSkillSettings("pvekillreward")); }},
-      {"registerSystems", 2, [](int) { registerSystems(); }},
+      {"registerSystems", 1, [](int) { registerSystems(); }},
       {"getSystemTax", 1, [](int) { benchmark::DoNotOptimize(getSystemTax(kTaxedSystem)); }},
       {"hasBounty", 1, [](int) { benchmark::DoNotOptimize(hasBounty("beta01")); }},
       {"getBountyCredits", 1, [](int) { benchmark::DoNotOptimize(getBountyCredits("beta01")); }},
