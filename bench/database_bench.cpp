@@ -125,7 +125,7 @@ std::vector<Operation> operations() {
          updateCharacterCredits({{"Alpha", 2000 + i % 7}, {"Beta", 3000 + i % 5}});
        },
        true},
-      {"rebuildCharacterIndex", 5, [](int) { rebuildCharacterIndex(); }, true},
+      {"rebuildCharacterIndex", 2, [](int) { rebuildCharacterIndex(); }, true},
       {"addPveKill", 1, [me](int) { addPveKill(me); }, true},
       {"addPvpKill", 1, [me](int) { addPvpKill(me); }, true},
       {"addPvpDeath", 1, [me](int) { addPvpDeath(me); }, true},
@@ -145,7 +145,7 @@ std::vector<Operation> operations() {
        },
        true},
       {"getSkillSettings", 1, [](int) { benchmark::DoNotOptimize(getSkillSettings("pvekillreward")); }},
-      {"registerSystems", 2, [](int) { registerSystems(); }, true},
+      {"registerSystems", 1, [](int) { registerSystems(); }, true},
       {"getSystemTax", 1, [](int) { benchmark::DoNotOptimize(getSystemTax(kTaxedSystem)); }},
       {"hasBounty", 1, [](int) { benchmark::DoNotOptimize(hasBounty("beta01")); }},
       {"getBountyCredits", 1, [](int) { benchmark::DoNotOptimize(getBountyCredits("beta01")); }},

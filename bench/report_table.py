@@ -130,6 +130,23 @@ def rows(times, counters):
         out.append(("3 loadGameData at 990 systems", "not run", "-", "-", "<= 100 ms", None))
         out.append(("3 catalogue at 990 systems", "not run", "-", "-", "<= 40 MiB", None))
 
+    # The start-up's statements and, at +1 ms, write-behind's time against kept's.
+    for mode in ("per-operation", "kept", "write-behind"):
+        for latency in ("+0 ms", "+1 ms"):
+            name = f"StartupDatabase/{mode}/{latency}"
+            if name not in counters:
+                continue
+            c = counters[name]
+            most = max(c["first_statements"], c["statements"])
+            out.append((f"3 start-up statements, {mode} {latency}", duration(times[name]),
+                        f"first start {c['first_statements']:.0f}, reload {c['statements']:.0f}",
+                        f"{c['round_trips']:.0f} round trips", "<= 20 statements", most <= 20))
+    kept, behind = "StartupDatabase/kept/+1 ms", "StartupDatabase/write-behind/+1 ms"
+    if kept in times and behind in times:
+        ratio = times[behind] / times[kept]
+        out.append(("3 start-up at +1 ms, write-behind", duration(times[behind]), f"kept {duration(times[kept])}",
+                    f"{ratio:.2f}x", "<= 1x", ratio <= 1))
+
     round_trip = times.get("Database/SELECT 1/open connection")
     if round_trip is None:
         info("4 database", "not run")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, starts a private MariaDB, runs the four
+# Builds the benchmarks in Release, starts a private MariaDB, runs the five
 # table benchmarks and the callback benchmark and prints one table: every
 # ratio and every goal next to its target, with the machine it ran on; then
 # the callback benchmark's lines (each callback's p50 and p99 per connection
@@ -13,7 +13,7 @@
 # VEXA_BENCH_REPETITIONS how often each benchmark runs; the table shows the
 # median (default 3). The repetitions of a program's benchmarks interleave in
 # a random order, so that a benchmark and its reference or floor run side by
-# side rather than one block after the other. The arguments go to the four
+# side rather than one block after the other. The arguments go to the five
 # table benchmarks; VEXA_CALLBACK_BENCH_ARGS (default empty) to the callback
 # benchmark, e.g. "--samples 100 --rounds 2" for a shorter run.
 #
@@ -29,7 +29,8 @@ mkdir -p "$build"
 build=$(cd "$build" && pwd)  # the benchmarks change their working directory
 jobs=${VEXA_BENCH_JOBS:-$(nproc 2>/dev/null || echo 2)}
 repetitions=${VEXA_BENCH_REPETITIONS:-3}
-benchmarks=(vexa-first-dock-bench vexa-server-tick-bench vexa-startup-bench vexa-database-bench)
+benchmarks=(vexa-first-dock-bench vexa-server-tick-bench vexa-startup-bench vexa-startup-database-bench
+  vexa-database-bench)
 callback_bench=vexa-callback-bench
 
 echo "building the benchmarks in $build" >&2

@@ -27,18 +27,13 @@ constexpr const char* kInsertCharacter =
     "INSERT INTO mp_chars (charfile, mp_id, charname, skilltree) VALUES (?, ?, ?, ?)";
 constexpr const char* kUpdateCredits = "UPDATE mp_chars SET credits = ? WHERE charname = ?";
 
-// The renumbering of mp_chars, as literal statements in this order. The copy
-// returns the rows in the order of the numbering column (it was filled from
-// the table's primary key); they get the numbers 1, 2, ... in that order.
-// Delete and insert run in one transaction; the counter is reset after it,
-// because ALTER TABLE would end the transaction.
-constexpr const char* kCopyCharacters = "CREATE TEMPORARY TABLE temp_mp_chars AS SELECT * FROM mp_chars;";
-constexpr const char* kDeleteCharacters = "DELETE FROM mp_chars;";
-constexpr const char* kRestoreCharacters =
-    "INSERT INTO mp_chars (id, charfile, mp_id, charname, credits, skilltree) "
-    "SELECT ROW_NUMBER() OVER (ORDER BY id), charfile, mp_id, charname, credits, skilltree "
-    "FROM temp_mp_chars;";
-constexpr const char* kDropCopy = "DROP TEMPORARY TABLE temp_mp_chars;";
+// The renumbering of mp_chars, as literal statements in this order. Each row
+// gets its place in the order of the numbering column (1, 2, ...), in one
+// statement, all rows or none; the rows are renumbered in that order, so that
+// no row takes a number another still holds. Then the counter is reset.
+constexpr const char* kRenumberCharacters =
+    "UPDATE mp_chars SET id = (SELECT place FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY id) AS place "
+    "FROM mp_chars) AS ranked WHERE ranked.id = mp_chars.id) ORDER BY id;";
 constexpr const char* kResetCounter = "ALTER TABLE mp_chars AUTO_INCREMENT = 1;";
 }  // namespace statements
 
@@ -188,14 +183,7 @@ WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& credit
 WriteOutcome rebuildCharacterIndex() {
   const bool stored = runStoreOperation(false, [](StoreSession& db) {
     DbPlainStatement statement(db.connection().createStatement());
-    {
-      DbTransaction transaction(db.connection());
-      statement->execute(statements::kCopyCharacters);
-      statement->execute(statements::kDeleteCharacters);
-      statement->execute(statements::kRestoreCharacters);
-      statement->execute(statements::kDropCopy);
-      transaction.commit();
-    }
+    statement->execute(statements::kRenumberCharacters);
     statement->execute(statements::kResetCounter);
     consoleInfo(std::wstring(L"Index of mp_chars table has been rebuilt and AUTO_INCREMENT reset.\n"));
     return true;

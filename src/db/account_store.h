@@ -45,8 +45,8 @@ std::vector<std::pair<std::string, std::string>> decidedCharacterTypes(const Wri
 // Writes each character's cash into every mp_chars row of that name.
 WriteOutcome updateCharacterCredits(const std::map<std::string, int32_t>& creditsByCharname);
 
-// Renumbers mp_chars from 1, at once in every mode; a failure at any step
-// leaves all rows in place.
+// Renumbers mp_chars from 1 (two statements), at once in every mode; a
+// failure at any step leaves all rows in place.
 WriteOutcome rebuildCharacterIndex();
 
 // The account store's writes.

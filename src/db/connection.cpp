@@ -172,11 +172,24 @@ ConnectionMode& keptConnectionMode() {
   return kept;
 }
 
+namespace {
+bool connectionShared = false;  // a SharedConnectionScope lives
+}  // namespace
+
 ConnectionMode& currentConnectionMode() {
   static OwnConnectionMode own;
   if (SQLWriteBehind) return writeBehindConnectionMode();
-  if (SQLKeepConnection) return keptConnectionMode();
+  if (SQLKeepConnection || connectionShared) return keptConnectionMode();
   return own;
+}
+
+SharedConnectionScope::SharedConnectionScope() {
+  connectionShared = true;
+}
+
+SharedConnectionScope::~SharedConnectionScope() {
+  connectionShared = false;
+  if (!SQLKeepConnection && !SQLWriteBehind) closeKeptConnection();
 }
 
 ConnectionSettings currentConnectionSettings() {
@@ -196,12 +209,11 @@ std::unique_ptr<sql::Connection> openConnection(const ConnectionSettings& settin
   options["OPT_CONNECT_TIMEOUT"] = static_cast<int>(settings.connectTimeout.count());
   options["OPT_READ_TIMEOUT"] = static_cast<int>(settings.readTimeout.count());
   options["OPT_WRITE_TIMEOUT"] = static_cast<int>(settings.readTimeout.count());
-  std::unique_ptr<sql::Connection> connection(withinLimit("SQLConnectTimeout", settings.connectTimeout,
-                                                          kConnectWaitErrors,
-                                                          [&] { return driver->connect(options); }));
-  withinLimit("SQLReadTimeout", settings.readTimeout, kReadWaitErrors,
-              [&] { connection->setSchema(settings.schema); });
-  return connection;
+  // Selected at the log-in, without a statement of its own.
+  options["schema"] = sql::SQLString(settings.schema);
+  return std::unique_ptr<sql::Connection>(withinLimit("SQLConnectTimeout", settings.connectTimeout,
+                                                      kConnectWaitErrors,
+                                                      [&] { return driver->connect(options); }));
 }
 
 std::unique_ptr<sql::Connection> openOwnConnection() {

@@ -59,6 +59,18 @@ std::unique_ptr<sql::Connection> openOwnConnection();
 // Closes the kept connection, if there is one.
 void closeKeptConnection();
 
+// While one lives, the operations of the mode of one connection per operation
+// run on the kept connection instead, which is closed when it ends: a burst
+// of operations (the start-up's) logs in once. The other modes are as they
+// are. One at a time.
+class SharedConnectionScope {
+ public:
+  SharedConnectionScope();
+  ~SharedConnectionScope();
+  SharedConnectionScope(const SharedConnectionScope&) = delete;
+  SharedConnectionScope& operator=(const SharedConnectionScope&) = delete;
+};
+
 // Prepares `statement` on the connection. On the kept connection a read
 // (SELECT) is prepared once and then lent to each operation that runs it.
 DbStatement prepare(sql::Connection& connection, const char* statement);

@@ -1,8 +1,11 @@
 #include "db/progress_store.h"
 
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <string_view>
 #include <utility>
 
 #include "db/connection.h"
@@ -57,6 +60,18 @@ constexpr const char* kGetSkillSettings = "SELECT * FROM skills_settings WHERE s
 constexpr const char* kGetKills =
     "SELECT pve, pvp, pvp_deaths, pve_deaths, xp FROM mp_kills WHERE charfile = ?";
 constexpr const char* kAllSkillSettings = "SELECT * FROM skills_settings";
+// The rows of many characters in one query: for each table a branch that
+// reads its rows of all of them, the table's number and the row's charfile
+// first, joined by UNION ALL. Read by place: 1 the table, 2 the charfile, 3
+// to 6 the counters or the skill levels, 7 the XP, 8 the type. Each branch
+// ends with the list of charfiles, "(?, ?, ...)".
+constexpr const char* kKillsBranch =
+    "SELECT 0, charfile, pve, pvp, pvp_deaths, pve_deaths, xp, '' FROM mp_kills WHERE charfile IN ";
+constexpr const char* kSkillsBranch =
+    " UNION ALL SELECT 1, charfile, tradecreditsboost, autotradewaypoint, pvekillreward, waypointbot, 0, '' "
+    "FROM skills WHERE charfile IN ";
+constexpr const char* kSkillTreeBranch =
+    " UNION ALL SELECT 2, charfile, 0, 0, 0, 0, 0, skilltree FROM mp_chars WHERE charfile IN ";
 constexpr const char* kXpForUpdate = "SELECT xp FROM mp_kills WHERE charfile = ? FOR UPDATE";
 // bind: charfile, xp
 constexpr const char* kSetXp =
@@ -339,6 +354,65 @@ CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::str
   });
   progress.skills = readSkillsIn(db, charfile);
   progress.skillTree = readSkillTreeIn(db, charfile);
+  return progress;
+}
+
+namespace {
+
+// A charfile as the tables' binary collation compares it: trailing spaces
+// do not count.
+std::string_view comparedCharfile(std::string_view charfile) {
+  return charfile.substr(0, charfile.find_last_not_of(' ') + 1);
+}
+
+}  // namespace
+
+std::vector<CharacterProgress> readEveryProgressIn(const StoreSession& db,
+                                                   const std::vector<std::string>& charfiles) {
+  std::vector<CharacterProgress> progress(charfiles.size());
+  std::map<std::string_view, std::vector<std::size_t>> asked;  // the places of each charfile
+  for (std::size_t i = 0; i < charfiles.size(); ++i) {
+    progress[i].skills.charfile = charfiles[i];
+    asked[comparedCharfile(charfiles[i])].push_back(i);
+  }
+  if (charfiles.empty()) return progress;
+  std::string list = "(?";
+  for (std::size_t i = 1; i < charfiles.size(); ++i) list += ", ?";
+  list += ")";
+  const std::string text = statements::kKillsBranch + list + statements::kSkillsBranch + list +
+                           statements::kSkillTreeBranch + list;
+  std::vector<DbParam> values;
+  for (int branch = 0; branch < 3; ++branch) values.insert(values.end(), charfiles.begin(), charfiles.end());
+  DbStatement read = db.prepare(text.c_str());
+  bindParams(*read, values);
+  DbResult rows(read->executeQuery());
+  // Each character's first row of each table, as the read of one takes it.
+  std::vector<std::array<bool, 3>> seen(charfiles.size());
+  while (rows->next()) {
+    const std::size_t part = rows->getUInt(1);
+    const std::string charfile = rows->getString(2);
+    const auto found = asked.find(comparedCharfile(charfile));
+    if (part >= 3 || found == asked.end()) continue;
+    for (const std::size_t i : found->second) {
+      if (seen[i][part]) continue;
+      seen[i][part] = true;
+      CharacterProgress& one = progress[i];
+      switch (part) {
+        case 0:
+          one.kills = {rows->getInt(3), rows->getInt(4), rows->getInt(5), rows->getInt(6)};
+          one.xp = rows->getInt64(7);
+          break;
+        case 1:
+          one.skills.tradecreditsboost = rows->getInt(3);
+          one.skills.autotradewaypoint = rows->getInt(4);
+          one.skills.pvekillreward = rows->getInt(5);
+          one.skills.waypointbot = rows->getInt(6);
+          break;
+        default:
+          one.skillTree = rows->getString(8);
+      }
+    }
+  }
   return progress;
 }
 

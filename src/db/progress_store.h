@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "db/store_result.h"
 #include "db/store_writes.h"
@@ -103,6 +104,11 @@ std::map<std::string, SkillSettings> readAllSkillSettingsIn(const StoreSession& 
 // All of the character's progress, on an operation's session; throws on a
 // database error.
 CharacterProgress readCharacterProgressIn(const StoreSession& db, const std::string& charfile);
+// The progress of each of `charfiles`, in their order, each as
+// readCharacterProgressIn reads one: one query on an operation's session,
+// whatever their number; throws on a database error.
+std::vector<CharacterProgress> readEveryProgressIn(const StoreSession& db,
+                                                   const std::vector<std::string>& charfiles);
 
 // How the skill reads report a database error: "SQL Exception: <message>"
 // on standard error, the password masked.

@@ -18,19 +18,27 @@ std::wstring schemaVersionText() {
 }
 
 RecordedSchemaVersion readSchemaVersion() {
-  return lastReading = runStoreOperation(RecordedSchemaVersion{}, [](StoreSession& session) {
-           RecordedSchemaVersion recorded;
-           recorded.read = true;
-           recorded.hasVersionTable = session.query(
-               "SELECT COUNT(*) FROM information_schema.tables"
-               " WHERE table_schema = DATABASE() AND table_name = 'vexa_schema_migrations'",
-               {}, [](sql::ResultSet& rows) { return rows.next() && rows.getInt(1) > 0; });
-           if (!recorded.hasVersionTable) return recorded;
-           recorded.version =
-               session.query("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations", {},
-                             [](sql::ResultSet& rows) { return rows.next() ? rows.getInt(1) : 0; });
-           return recorded;
-         });
+  // One statement: a database without the version table answers it with
+  // "no such table", which is an answer, not an error.
+  return lastReading = runStoreOperationOr(
+             [](const sql::SQLException& error) {
+               RecordedSchemaVersion recorded;
+               if (error.getErrorCode() == 1146 && &error != &notConfiguredError()) {  // ER_NO_SUCH_TABLE
+                 recorded.read = true;
+                 return recorded;
+               }
+               reportSqlError(error);
+               return recorded;
+             },
+             [](StoreSession& session) {
+               RecordedSchemaVersion recorded;
+               recorded.read = true;
+               recorded.hasVersionTable = true;
+               recorded.version =
+                   session.query("SELECT COALESCE(MAX(version), 0) FROM vexa_schema_migrations", {},
+                                 [](sql::ResultSet& rows) { return rows.next() ? rows.getInt(1) : 0; });
+               return recorded;
+             });
 }
 
 std::wstring schemaVersionLine(const RecordedSchemaVersion& recorded) {

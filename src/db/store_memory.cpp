@@ -455,6 +455,17 @@ void loadCharacterProgress(const std::string& charfile) {
     memory().characters.insert_or_assign(charfile, std::move(*read));
 }
 
+void loadCharactersProgress(const std::vector<std::string>& charfiles) {
+  if (!serving() || charfiles.empty()) return;
+  // Quietly, as for one character.
+  using Read = StoreRead<std::vector<CharacterProgress>>;
+  Read read = runStoreOperationOr([](const sql::SQLException&) { return Read(); },
+                                  [&](StoreSession& db) { return Read(readEveryProgressIn(db, charfiles)); });
+  if (!read) return;
+  for (std::size_t i = 0; i < charfiles.size(); ++i)
+    memory().characters.insert_or_assign(charfiles[i], std::move((*read)[i]));
+}
+
 void refreshSkillCosts() {
   if (!serving()) return;
   const uint64_t generation = memory().costsGeneration;
@@ -533,9 +544,21 @@ void forgetStoreCaches() {
 void preloadStoreCaches() {
   if (!serving()) return;
   bountiesLoaded();
+  // Every system's tax that memory does not hold yet, with one read.
+  Memory& m = memory();
+  std::vector<uint32_t> missing;
   for (const Universe::ISystem* system = Universe::GetFirstSystem(); system != nullptr;
        system = Universe::GetNextSystem())
-    getSystemTax(system->id);
+    if (!m.taxTexts.find(system->id)) missing.push_back(system->id);
+  if (missing.empty()) return;
+  using Taxes = std::map<uint32_t, std::string>;
+  const StoreRead<Taxes> taxes = runStoreOperation(
+      StoreRead<Taxes>(), [](StoreSession& db) { return StoreRead<Taxes>(readEveryTaxTextIn(db)); });
+  if (!taxes) return;
+  for (const uint32_t system : missing) {
+    const auto found = taxes->find(system);
+    m.taxTexts.set(system, found != taxes->end() ? found->second : std::string());
+  }
 }
 
 void refreshStoreCaches() {

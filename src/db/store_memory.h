@@ -73,13 +73,19 @@ void readBountyClaimsThen(const std::string& server, std::function<void(std::vec
 // again and reports it.
 void loadCharacterProgress(const std::string& charfile);
 
+// The same for many characters at once (one query, whatever their number),
+// each as loadCharacterProgress reads one; memory keeps what it had of them
+// all when the read fails.
+void loadCharactersProgress(const std::vector<std::string>& charfiles);
+
 // Drops everything kept, so that the next read loads it again: at a reload
 // and when the database was changed behind the plugin's back.
 void forgetStoreCaches();
 
 // In write-behind mode, reads what the players' requests need of the values
-// set outside the plugin (the bounty table, every system's tax), so that an
-// outage later finds them in memory; at start-up and at every reload.
+// set outside the plugin (the bounty table, every system's tax: one read
+// each), so that an outage later finds them in memory; at start-up and at
+// every reload.
 void preloadStoreCaches();
 
 // Queues a new read of the values set outside the plugin (area taxes, Discord

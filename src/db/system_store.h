@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 
@@ -14,7 +15,8 @@ class StoreSession;
 
 // Writes every system of the game with its display name (new systems get an
 // empty tax, known ones keep theirs) and names each new or renamed one on the
-// console. Runs once per start, at once in every mode.
+// console. Runs once per start, at once in every mode: one read of the rows,
+// then one upsert of the systems it found new or renamed.
 WriteOutcome registerSystems();
 
 // The system's stored tax text; empty when it has no row or no tax. Nothing
@@ -22,6 +24,9 @@ WriteOutcome registerSystems();
 StoreRead<std::string> readSystemTaxText(uint32_t systemID);
 // The same on an operation's session; throws on a database error.
 std::string readSystemTaxTextIn(const StoreSession& db, uint32_t systemID);
+// The stored tax text of every system with a row, in one query on an
+// operation's session; throws on a database error.
+std::map<uint32_t, std::string> readEveryTaxTextIn(const StoreSession& db);
 
 // The tax a stored text gives: 0 for an empty one and for one that is no
 // number (reported on the console: "Error converting tax to long long: ...").

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/guards.h"
 #include "common/ledger.h"
@@ -74,14 +76,17 @@ void readConfigSection(INI_Reader& ini) {
 }
 
 // In write-behind mode, loads the progress of every character in game (a
-// reload forgot it), so that none of them waits for the database later.
+// reload forgot it) with one read, so that none of them waits for the
+// database later.
 void loadOnlineCharacters() {
   if (!writeBehindActive()) return;
+  std::vector<std::string> charfiles;
   for (uint client = 1; client <= MAX_CLIENT_ID; ++client)
     if (isPlayerInGame(client, false)) {
-      const std::string charfile = activeCharacterFile(client);
-      if (!charfile.empty()) loadCharacterProgress(charfile);
+      std::string charfile = activeCharacterFile(client);
+      if (!charfile.empty()) charfiles.push_back(std::move(charfile));
     }
+  loadCharactersProgress(charfiles);
 }
 
 // Tests the database just configured and, when it answers, says when its
@@ -91,6 +96,8 @@ void loadOnlineCharacters() {
 void prepareDatabase() {
   databaseReady = true;
   const unsigned errorsBefore = reportedSqlErrors();
+  // One log-in for all of it, also with one connection per operation.
+  const SharedConnectionScope oneConnection;
   // What the journal holds is queued before anything reads the database.
   if (writeBehindActive() && !SQLJournal.empty()) openWriteJournal(SQLJournal, SQLJournalSyncMs);
   consoleInfo(std::wstring(L"SQL CONFIG LOADED! - Testing Connection - "));

@@ -173,14 +173,14 @@ TEST_F(AccountStoreTest, RebuildOfAnEmptyTableStartsAtOne) {
   EXPECT_EQ(value("SELECT id FROM mp_chars"), "1");
 }
 
-// A failure while the rows are written back rolls the renumbering back: all
+// A failure while the rows are renumbered rolls the renumbering back: all
 // rows stay, with their old numbers, and the completion line is not written.
 TEST_F(AccountStoreTest, FailedRebuildLeavesAllRowsInPlace) {
   exec(
       "INSERT INTO mp_chars (id, charfile, mp_id, charname, credits, skilltree) VALUES "
       "(5, 'f1', 'a', 'One', 1, 'PLAYER_PVE'), (9, 'f2', 'a', 'Boom', 2, 'PLAYER_PVP')");
   const std::vector<std::string> before = sql("SELECT * FROM mp_chars ORDER BY id");
-  refuseRow("mp_chars", "charname", "Boom");
+  refuseRow("mp_chars", "charname", "Boom", "UPDATE");
   rebuildCharacterIndex();
   EXPECT_EQ(console(), "SQLException: refused Boom\n");
   EXPECT_EQ(sql("SELECT * FROM mp_chars ORDER BY id"), before);

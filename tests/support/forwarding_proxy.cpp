@@ -109,8 +109,10 @@ bool deliver(Direction& direction, Clock::time_point now) {
 }
 
 // Reads what `from` has and queues it, or its end, for `delay` later; what
-// `filter` (when given) lets through, and the end it asks for.
-void receive(Direction& direction, std::chrono::microseconds delay, ClientFilter* filter = nullptr) {
+// `filter` (when given) lets through, and the end it asks for. What is read
+// is shown to `watcher` (when given).
+void receive(Direction& direction, std::chrono::microseconds delay, ClientFilter* filter = nullptr,
+             ClientFilter* watcher = nullptr) {
   char buffer[65536];
   const ssize_t n = ::recv(direction.from, buffer, sizeof buffer, MSG_DONTWAIT);
   if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
@@ -118,6 +120,7 @@ void receive(Direction& direction, std::chrono::microseconds delay, ClientFilter
   bool end = n <= 0;
   if (n > 0) {
     const std::string_view read(buffer, static_cast<std::size_t>(n));
+    if (watcher) watcher->answered(read);
     std::string bytes = filter ? filter->pass(read, end) : std::string(read);
     if (!bytes.empty()) direction.queue.push_back({due, std::move(bytes), false});
   }
@@ -229,7 +232,7 @@ void ForwardingProxy::run() {
         if (client.revents & (POLLHUP | POLLERR)) link.down.blocked = false;  // the next write fails
       }
       if (server.revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!link.down.ended) receive(link.down, delay_);
+        if (!link.down.ended) receive(link.down, delay_, nullptr, link.filter.get());
         if (server.revents & (POLLHUP | POLLERR)) link.up.blocked = false;
       }
     }

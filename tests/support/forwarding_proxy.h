@@ -3,7 +3,8 @@
 // forwards every chunk read from either side after a fixed delay (none by
 // default), as a database on another machine would answer. What a client
 // sends may first pass a filter of its connection, which may keep bytes back,
-// drop them or end the connection. The end of either side (EOF or an error)
+// drop them or end the connection; the filter also sees what the server
+// answers. The end of either side (EOF or an error)
 // reaches the other after the same delay and closes both.
 #pragma once
 
@@ -24,6 +25,8 @@ class ClientFilter {
   // Takes the bytes the client sent next and gives those to forward now; sets
   // `end` to close the connection once they are forwarded.
   virtual std::string pass(std::string_view bytes, bool& end) = 0;
+  // Sees the bytes the server sent next, as they are forwarded to the client.
+  virtual void answered(std::string_view) {}
 };
 
 class ForwardingProxy {
