@@ -389,7 +389,7 @@ std::vector<CharacterProgress> readEveryProgressIn(const StoreSession& db,
   // Each character's first row of each table, as the read of one takes it.
   std::vector<std::array<bool, 3>> seen(charfiles.size());
   while (rows->next()) {
-    const std::size_t part = rows->getUInt(1);
+    const auto part = static_cast<std::size_t>(rows->getInt64(1));
     const std::string charfile = rows->getString(2);
     const auto found = asked.find(comparedCharfile(charfile));
     if (part >= 3 || found == asked.end()) continue;

@@ -75,7 +75,9 @@ std::vector<NamedSystem> changedSystems(const StoreSession& db, const std::vecto
   std::map<uint32_t, std::string> stored =
       db.query(statements::kRegisteredNames, {}, [](sql::ResultSet& rows) {
         std::map<uint32_t, std::string> names;
-        while (rows.next()) names.emplace(rows.getUInt("system_id"), std::string(rows.getString("nickname")));
+        while (rows.next())
+          names.emplace(static_cast<uint32_t>(rows.getInt64("system_id")),
+                        std::string(rows.getString("nickname")));
         return names;
       });
   std::vector<NamedSystem> changed;
@@ -148,7 +150,8 @@ std::string readSystemTaxTextIn(const StoreSession& db, uint32_t systemID) {
 std::map<uint32_t, std::string> readEveryTaxTextIn(const StoreSession& db) {
   return db.query(statements::kEveryTax, {}, [](sql::ResultSet& rows) {
     std::map<uint32_t, std::string> taxes;
-    while (rows.next()) taxes.emplace(rows.getUInt("system_id"), std::string(rows.getString("tax")));
+    while (rows.next())
+      taxes.emplace(static_cast<uint32_t>(rows.getInt64("system_id")), std::string(rows.getString("tax")));
     return taxes;
   });
 }
