@@ -35,6 +35,7 @@ LogWriter::~LogWriter() {
 }
 
 void LogWriter::add(std::string line) {
+  bool first = false;
   {
     const std::lock_guard lock(shared_->mutex);
     if (shared_->closed) return;
@@ -42,10 +43,13 @@ void LogWriter::add(std::string line) {
       ++shared_->dropped;
       return;
     }
+    first = shared_->waiting.empty();
     shared_->waiting.push_back(std::move(line));
     ++shared_->added;
   }
-  shared_->wake.notify_one();
+  // The thread takes every line that waits at once: it needs waking only for
+  // the first of them, not for each line of a burst.
+  if (first) shared_->wake.notify_one();
 }
 
 void LogWriter::setLimits(uint64_t maxBytes, unsigned files) {
