@@ -92,6 +92,7 @@
 #include "program/database.h"
 #include "server/server.h"
 #include "support/forwarding_proxy.h"
+#include "util/console.h"
 
 namespace {
 
@@ -368,7 +369,19 @@ std::vector<Callback> callbacks() {
        [](std::size_t i) {
          submit(pick(server.hunters, i), encodeAck(kPayloadAreaTaxError, ""), launcherAckChannel);
        }});
-  rows.push_back({"once-a-second timers", false, 0, [](std::size_t) { resetTimers(); },
+  // Each second, every member of a group with waypoints gets a debug line;
+  // with ConsoleDebug = false none is made.
+  rows.push_back({"once-a-second timers", false, 0,
+                  [](std::size_t) {
+                    setConsoleDebug(true);
+                    resetTimers();
+                  },
+                  [](std::size_t) { OnUpdate(); }});
+  rows.push_back({"once-a-second timers, ConsoleDebug = false", false, 0,
+                  [](std::size_t) {
+                    setConsoleDebug(false);
+                    resetTimers();
+                  },
                   [](std::size_t) { OnUpdate(); }});
   return rows;
 }

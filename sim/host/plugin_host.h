@@ -14,8 +14,9 @@
 namespace sim {
 
 using GetPluginInfoFunction = PLUGIN_INFO* (*)();
-// A plugin's VexaSettleStore: waits until what it queued for its database is
-// written; with `forget` 1 it also reads again what it keeps in memory.
+// A plugin's VexaSettleStore: waits until what it queued for its database
+// (and for its trade log) is written; with `forget` 1 it also reads again what
+// it keeps in memory.
 using SettleStoreFunction = void (*)(int forget);
 
 struct Plugin {

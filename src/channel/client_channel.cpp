@@ -46,7 +46,7 @@ std::wstring timeoutLine(const ExpiredMessages& e) {
       e.payloadIDs.size(), ids, e.clientID);
 }
 
-void sendBytes(uint clientID, const std::string& bytes, uint32_t channel) {
+void sendBytes(uint clientID, std::string_view bytes, uint32_t channel) {
   HkFMsgSendChat(clientID, bytes.data(), static_cast<uint>(bytes.size()), channel);
 }
 
@@ -60,6 +60,10 @@ void resetClientChannel() {
 
 void sendPayload(uint clientID, uint8_t payloadID, std::string_view text) {
   sendBytes(clientID, encodePayload(payloadID, text), launcherChannel);
+}
+
+void sendEncodedPayload(uint clientID, std::string_view bytes) {
+  sendBytes(clientID, bytes, launcherChannel);
 }
 
 void sendAck(uint clientID, uint8_t payloadID, std::string_view text) {

@@ -11,6 +11,8 @@
 
 // Sends one plugin message (PayloadID, then the text) on launcherChannel.
 void sendPayload(uint clientID, uint8_t payloadID, std::string_view text);
+// Sends the bytes of a plugin message made by encodePayload on launcherChannel.
+void sendEncodedPayload(uint clientID, std::string_view bytes);
 // Sends one acknowledgement (8-byte header, then the text) on launcherAckChannel.
 void sendAck(uint clientID, uint8_t payloadID, std::string_view text);
 

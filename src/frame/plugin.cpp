@@ -3,6 +3,7 @@
 #include "db/store_memory.h"
 #include "db/write_behind.h"
 #include "frame/hooks.h"
+#include "trade/trade_log.h"
 
 PLUGIN_INFO* Get_PluginInfo() {
   auto* info = new PLUGIN_INFO();
@@ -21,5 +22,6 @@ PLUGIN_RETURNCODE Get_PluginReturnCode() {
 
 void VexaSettleStore(int forget) {
   settleWriteBehind();
+  flushTradeLog();
   if (forget != 0) forgetStoreCaches();
 }

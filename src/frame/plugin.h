@@ -18,6 +18,7 @@ VEXA_EXPORT PLUGIN_INFO* Get_PluginInfo();
 VEXA_EXPORT PLUGIN_RETURNCODE Get_PluginReturnCode();
 // Not the game server's: for a host that reads the database between
 // callbacks (the simulator's checks). Waits until the write-behind queue is
-// written and its results are in; with `forget` non-zero the values kept in
-// memory are read again when next needed.
+// written and its results are in, and the trade log's lines are written;
+// with `forget` non-zero the values kept in memory are read again when next
+// needed.
 VEXA_EXPORT void VexaSettleStore(int forget);

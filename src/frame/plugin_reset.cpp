@@ -24,6 +24,7 @@
 #include "npc/npc_registry.h"
 #include "npc/standing_stations.h"
 #include "progression/pvp_xp_guards.h"
+#include "trade/trade_log.h"
 #include "util/seed_buffer.h"
 
 void resetPluginRegistries() {
@@ -42,6 +43,7 @@ void resetPluginRegistries() {
 }
 
 void resetPluginKeepingGameData() {
+  stopTradeLog();
   stopWriteBehind();
   closeWriteJournal();
   forgetStoreCaches();

@@ -6,7 +6,8 @@
 // Brings the plugin back to the state just after the library was loaded and
 // before the settings were read: disabled, no database settings and no kept
 // connection, guards at their defaults, empty registries, timers not yet run,
-// catalogue empty and no resource library loaded. Two things outlive it on
+// catalogue empty and no resource library loaded, and the trade log's lines
+// written (its thread starts again at the next trade). Two things outlive it on
 // purpose: the tally of unexpected errors (a count over the whole process) and
 // the route index (a cache that rebuilds itself when the catalogue changes).
 void resetPlugin();

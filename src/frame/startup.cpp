@@ -9,6 +9,7 @@
 #include "gamedata/game_data.h"
 #include "missions/route_planner.h"
 #include "platform/host.h"
+#include "trade/trade_log.h"
 #include "util/console.h"
 
 namespace {
@@ -45,8 +46,10 @@ void shutDown() {
   stopWriteBehindAtUnload();
 #ifdef _WIN32
   // As the write-behind worker: no thread can end under the loader lock.
+  letGoOfTradeLog();
   letGoOfLog();
 #else
+  stopTradeLog();
   stopLog();
 #endif
 }

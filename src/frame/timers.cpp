@@ -8,6 +8,7 @@
 #include "frame/plugin.h"
 #include "missions/pve_waves.h"
 #include "navigation/waypoints.h"
+#include "trade/trade_log.h"
 
 namespace {
 
@@ -34,5 +35,6 @@ int runTimers() {
     }
   }
   serviceStoreCaches(static_cast<int64_t>(timeInMS()));
+  reportTradeLogFaults();
   return 0;
 }

@@ -16,5 +16,6 @@ extern TimerEntry timers[3];
 // Back to the state at load: the table as built, and no timer has run yet.
 void resetTimers();
 
-// Runs every timer whose interval has passed; each at most once per call.
+// Runs every timer whose interval has passed, each at most once per call;
+// then reports what the trade log could not write.
 int runTimers();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "channel/client_channel.h"
@@ -74,31 +75,39 @@ void appendEntry(std::string& text, const WaypointEntry& entry) {
 // Counts the changes of the registry.
 unsigned registryVersion = 0;
 
-// The registry as one timer run needs it: each client's entries in registry
-// order, and the text of message 119 for each member list once built. Built
-// again when the registry changes meanwhile.
-class GroupPoints {
+// The most member lists whose message is kept: more than a full server's
+// groups, so that only a server whose groups keep changing meets it.
+constexpr std::size_t kKeptMessages = 1024;
+
+// Message 119 (PayloadID and text) for each member list, built at the first
+// timer run that needs it and kept from run to run until the registry
+// changes; each client's entries in registry order for building them.
+class GroupMessages {
  public:
-  // The group has two or more members and one of them has points.
-  bool anyOf(const std::list<GROUP_MEMBER>& members) {
+  // The bytes of message 119 for a group of two or more members of whom one
+  // has points; empty for any other group.
+  const std::string& messageFor(const std::list<GROUP_MEMBER>& members) {
+    static const std::string kNone;
+    if (members.size() < 2) return kNone;
     refresh();
-    if (members.size() < 2) return false;
-    for (const GROUP_MEMBER& member : members)
-      if (byClient_.count(member.iClientID)) return true;
-    return false;
+    key_.clear();
+    for (const GROUP_MEMBER& member : members) key_.push_back(member.iClientID);
+    if (auto found = messages_.find(key_); found != messages_.end()) return found->second;
+    if (messages_.size() >= kKeptMessages) messages_.clear();
+    std::string text;
+    for (uint client : key_)
+      if (auto entries = byClient_.find(client); entries != byClient_.end())
+        for (const WaypointEntry* entry : entries->second) appendEntry(text, *entry);
+    std::string& message = messages_[key_];
+    if (!text.empty()) message = encodePayload(kPayloadWaypoints, text);
+    return message;
   }
-  // The text of message 119 for the group: formatGroupWaypoints of groupWaypoints.
-  const std::string& textFor(const std::list<GROUP_MEMBER>& members) {
+  // Every client with points, in no particular order.
+  std::vector<uint> holders() {
     refresh();
     std::vector<uint> clients;
-    for (const GROUP_MEMBER& member : members) clients.push_back(member.iClientID);
-    auto [it, added] = texts_.try_emplace(std::move(clients));
-    if (added) {
-      for (uint client : it->first)
-        if (auto entries = byClient_.find(client); entries != byClient_.end())
-          for (const WaypointEntry* entry : entries->second) appendEntry(it->second, *entry);
-    }
-    return it->second;
+    for (const auto& [client, entries] : byClient_) clients.push_back(client);
+    return clients;
   }
 
  private:
@@ -106,14 +115,43 @@ class GroupPoints {
     if (version_ == registryVersion) return;
     version_ = registryVersion;
     byClient_.clear();
-    texts_.clear();
+    messages_.clear();
     for (const WaypointEntry& entry : waypointEntries) byClient_[entry.clientId].push_back(&entry);
   }
 
   unsigned version_ = registryVersion - 1;
   std::unordered_map<uint, std::vector<const WaypointEntry*>> byClient_;
-  std::map<std::vector<uint>, std::string> texts_;
+  std::map<std::vector<uint>, std::string> messages_;
+  std::vector<uint> key_;  // the member list being looked up
 };
+
+GroupMessages groupMessages;
+
+// The groups that get points: those of two or more members of whom one has
+// points, each as the host lists it, and each member's group by client.
+struct PointGroups {
+  std::vector<std::list<GROUP_MEMBER>> lists;
+  std::vector<int> byClient = std::vector<int>(MAX_CLIENT_ID + 1, -1);  // -1: none
+};
+
+// The host lists a group alike for each of its members, and a group gets
+// points only through a member who has some: the host is asked once for each
+// such group, not once for every player. Nothing when the group of one with
+// points cannot be asked (he is choosing a character, or gone).
+std::optional<PointGroups> groupsWithPoints() {
+  PointGroups groups;
+  for (uint holder : groupMessages.holders()) {
+    if (holder <= MAX_CLIENT_ID && groups.byClient[holder] >= 0) continue;
+    std::list<GROUP_MEMBER> members = groupOf(holder);
+    if (members.empty()) return std::nullopt;
+    if (members.size() < 2) continue;
+    for (const GROUP_MEMBER& member : members)
+      if (member.iClientID <= MAX_CLIENT_ID)
+        groups.byClient[member.iClientID] = static_cast<int>(groups.lists.size());
+    groups.lists.push_back(std::move(members));
+  }
+  return groups;
+}
 
 }  // namespace
 
@@ -122,6 +160,7 @@ void setClientWaypoints(uint clientID, const std::vector<WaypointPoint>& points,
   const std::size_t kept = std::min<std::size_t>(points.size(), waypointCapacity());
   for (std::size_t i = 0; i < kept; ++i)
     waypointEntries.push_back({points[i].position, points[i].systemId, clientID, label});
+  ++registryVersion;
 }
 
 void resetWaypoints() {
@@ -206,20 +245,29 @@ void sendGroupWaypoints(uint clientID) {
 }
 
 void updateWaypoints() {
-  // The group members are asked once per player; the registry is looked at
-  // by client, and each group's text is made once.
-  GroupPoints points;
+  if (waypointEntries.empty()) return;
+  // Each player's line is made only to be shown: repeated every second for
+  // every member, it would crowd everything else out of the log.
+  const bool traced = consoleDebugShown();
+  const std::optional<PointGroups> groups = groupsWithPoints();
   for (PlayerData* player = Players.traverse_active(nullptr); player;
        player = Players.traverse_active(player)) {
     const uint clientID = player->iOnlineID;
+    std::list<GROUP_MEMBER> asked;
+    const std::list<GROUP_MEMBER>* members = &asked;
+    if (groups) {
+      if (clientID > MAX_CLIENT_ID || groups->byClient[clientID] < 0) continue;
+      members = &groups->lists[static_cast<std::size_t>(groups->byClient[clientID])];
+    } else {
+      if (!isPlayerInGame(clientID, true)) continue;
+      asked = groupOf(clientID);
+    }
+    const std::string& message = groupMessages.messageFor(*members);
     // A player still choosing a character has no group points; the players
     // after him in the walk still get theirs.
-    if (!isPlayerInGame(clientID, true)) continue;
-    const std::list<GROUP_MEMBER> members = groupOf(clientID);
-    if (!points.anyOf(members)) continue;
-    if (const std::string& text = points.textFor(members); !text.empty())
-      sendPayload(clientID, kPayloadWaypoints, text);
-    consoleDebug(formatText(L"Update Waypoints{}\n", clientID));
+    if (message.empty() || (groups && !isPlayerInGame(clientID, true))) continue;
+    sendEncodedPayload(clientID, message);
+    if (traced) consoleDebug(formatText(L"Update Waypoints{}\n", clientID));
   }
 }
 

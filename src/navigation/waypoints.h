@@ -61,7 +61,10 @@ std::string formatGroupWaypoints(const std::vector<WaypointEntry>& entries);
 void handleWaypointRequest(uint clientID, std::string_view body);
 // Sends message 119 with the group's points, when there are any.
 void sendGroupWaypoints(uint clientID);
-// Timer: sends the group's points to every player in game whose group has any.
+// Timer: sends the group's points to every player in game whose group has
+// any, with the debug line "Update Waypoints<client>" only while debug lines
+// reach the console. The message of each member list is made once and kept
+// until the registry changes.
 void updateWaypoints();
 // "/wps": lists the client's own points.
 bool waypointsCommand(uint clientID, const std::wstring& typed, const std::wstring& arguments,

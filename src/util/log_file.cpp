@@ -20,6 +20,9 @@ uint64_t sizeOf(const std::string& path) {
 LogFile::LogFile(std::string path, uint64_t maxBytes, unsigned files)
     : path_(std::move(path)), maxBytes_(maxBytes), files_(std::max(files, 1u)) {}
 
+LogFile::LogFile(std::string path, std::string folder)
+    : path_(std::move(path)), folder_(std::move(folder)), rotated_(false), keptOpen_(false) {}
+
 LogFile::~LogFile() {
   close();
 }
@@ -36,7 +39,8 @@ void LogFile::close() {
 
 bool LogFile::open() {
   if (file_) return true;
-  size_ = sizeOf(path_);
+  if (!folder_.empty()) CreateDirectoryA(folder_.c_str(), nullptr);
+  size_ = rotated_ ? sizeOf(path_) : 0;
   file_ = os::openAppendFile(path_.c_str());
   return file_ != nullptr;
 }
@@ -54,15 +58,15 @@ void LogFile::rotate() {
 }
 
 bool LogFile::write(std::string_view lines) {
+  fault_ = LogFileFault::notOpened;
   if (!open()) return false;
-  if (size_ > 0 && size_ + lines.size() > maxBytes_) {
+  if (rotated_ && size_ > 0 && size_ + lines.size() > maxBytes_) {
     rotate();
     if (!open()) return false;
   }
-  if (!os::appendToFile(file_, lines.data(), lines.size())) {
-    close();
-    return false;
-  }
-  size_ += lines.size();
-  return true;
+  const bool written = os::appendToFile(file_, lines.data(), lines.size());
+  if (!written || !keptOpen_) close();
+  fault_ = written ? LogFileFault::none : LogFileFault::notWritten;
+  if (written) size_ += lines.size();
+  return written;
 }

@@ -4,13 +4,14 @@
 #include <utility>
 
 struct LogWriter::Shared {
-  explicit Shared(std::unique_ptr<LogFile> f) : file(std::move(f)) {}
+  Shared(std::unique_ptr<LogFile> f, LostLines l) : file(std::move(f)), lostLines(std::move(l)) {}
 
   std::mutex mutex;
   std::condition_variable wake;  // lines to write, or the stop
   std::condition_variable done;  // a batch was written
   std::vector<std::string> waiting;
   std::unique_ptr<LogFile> file;
+  LostLines lostLines;     // empty: the count goes to the file
   uint64_t added = 0;      // lines ever added
   uint64_t handled = 0;    // of them, written or given up
   uint64_t lost = 0;       // lines not written since the last write that worked
@@ -24,14 +25,17 @@ struct LogWriter::Shared {
   bool exited = false;  // the thread has left its loop
 };
 
-LogWriter::LogWriter(std::unique_ptr<LogFile> file)
-    : path_(file->path()), shared_(std::make_shared<Shared>(std::move(file))), thread_(run, shared_) {}
+LogWriter::LogWriter(std::unique_ptr<LogFile> file, LostLines lost)
+    : path_(file->path()),
+      shared_(std::make_shared<Shared>(std::move(file), std::move(lost))),
+      thread_(run, shared_) {}
 
 LogWriter::~LogWriter() {
   stop();
 }
 
 void LogWriter::add(std::string line) {
+  bool first = false;
   {
     const std::lock_guard lock(shared_->mutex);
     if (shared_->closed) return;
@@ -39,10 +43,13 @@ void LogWriter::add(std::string line) {
       ++shared_->dropped;
       return;
     }
+    first = shared_->waiting.empty();
     shared_->waiting.push_back(std::move(line));
     ++shared_->added;
   }
-  shared_->wake.notify_one();
+  // The thread takes every line that waits at once: it needs waking only for
+  // the first of them, not for each line of a burst.
+  if (first) shared_->wake.notify_one();
 }
 
 void LogWriter::setLimits(uint64_t maxBytes, unsigned files) {
@@ -65,8 +72,14 @@ void LogWriter::writeWaiting(Shared& shared, std::unique_lock<std::mutex>& lock)
   std::vector<std::string> batch;
   batch.swap(shared.waiting);
   std::string bytes;
-  if (shared.lost > 0 || shared.dropped > 0) {
-    bytes = "(" + std::to_string(shared.lost + shared.dropped) + " lines of this log could not be written)\n";
+  const bool handedOn = static_cast<bool>(shared.lostLines);
+  const uint64_t droppedNow = shared.dropped;
+  if (handedOn) {
+    shared.dropped = 0;
+  } else if (shared.lost > 0 || shared.dropped > 0) {
+    bytes += '(';
+    bytes += std::to_string(shared.lost + shared.dropped);
+    bytes += " lines of this log could not be written)\n";
   }
   if (shared.newLimits) {
     shared.file->setLimits(shared.maxBytes, shared.files);
@@ -78,12 +91,16 @@ void LogWriter::writeWaiting(Shared& shared, std::unique_lock<std::mutex>& lock)
   lock.unlock();
   for (const std::string& line : batch) bytes += line;
   const bool written = shared.file->write(bytes);
+  if (handedOn) {
+    if (droppedNow > 0) shared.lostLines(LogFileFault::notWritten, droppedNow);
+    if (!written) shared.lostLines(shared.file->lastFault(), batch.size());
+  }
   lock.lock();
   shared.writing = false;
-  if (written) {
+  if (!handedOn && written) {
     shared.lost -= lostBefore;
     shared.dropped -= droppedBefore;
-  } else {
+  } else if (!handedOn) {
     shared.lost += batch.size();
   }
   shared.handled += batch.size();

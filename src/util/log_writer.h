@@ -1,12 +1,14 @@
 // The thread that writes a log file, so that whoever logs a line never waits
 // for the disk. Lines are written in the order they were added; a line that
 // cannot be written is counted, and the count is written once the file takes
-// lines again. At most kLogQueueLimit lines wait; more are counted as dropped.
+// lines again, or it is handed to the writer's owner. At most kLogQueueLimit
+// lines wait; more are counted as dropped.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,10 +19,15 @@
 
 inline constexpr std::size_t kLogQueueLimit = 100'000;
 
+// Told, on the writer's thread, of `lines` lines that could not be written
+// and why (LogFile::lastFault; notWritten for the lines dropped).
+using LostLines = std::function<void(LogFileFault fault, std::size_t lines)>;
+
 class LogWriter {
  public:
-  // Starts the thread that writes to `file`.
-  explicit LogWriter(std::unique_ptr<LogFile> file);
+  // Starts the thread that writes to `file`. With `lost`, the lines that could
+  // not be written are handed to it, and the file gets no count of them.
+  explicit LogWriter(std::unique_ptr<LogFile> file, LostLines lost = {});
   // Writes what waits and ends the thread (as stop).
   ~LogWriter();
   LogWriter(const LogWriter&) = delete;

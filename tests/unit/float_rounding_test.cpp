@@ -47,6 +47,7 @@ class FloatRounding : public testing::Test {
 
   // The total of the last line of the trade log (its fifth field).
   std::string lastLoggedTotal() const {
+    flushTradeLog();
     std::istringstream lines(testing_support::readFile(server_->exe() / "flhook_plugins/VEXA/trade_log.txt"));
     std::string line, last;
     while (std::getline(lines, line))

@@ -1,12 +1,14 @@
-// The plugin's log: each entry one line with its UTC time and level, the
-// file rotated by size into numbered files, and a writer thread that writes
-// every line in order and tells of the lines it could not write.
+// The plugin's logs: each entry one line with its UTC time and level, the
+// file rotated by size into numbered files or never rotated and let go
+// between writes, and a writer thread that writes every line in order and
+// tells of the lines it could not write, in the file or to its owner.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -138,6 +140,37 @@ TEST_F(LogFileTest, LinesThatCouldNotBeWrittenAreCountedOnceTheFileTakesLinesAga
   writer.add("kept\n");
   writer.stop();
   EXPECT_EQ(readFile(file), "(2 lines of this log could not be written)\nkept\n");
+}
+
+TEST_F(LogFileTest, AnUnrotatedLogMakesItsFolderAndLetsGoOfTheFileBetweenWrites) {
+  const std::filesystem::path folder = dir_.path() / "made";
+  const std::string file = (folder / "trade.txt").string();
+  LogFile log(file, folder.string());
+  ASSERT_TRUE(log.write("one\r\n"));
+  ASSERT_TRUE(log.write("two\r\n"));
+  EXPECT_EQ(readFile(file), "one\r\ntwo\r\n");
+  std::filesystem::rename(file, path());  // not held open: it can be moved
+  ASSERT_TRUE(log.write("three\r\n"));
+  EXPECT_EQ(readFile(file), "three\r\n");
+  EXPECT_EQ(readFile(path()), "one\r\ntwo\r\n");
+  EXPECT_EQ(log.lastFault(), LogFileFault::none);
+}
+
+TEST_F(LogFileTest, LinesThatCouldNotBeWrittenGoToTheOwnerWithTheirFault) {
+  const std::filesystem::path folder = dir_.path() / "blocked";
+  std::vector<std::pair<LogFileFault, std::size_t>> lost;  // written by the writer's thread
+  {
+    LogWriter writer(std::make_unique<LogFile>((folder / "trade.txt").string(), folder.string()),
+                     [&lost](LogFileFault fault, std::size_t lines) { lost.emplace_back(fault, lines); });
+    dir_.write("blocked", "a file where the folder belongs");
+    writer.add("lost\n");
+    writer.flush();
+    std::filesystem::remove(folder);
+    writer.add("kept\n");
+    writer.stop();
+  }
+  EXPECT_EQ(lost, (std::vector<std::pair<LogFileFault, std::size_t>>{{LogFileFault::notOpened, 1}}));
+  EXPECT_EQ(readFile(folder / "trade.txt"), "kept\n") << "no count of lost lines in the file";
 }
 
 }  // namespace

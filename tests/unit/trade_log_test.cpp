@@ -1,5 +1,5 @@
 // The trade log: priced lines, lines of raw IDs, the console errors, the time
-// and the line end, on a small install tree.
+// and the line end, the file let go between writes, on a small install tree.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -82,10 +82,17 @@ class TradeLog : public testing::Test {
     sim::transcript().clear();
   }
 
+  // The file once the log's thread has written what waits.
   std::string log() const {
+    flushTradeLog();
     return testing_support::readFile(dir_->path() / "EXE/flhook_plugins/VEXA/trade_log.txt");
   }
-  static std::string console() { return sim::transcript().consoleText(); }
+  // The console once the log's thread has written what waits and what it
+  // could not write is reported.
+  static std::string console() {
+    flushTradeLog();
+    return sim::transcript().consoleText();
+  }
 
   std::unique_ptr<ScratchDir> dir_;
   std::unique_ptr<WorkingDirectory> cwd_;
@@ -144,15 +151,36 @@ TEST_F(TradeLog, WithoutMarketsNothingIsPriced) {
   EXPECT_EQ(console(), "Error: No market information found for the base. (Li01_01_Base)\n");
 }
 
+// One error per trade, each reported once.
 TEST_F(TradeLog, AFolderThatCannotBeMadeLogsNothing) {
   dir_->write("EXE/flhook_plugins/VEXA", "a file where the folder belongs");
   logTrade(1, CreateID("commodity_gold"), 10, "BUY");
-  EXPECT_EQ(console(), "Error: Could not open tradelog\n");
+  logTrade(1, CreateID("commodity_gold"), 5, "SELL");
+  EXPECT_EQ(console(), "Error: Could not open tradelog\nError: Could not open tradelog\n");
+  EXPECT_EQ(console(), "Error: Could not open tradelog\nError: Could not open tradelog\n");
+}
+
+// The file is open only while the log's thread writes: between trades it can
+// be moved away, and the next trade starts a new one.
+TEST_F(TradeLog, AFileMovedAwayBetweenTradesIsStartedAgain) {
+  const std::filesystem::path folder = dir_->path() / "EXE/flhook_plugins/VEXA";
+  logTrade(1, CreateID("commodity_gold"), 10, "BUY");
+  ASSERT_EQ(log(), "BUY;Li01_01_Base;commodity_gold;10;1250;" + kTime + "\r\n");
+  std::filesystem::rename(folder / "trade_log.txt", dir_->path() / "moved.txt");
+  logTrade(1, CreateID("commodity_gold"), 3, "SELL");
+  EXPECT_EQ(log(), "SELL;Li01_01_Base;commodity_gold;3;375;" + kTime + "\r\n");
+  EXPECT_EQ(testing_support::readFile(dir_->path() / "moved.txt"),
+            "BUY;Li01_01_Base;commodity_gold;10;1250;" + kTime + "\r\n");
+  // A folder taken away is made again.
+  std::filesystem::remove_all(folder);
+  logTrade(1, CreateID("commodity_gold"), 1, "BUY");
+  EXPECT_EQ(log(), "BUY;Li01_01_Base;commodity_gold;1;125;" + kTime + "\r\n");
+  EXPECT_EQ(console(), "");
 }
 
 #ifdef __linux__
-// A full disk: the file opens, but the line cannot be written. Buffered
-// output shows the failure only when the line is flushed.
+// A full disk: the file opens, but the line cannot be written. The log's
+// thread finds it; the report follows the trade's own console lines.
 TEST_F(TradeLog, ALineThatCannotBeWrittenIsReported) {
   std::filesystem::create_directories(dir_->path() / "EXE/flhook_plugins/VEXA");
   std::filesystem::create_symlink("/dev/full", dir_->path() / "EXE/flhook_plugins/VEXA/trade_log.txt");

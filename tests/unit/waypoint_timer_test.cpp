@@ -1,6 +1,7 @@
 // The once-a-second waypoint timer: every member of a group with points gets
 // the whole group's points, in the host's member order, with one console line
-// each; nobody else gets anything.
+// each (none, and none in the log, while ConsoleDebug is off); nobody else
+// gets anything.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "output/transcript.h"
 #include "server/server.h"
 #include "unit/sim_fixture_tree.h"
+#include "util/console.h"
 
 namespace {
 
@@ -92,6 +94,55 @@ TEST_F(WaypointTimer, TheNextRunSendsThePointsAsTheyAreThen) {
   const std::string second = entry(7, 8, 9, system, 4);
   EXPECT_EQ(sent(before), (std::vector<std::string>{"1:" + first, "2:" + first, "3:" + first, "4:" + second,
                                                     "5:" + second}));
+}
+
+// The kept messages follow the groups: a member who leaves gets no more, a
+// group joined later gets its own list.
+TEST_F(WaypointTimer, TheNextRunFollowsTheGroupsAsTheyAreThen) {
+  const uint system = sim::client(1)->systemID;
+  setClientWaypoints(1, {{{1, 2, 3}, system}}, name(1));
+  updateWaypoints();
+  sim::formGroup({4, 5, 1});
+  const std::size_t before = sim::transcript().events().size();
+
+  updateWaypoints();
+
+  const std::string text = entry(1, 2, 3, system, 1);
+  EXPECT_EQ(sent(before), (std::vector<std::string>{"1:" + text, "4:" + text, "5:" + text}));
+}
+
+// Points of a player back in the character selection still reach the others
+// of his group, whose host lists him.
+TEST_F(WaypointTimer, ThePointsOfAPlayerChoosingACharacterReachHisGroup) {
+  sim::formGroup({4, 7, 5});
+  const uint system = sim::client(4)->systemID;
+  setClientWaypoints(7, {{{1, 2, 3}, system}}, name(7));
+  sim::transcript().clear();
+  updateWaypoints();
+  const std::string text = entry(1, 2, 3, system, 7);
+  EXPECT_EQ(sent(0), (std::vector<std::string>{"4:" + text, "5:" + text}));
+}
+
+// Made only to be shown, the line of each member is neither printed nor
+// logged once ConsoleDebug is off; the messages go out as before.
+TEST_F(WaypointTimer, WithoutTraceLinesOnTheConsoleNoneIsMadeForTheLog) {
+  const uint system = sim::client(1)->systemID;
+  setClientWaypoints(1, {{{1, 2, 3}, system}}, name(1));
+  sim::transcript().clear();
+  const std::string logPath = ".\\flhook_plugins\\timer.log";
+  startLog(logPath);
+  setConsoleDebug(false);
+  updateWaypoints();
+  setConsoleDebug(true);
+  consoleDebug(L"after the run\n");
+  stopLog();
+
+  const std::string text = entry(1, 2, 3, system, 1);
+  EXPECT_EQ(sent(0), (std::vector<std::string>{"1:" + text, "2:" + text, "3:" + text}));
+  EXPECT_EQ(sim::transcript().consoleText(), "after the run\n");
+  const std::string log = testing_support::readFile(tree_.dir().path() / "EXE/flhook_plugins/timer.log");
+  EXPECT_NE(log.find("debug   after the run\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Update Waypoints"), std::string::npos) << log;
 }
 
 TEST_F(WaypointTimer, NoPointsInAnyGroupSendNothing) {
