@@ -272,8 +272,19 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
   }
 
   // The plugin's diagnostics on the standard error stream are counted, not shown.
+  // A throw on the way gets the stream back before main reports it.
   std::ostringstream diagnostics;
-  std::streambuf* savedStderr = std::cerr.rdbuf(diagnostics.rdbuf());
+  struct StderrRedirect {
+    explicit StderrRedirect(std::ostream& to) : saved(std::cerr.rdbuf(to.rdbuf())) {}
+    ~StderrRedirect() { restore(); }
+    StderrRedirect(const StderrRedirect&) = delete;
+    StderrRedirect& operator=(const StderrRedirect&) = delete;
+    void restore() {
+      if (saved) std::cerr.rdbuf(saved);
+      saved = nullptr;
+    }
+    std::streambuf* saved;
+  } redirected(diagnostics);
 
   // As the host starts: the world, the library's load-time start-up, the
   // plugin's description, the settings (with the real database).
@@ -304,7 +315,7 @@ int run(LoadOptions options, sim::SqlMode mode, const fs::path& root, const Tree
   sim::transcript().clear();
   if (enabled) load.run();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cerr.rdbuf(savedStderr);
+  redirected.restore();
   const auto dropFresh = [&] {
     if (fresh && place.keptDatabase.empty()) sim::runSql(database, "DROP DATABASE `" + database.schema + "`");
     if (fresh && !place.keptDatabase.empty())
