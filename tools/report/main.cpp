@@ -12,28 +12,23 @@
 // PROGRAM (default gnuplot) draws. --admin-above flags admin XP changes larger
 // than N. Exit codes: 0 nothing flagged, 1 something flagged, 2 cannot run.
 #include <cppconn/connection.h>
-#include <cppconn/driver.h>
 #include <cppconn/exception.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "config_file.h"
 #include "db/secret_mask.h"
 #include "economy.h"
 #include "flags.h"
 #include "html_report.h"
 #include "ledger_read.h"
-#include "option_file.h"
 #include "refused_right.h"
-#include "terminal_password.h"
 #include "text_report.h"
+#include "tool_login.h"
 
 namespace {
 
@@ -81,24 +76,6 @@ std::optional<Options> optionsOf(int argc, char** argv) {
   return options;
 }
 
-std::optional<std::string> fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::unique_ptr<sql::Connection> logIn(const DbLogin& login) {
-  sql::ConnectOptionsMap options;
-  options["hostName"] = sql::SQLString("tcp://" + login.host + ":" + login.port);
-  options["userName"] = sql::SQLString(login.user);
-  options["password"] = sql::SQLString(login.password);
-  options["OPT_CHARSET_NAME"] = sql::SQLString("utf8mb4");
-  options["characterSetResults"] = sql::SQLString("utf8mb4");
-  return std::unique_ptr<sql::Connection>(get_driver_instance()->connect(options));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,30 +88,18 @@ int main(int argc, char** argv) {
   report::FlagRules rules;
   if (!options->adminAbove.empty()) rules.adminAbove = std::atoll(options->adminAbove.c_str());
 
-  const std::optional<std::string> config = fileText(options->configPath);
-  if (!config) return cannotRun("cannot read the config " + options->configPath);
-  std::string missing;
-  std::optional<DbLogin> login = loginFromConfig(*config, missing);
-  if (!login) return cannotRun(options->configPath + ": [SQL] lacks " + missing);
+  std::string error;
+  std::optional<DbLogin> login = configLogin(options->configPath, error);
+  if (!login) return cannotRun(error);
   const std::string configPassword = login->password;
   const auto shown = [&](const std::string& text) {
     return maskPassword(maskPassword(text, login->password), configPassword);
   };
   if (!options->user.empty()) {
     login->user = options->user;
-    std::optional<std::string> password;
-    if (!options->passwordFile.empty()) {
-      const std::optional<std::string> text = fileText(options->passwordFile);
-      if (!text) return cannotRun("cannot read the password file " + options->passwordFile);
-      password = passwordFromOptionFile(*text);
-      if (!password) return cannotRun(options->passwordFile + ": no password line in its [client] group");
-    } else {
-      const std::string server = shown(login->user + "@" + login->host + ":" + login->port);
-      password = askPassword("password of " + server + ": ");
-      if (!password)
-        return cannotRun("no terminal to ask the password of " + server + " on: give --password-file");
-    }
-    login->password = *password;
+    if (!takePassword(*login, options->passwordFile,
+                      shown(login->user + "@" + login->host + ":" + login->port), error))
+      return cannotRun(error);
   }
 
   const std::string user = shown(login->user), schema = shown(login->schema);

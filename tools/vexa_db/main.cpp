@@ -12,24 +12,20 @@
 // Exit codes: 0 done or consistent, 1 problems found, 2 cannot run (also a
 // right that the database refused).
 #include <cppconn/connection.h>
-#include <cppconn/driver.h>
 #include <cppconn/exception.h>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "config_file.h"
 #include "db/secret_mask.h"
 #include "migrations.h"
-#include "option_file.h"
 #include "refused_right.h"
 #include "schema_tool.h"
-#include "terminal_password.h"
+#include "tool_login.h"
 
 namespace {
 
@@ -72,25 +68,6 @@ std::optional<Options> optionsOf(int argc, char** argv) {
   return options;
 }
 
-// The text of the file `path`; nullopt when it cannot be read.
-std::optional<std::string> fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::unique_ptr<sql::Connection> logIn(const DbLogin& login) {
-  sql::ConnectOptionsMap options;
-  options["hostName"] = sql::SQLString("tcp://" + login.host + ":" + login.port);
-  options["userName"] = sql::SQLString(login.user);
-  options["password"] = sql::SQLString(login.password);
-  options["OPT_CHARSET_NAME"] = sql::SQLString("utf8mb4");
-  options["characterSetResults"] = sql::SQLString("utf8mb4");
-  return std::unique_ptr<sql::Connection>(get_driver_instance()->connect(options));
-}
-
 // The rights of the README that `job` needs, as its lines name them.
 std::string rightsOf(const std::string& job) {
   return job == "migrate" ? "the migration rights" : "the rights";
@@ -102,11 +79,9 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = optionsOf(argc, argv);
   if (!options) return usage();
 
-  const std::optional<std::string> config = fileText(options->configPath);
-  if (!config) return cannotRun("cannot read the config " + options->configPath);
-  std::string missing;
-  std::optional<DbLogin> login = loginFromConfig(*config, missing);
-  if (!login) return cannotRun(options->configPath + ": [SQL] lacks " + missing);
+  std::string error;
+  std::optional<DbLogin> login = configLogin(options->configPath, error);
+  if (!login) return cannotRun(error);
   // The plugin's password stays masked where a setting repeats it, whoever
   // logs in.
   const std::string configPassword = login->password;
@@ -124,21 +99,10 @@ int main(int argc, char** argv) {
 
   if (!options->user.empty()) login->user = options->user;
   std::cout << "database " << shown(shownAddress(*login)) << std::endl;
-  if (!options->user.empty()) {
-    std::optional<std::string> password;
-    if (!options->passwordFile.empty()) {
-      const std::optional<std::string> text = fileText(options->passwordFile);
-      if (!text) return cannotRun("cannot read the password file " + options->passwordFile);
-      password = passwordFromOptionFile(*text);
-      if (!password) return cannotRun(options->passwordFile + ": no password line in its [client] group");
-    } else {
-      const std::string server = shown(login->user + "@" + login->host + ":" + login->port);
-      password = askPassword("password of " + server + ": ");
-      if (!password)
-        return cannotRun("no terminal to ask the password of " + server + " on: give --password-file");
-    }
-    login->password = *password;
-  }
+  if (!options->user.empty() &&
+      !takePassword(*login, options->passwordFile, shown(login->user + "@" + login->host + ":" + login->port),
+                    error))
+    return cannotRun(error);
 
   const std::string user = shown(login->user), schema = shown(login->schema);
   std::unique_ptr<sql::Connection> connection;
