@@ -8,6 +8,7 @@
 
 #include "gamedata/universe.h"
 #include "plot/chart.h"
+#include "plot/html_text.h"
 #include "plot/run_program.h"
 
 namespace check {
@@ -17,29 +18,6 @@ namespace {
 const char* const kProblemColour = "#e06666";
 const char* const kNoteColour = "#f6b26b";
 const char* const kCleanColour = "#93c47d";
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // The SVG that neato makes of the graph, from "<svg" on; empty when neato
 // cannot be run.
@@ -99,8 +77,9 @@ std::string findingsTable(const std::vector<Finding>& findings) {
   for (const Finding& finding : findings) {
     html << "<tr class=\"" << (finding.severity == Severity::problem ? "problem" : "note") << "\"><td>"
          << (finding.severity == Severity::problem ? "problem" : "note") << "</td><td>"
-         << escaped(finding.file) << "</td><td>" << escaped(finding.where) << "</td><td>"
-         << escaped(finding.what) << "</td><td>" << escaped(finding.effect) << "</td></tr>\n";
+         << plot::htmlEscaped(finding.file) << "</td><td>" << plot::htmlEscaped(finding.where) << "</td><td>"
+         << plot::htmlEscaped(finding.what) << "</td><td>" << plot::htmlEscaped(finding.effect)
+         << "</td></tr>\n";
   }
   html << "</table>\n";
   return html.str();
@@ -162,11 +141,12 @@ bool writeHtmlPage(const std::filesystem::path& file, const std::vector<Finding>
   out << "<h2>Systems and jump links</h2>\n<p class=\"key\"><span style=\"background:" << kProblemColour
       << "\"></span>a problem<span style=\"background:" << kNoteColour
       << "\"></span>notes only<span style=\"background:" << kCleanColour << "\"></span>nothing found</p>\n";
-  out << "<div id=\"map\">\n" << (map.empty() ? "<p>" + escaped(error) + "</p>\n" : map) << "</div>\n";
+  out << "<div id=\"map\">\n"
+      << (map.empty() ? "<p>" + plot::htmlEscaped(error) + "</p>\n" : map) << "</div>\n";
   out << "<h2>Trade rewards by jumps</h2>\n<p>Bars: the median reward of the first-dock offers; lines: "
          "from the smallest to the largest.</p>\n<div id=\"rewards\">\n"
       << (summary.rewardsByJumps.empty() ? "<p>No trade offers.</p>\n"
-          : chart.empty()                ? "<p>" + escaped(chartError) + "</p>\n"
+          : chart.empty()                ? "<p>" + plot::htmlEscaped(chartError) + "</p>\n"
                                          : chart)
       << "</div>\n"
       << rewardTable(summary);

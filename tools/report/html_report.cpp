@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plot/html_text.h"
 #include "text_report.h"
 
 namespace report {
@@ -12,29 +13,6 @@ namespace {
 // The colours of the sources, in the order of Source.
 const char* const kColours[kSourceCount] = {"#6fa8dc", "#93c47d", "#f6b26b", "#e06666", "#8e7cc3",
                                             "#999999", "#76a5af", "#ffd966", "#c27ba0"};
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 plot::Chart hourChart(const Economy& economy, const char* name, bool paid, const char* yLabel) {
   plot::Chart chart;
@@ -62,7 +40,7 @@ std::string htmlTable(const std::vector<std::vector<std::string>>& rows, const c
   for (std::size_t r = 0; r < rows.size(); ++r) {
     html << "<tr>";
     for (const std::string& cell : rows[r])
-      html << (r == 0 ? "<th>" : "<td>") << escaped(cell) << (r == 0 ? "</th>" : "</td>");
+      html << (r == 0 ? "<th>" : "<td>") << plot::htmlEscaped(cell) << (r == 0 ? "</th>" : "</td>");
     html << "</tr>\n";
   }
   html << "</table>\n";
@@ -111,8 +89,8 @@ bool writeReportPage(const std::filesystem::path& file, const Economy& economy,
       html += svgs[i];
     else
       html += "<p class=\"no-chart\">" +
-              escaped(economy.rows == 0 ? "No ledger rows in the period."
-                                        : error + "; the tables below are complete.") +
+              plot::htmlEscaped(economy.rows == 0 ? "No ledger rows in the period."
+                                                  : error + "; the tables below are complete.") +
               "</p>\n";
     return html + "</div>\n";
   };
@@ -129,7 +107,9 @@ bool writeReportPage(const std::filesystem::path& file, const Economy& economy,
          "pre{font-size:12px;background:#f6f6f6;padding:4px}"
          "</style>\n</head>\n<body>\n<h1>vexa-report</h1>\n";
   out << "<p>" << economy.rows << " ledger rows"
-      << (economy.rows ? " from " + escaped(economy.first) + " to " + escaped(economy.last) : std::string())
+      << (economy.rows
+              ? " from " + plot::htmlEscaped(economy.first) + " to " + plot::htmlEscaped(economy.last)
+              : std::string())
       << ", " << economy.earners.size() << " characters paid, " << flags.size() << " flags.</p>\n";
 
   out << "<h2>Flags</h2>\n";
@@ -137,10 +117,10 @@ bool writeReportPage(const std::filesystem::path& file, const Economy& economy,
   for (const Flag& flag : flags) {
     std::string names;
     for (const std::string& name : flag.names) names += (names.empty() ? "" : " and ") + name;
-    out << "<div class=\"flag\"><h3>" << escaped(flag.what) << ": " << escaped(names) << "</h3>\n<p>"
-        << escaped(flag.evidence) << "</p>\n<p><em>Suggests:</em> " << escaped(flag.suggests)
-        << "</p>\n<pre>";
-    for (const LedgerRow& row : flag.lines) out << escaped(ledgerLine(row)) << "\n";
+    out << "<div class=\"flag\"><h3>" << plot::htmlEscaped(flag.what) << ": " << plot::htmlEscaped(names)
+        << "</h3>\n<p>" << plot::htmlEscaped(flag.evidence) << "</p>\n<p><em>Suggests:</em> "
+        << plot::htmlEscaped(flag.suggests) << "</p>\n<pre>";
+    for (const LedgerRow& row : flag.lines) out << plot::htmlEscaped(ledgerLine(row)) << "\n";
     out << "</pre></div>\n";
   }
 
