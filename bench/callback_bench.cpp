@@ -38,9 +38,7 @@
 // budget does not cover (start-up, reload and character selection load what
 // play needs) and "-" otherwise. Then, in the same form, character selection
 // in write-behind mode with the queue topped up to 1,000 writes before each
-// sample. Then the statements the database ran for one start-up and one
-// reload in each mode, counted with the server's status counters:
-//   statements<TAB>what<TAB>mode<TAB>statements<TAB>prepares
+// sample (the statements of a start-up are vexa-startup-database-bench's).
 // Then the worker's throughput, with group commit (XP gains alone, and a
 // kill counter and an XP gain per NPC kill) and with one transaction per
 // write, side by side at each latency (two rounds):
@@ -616,67 +614,6 @@ bool measureSelectionBehindQueue(int latency, std::size_t writes, double seconds
   return printCell(row.name, row.exempt, kModes[2], latency, cell);
 }
 
-// The statements the database server has run so far, from every connection,
-// and the statements prepared (the server's Questions and Com_stmt_prepare).
-struct StatementCount {
-  long long statements = 0;
-  long long prepares = 0;
-};
-
-// Reads the server's counters on a connection of its own, opened where the
-// current settings point; what its reads add is left out.
-class StatementCounter {
- public:
-  StatementCounter() : connection_(openOwnConnection()), statement_(connection_->createStatement()) {
-    const StatementCount first = read();
-    const StatementCount second = read();
-    own_ = {second.statements - first.statements, second.prepares - first.prepares};
-  }
-  // The counters now, less what the reads of this counter added.
-  StatementCount read() {
-    StatementCount count;
-    DbResult rows(statement_->executeQuery(
-        "SHOW GLOBAL STATUS WHERE Variable_name IN ('Questions', 'Com_stmt_prepare')"));
-    while (rows->next())
-      (rows->getString(1) == "Questions" ? count.statements : count.prepares) =
-          std::stoll(std::string(rows->getString(2)));
-    count.statements -= own_.statements * reads_;
-    count.prepares -= own_.prepares * reads_;
-    ++reads_;
-    return count;
-  }
-
- private:
-  std::unique_ptr<sql::Connection> connection_;
-  DbPlainStatement statement_;
-  StatementCount own_;
-  long long reads_ = 0;
-};
-
-// The statements of one start-up (the catalogue loaded, the settings read)
-// and of one reload in the current mode, 249 players online, each until the
-// write-behind queue is empty; one line each.
-void countStatements(const Mode& mode, StatementCounter& counter) {
-  auto count = [&](const char* what, const std::function<void()>& run) {
-    settleWriteBehind();
-    const StatementCount before = counter.read();
-    run();
-    sim::runDeferred();
-    settleWriteBehind();
-    const StatementCount after = counter.read();
-    std::printf("statements\t%s\t%s\t%lld\t%lld\n", what, mode.name, after.statements - before.statements,
-                after.prepares - before.prepares);
-    std::fflush(stdout);
-    sim::transcript().clear();
-  };
-  count("start-up", [] {
-    resetGameData();
-    loadGameData();
-    OnLoadSettings();
-  });
-  count("reload", [] { OnLoadSettings(); });
-}
-
 // The voluntary and involuntary context switches of every thread of this
 // process so far.
 long contextSwitches() {
@@ -829,19 +766,6 @@ int main(int argc, char** argv) {
       clean = measureSelectionBehindQueue(latency, options.queuedWrites, behindSeconds, options) && clean;
     }
 
-    // The statements of a start-up and of a reload, in each mode on loopback.
-    std::printf(
-        "# statements\twhat\tmode\tstatements\tprepares (the server's Questions and Com_stmt_prepare)\n");
-    {
-      std::optional<StatementCounter> counter;
-      for (const Mode& mode : kModes) {
-        stopWriteBehind();
-        writeSettings(mode, database.host, database.port);
-        OnLoadSettings();
-        if (!counter) counter.emplace();
-        countStatements(mode, *counter);
-      }
-    }
 
     stopWriteBehind();
     writeSettings(kModes[2], database.host, database.port);

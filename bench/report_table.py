@@ -8,7 +8,7 @@ repetitions the median is used. Benchmark names follow the pattern
 GROUP/CASE/ROLE; the rows below pair each case with the reference or floor of
 its group. The .tsv file is the output of vexa-callback-bench: the rows of the
 goals it measures (the worker's writes per second, character selection behind
-a queue, the statements of a start-up, the callbacks' p99) come from it.
+a queue, the callbacks' p99) come from it.
 """
 import json
 import statistics
@@ -16,8 +16,8 @@ import sys
 
 
 def load_callbacks(path):
-    """The callback benchmark's lines: cells by (callback, mode, latency), worker lines, statement counts."""
-    cells, workers, statements = {}, {}, {}
+    """The callback benchmark's lines: cells by (callback, mode, latency), and worker lines."""
+    cells, workers = {}, {}
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#") or not line.strip():
@@ -25,15 +25,13 @@ def load_callbacks(path):
             cols = line.rstrip("\n").split("\t")
             if cols[0] == "worker" and len(cols) >= 4:
                 workers.setdefault((cols[1], int(cols[2])), []).append(float(cols[3].split()[0]))
-            elif cols[0] == "statements" and len(cols) >= 5:
-                statements[(cols[1], cols[2])] = (int(cols[3]), int(cols[4]))
             elif len(cols) >= 9 and cols[2].isdigit():
                 number = lambda text: None if text == "-" else float(text)
                 cells[(cols[0], cols[1], int(cols[2]))] = {
                     "p50": number(cols[3]), "p99": number(cols[4]), "highest": number(cols[5]),
                     "samples": int(cols[6]), "queue": int(cols[7]), "exempt": cols[8] == "exempt",
                     "errors": len(cols) > 9}
-    return cells, workers, statements
+    return cells, workers
 
 
 def load(paths):
@@ -180,7 +178,7 @@ def rows(times, counters):
     return out
 
 
-def callback_rows(cells, workers, statements):
+def callback_rows(cells, workers):
     """The goals the callback benchmark measures, as rows of the same table."""
     out = []
     us = lambda v: duration(v * 1e-6)
@@ -219,22 +217,8 @@ def callback_rows(cells, workers, statements):
     name = next((c for c, m, l in cells if c.startswith("character selection behind")), None)
     p99_row("5 " + (name or "character selection behind 1000 queued writes") + ", +1 ms",
             cells.get((name, "write-behind", 1)), 10000, "p99 <= 10 ms")
-    for mode in ("per-operation", "kept", "write-behind"):
-        counted = statements.get(("start-up", mode))
-        if counted is None:
-            out.append((f"5 statements of a start-up, {mode}", "not run", "-", "-", "<= 20", None))
-            continue
-        reload = statements.get(("reload", mode))
-        out.append((f"5 statements of a start-up, {mode}", f"{counted[0]:,}", f"{counted[1]:,} prepared",
-                    f"reload {reload[0]:,}" if reload else "-", "<= 20", counted[0] <= 20))
-    behind, kept = cells.get(("start-up", "write-behind", 1)), cells.get(("start-up", "kept", 1))
-    if behind and kept and behind["p50"] and kept["p50"]:
-        ratio = behind["p50"] / kept["p50"]
-        out.append(("5 start-up at +1 ms, write-behind (p50)", us(behind["p50"]), f"kept {us(kept['p50'])}",
-                    f"{ratio:.2f}x", "<= 1x", ratio <= 1))
-    else:
-        out.append(("5 start-up at +1 ms, write-behind (p50)", "not run" if not (behind and kept) else
-                    "too few samples", "-", "-", "<= 1x", None))
+    # The statements of a start-up and its time at +1 ms are the rows of
+    # vexa-startup-database-bench (section 3), which counts them at the wire.
     for callback in ("once-a-second timers", "trade sale completing a mission"):
         for latency in (0, 1):
             p99_row(f"5 {callback}, write-behind, {'+1 ms' if latency else 'loopback'}",
